@@ -1,0 +1,34 @@
+#include "host/NewPasswordDlg.h"
+
+#include "host/Password.h"
+#include "host/PasswordEdit.h"
+#include "host/StringTable.h"
+#include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+CNewPasswordDlg::CNewPasswordDlg(CAppProfile& profile, QWidget* owner)
+    : QDialog(owner), profile(profile) {
+    setWindowTitle(QStringLiteral("New password"));
+    auto* layout = new QFormLayout(this);
+    password = AddPasswordEdit(*layout, QStringLiteral("&Password"), QStringLiteral("1002"));
+    confirm = AddPasswordEdit(*layout, QStringLiteral("&Confirm"), QStringLiteral("1001"));
+    AddOkCancelButtons(*this, *layout);
+}
+
+void CNewPasswordDlg::accept() {
+    const std::string typed = ToWindows1252(password->text());
+    if (typed != ToWindows1252(confirm->text())) {
+        AfxMessageBox(LoadStringResource(IDS_PASSWORDS_DIFFER), MessageIcon::Exclamation);
+        return;
+    }
+    if (!StorePassword(profile, ScramblePassword(typed))) {
+        // Never claim a change that did not reach the profile.
+        AfxMessageBox("The password could not be saved.", MessageIcon::Exclamation);
+        return;
+    }
+    AfxMessageBox(LoadStringResource(IDS_PASSWORD_CHANGED), MessageIcon::Information);
+    QDialog::accept();
+}
