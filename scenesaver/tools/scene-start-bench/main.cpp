@@ -1,0 +1,335 @@
+// scene-start-bench: how long a saver with a large scene (20 full-HD JPEG
+// pictures and a 50 MB video) takes from exec to its first picture on the
+// screen, and how much memory it holds by then. The peer is the least any
+// player must do for that scene: read the file once and decode the same
+// JPEGs with djpeg. Both run on the same machine in the same run, taking
+// turns, and the best of the runs counts.
+//
+//   scene-start-bench [runs]      (3 by default)
+//
+// Needs Xvfb and djpeg (libjpeg-turbo-progs) on the path.
+
+#include "platform/ExecutableImage.h"
+#include "platform/Registry.h"
+#include "platform/SystemInfo.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr int kPictures = 20;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr std::uint64_t kVideoBytes = 50ull << 20;
+// The first picture's top left corner, which tells it is on screen.
+constexpr QRgb kMark = qRgb(250, 20, 200);
+
+// Pieces joined by appending: GCC 12 at -O3 takes some operator+ chains of
+// strings for overlapping copies (-Wrestrict).
+std::string Join(std::initializer_list<std::string_view> pieces) {
+    std::string joined;
+    for (const std::string_view piece : pieces) {
+        joined.append(piece);
+    }
+    return joined;
+}
+
+pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+pid_t SpawnQuiet(const std::vector<std::string>& arguments) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const pid_t pid = Spawn(arguments, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A private X server of full-HD size; its display name, empty on failure.
+std::string StartXvfb(pid_t& pid) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
+                 Join({std::to_string(kWidth), "x", std::to_string(kHeight), "x24"}), "-nolisten",
+                 "tcp"},
+                &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    pollfd waiter{fds[0], POLLIN, 0};
+    while (pid > 0 && poll(&waiter, 1, 20000) > 0) {
+        char c = 0;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') {
+            break;
+        }
+        number.push_back(c);
+    }
+    close(fds[0]);
+    return number.empty() ? std::string{} : Join({":", number});
+}
+
+// A full-HD picture that JPEG cannot shrink to nothing: a gradient with
+// noise, the first one marked in its corner.
+void WritePicture(const fs::path& path, int index) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QRandomGenerator random(static_cast<quint32>(index + 1));
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            const int noise = static_cast<int>(random.bounded(48));
+            row[x] = qRgb((x * 255 / kWidth + noise) & 0xFF, (y * 255 / kHeight + noise) & 0xFF,
+                          (index * 12 + noise) & 0xFF);
+        }
+    }
+    if (index == 0) {
+        QPainter(&image).fillRect(0, 0, 64, 64, QColor(kMark));
+    }
+    image.save(QString::fromStdString(path.string()), "JPEG", 90);
+}
+
+void WriteVideo(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    QRandomGenerator random(7);
+    std::vector<quint32> chunk(1 << 18);
+    for (std::uint64_t written = 0; written < kVideoBytes; written += chunk.size() * 4) {
+        random.fillRange(chunk.data(), chunk.size());
+        out.write(reinterpret_cast<const char*>(chunk.data()),
+                  static_cast<std::streamsize>(chunk.size() * 4));
+    }
+}
+
+// Every picture is shown, so every one is decoded before the scene starts;
+// the video is part of the block like any embedded file.
+void WriteManifest(const fs::path& path) {
+    std::ofstream out(path);
+    out << "{ \"items\": [\n";
+    for (int i = 0; i < kPictures; ++i) {
+        out << "  { \"kind\": \"picture\", \"label\": \"P" << i << "\", \"file\": \"p" << i
+            << ".jpg\" },\n";
+    }
+    out << "  { \"kind\": \"media\", \"label\": \"Clip\", \"type\": \"video\", \"file\": "
+           "\"clip.avi\" },\n";
+    for (int i = 0; i < kPictures; ++i) {
+        out << "  { \"kind\": \"show\", \"label\": \"S" << i << "\", \"picture\": \"P" << i
+            << "\" },\n  { \"kind\": \"pause\", \"label\": \"W" << i
+            << "\", \"milliseconds\": 5000 },\n";
+    }
+    out << "  { \"kind\": \"remark\", \"label\": \"End\" }\n] }\n";
+}
+
+bool NearMark(std::uint32_t pixel) {
+    const auto close = [](int a, int b) { return std::abs(a - b) <= 16; };
+    return close(static_cast<int>((pixel >> 16) & 0xFF), qRed(kMark)) &&
+           close(static_cast<int>((pixel >> 8) & 0xFF), qGreen(kMark)) &&
+           close(static_cast<int>(pixel & 0xFF), qBlue(kMark));
+}
+
+// The peak resident memory of the process so far, in bytes.
+std::uint64_t PeakMemory(pid_t pid) {
+    std::ifstream status(Join({"/proc/", std::to_string(pid), "/status"}));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+
+struct SaverRun {
+    double milliseconds = 0;
+    std::uint64_t peak = 0;
+};
+
+// From exec to the first picture's mark on the screen.
+std::optional<SaverRun> RunSaver(const std::string& saver, xcb_connection_t* x, xcb_window_t root) {
+    const auto start = Clock::now();
+    const pid_t pid = SpawnQuiet({saver, "/s"});
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    std::optional<SaverRun> result;
+    while (Clock::now() - start < std::chrono::seconds(60)) {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 8, 8, 1, 1, ~0u), nullptr);
+        const bool marked =
+            reply != nullptr && xcb_get_image_data_length(reply) >= 4 &&
+            NearMark(*reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply)));
+        std::free(reply);
+        if (marked) {
+            result =
+                SaverRun{std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                         PeakMemory(pid)};
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGTERM);
+    Wait(pid);
+    return result;
+}
+
+// Reading the whole file once and decoding every JPEG with djpeg.
+double RunPeer(const std::string& saver, const fs::path& folder) {
+    const auto start = Clock::now();
+    std::ifstream in(saver, std::ios::binary);
+    std::vector<char> buffer(1 << 20);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+    }
+    for (int i = 0; i < kPictures; ++i) {
+        const pid_t pid = SpawnQuiet({"djpeg", "-outfile", "/dev/null",
+                                      (folder / Join({"p", std::to_string(i), ".jpg"})).string()});
+        if (pid < 0 || Wait(pid) != 0) {
+            return -1;
+        }
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
+        std::fprintf(stderr,
+                     "djpeg is missing: install libjpeg-turbo-progs (scripts/setup does)\n");
+        return 1;
+    }
+    char pattern[] = "/tmp/scene-start-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return 1;
+    }
+    const fs::path folder = pattern;
+    for (const char* sub : {"config", "runtime", "tmp"}) {
+        fs::create_directory(folder / sub);
+    }
+    fs::permissions(folder / "runtime", fs::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+    setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", Join({"unix:path=", (folder / "no-bus").string()}).c_str(),
+           1);
+    unsetenv("XSCREENSAVER_WINDOW");
+
+    std::printf("making the scene: %d pictures of %dx%d and a %llu MB video...\n", kPictures,
+                kWidth, kHeight, static_cast<unsigned long long>(kVideoBytes >> 20));
+    for (int i = 0; i < kPictures; ++i) {
+        WritePicture(folder / Join({"p", std::to_string(i), ".jpg"}), i);
+    }
+    WriteVideo(folder / "clip.avi");
+    WriteManifest(folder / "scene.json");
+    const std::string saver = (folder / "Start Bench Saver").string();
+    const pid_t pack = SpawnQuiet(
+        {SCENESAVER_BIN_DIR "/scenepack", "build", (folder / "scene.json").string(), "-o", saver});
+    if (pack < 0 || Wait(pack) != 0) {
+        std::fprintf(stderr, "scenepack could not build the scene\n");
+        return 1;
+    }
+    const std::uint64_t fileSize = fs::file_size(saver);
+    const std::uint64_t blockSize = fileSize - ExecutableImageEnd(saver).value_or(fileSize);
+    // The one-second speed measurement of a first start is not start-up.
+    CRegKey calibration("Software\\Quorvatronics\\Screen Saver");
+    calibration.SetString("SysInfo", MachineDescription(GetSystemInfo()));
+    calibration.SetDWORD("Times", 1000000);
+
+    pid_t server = -1;
+    const std::string display = StartXvfb(server);
+    if (display.empty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+
+    std::optional<SaverRun> best;
+    double peer = -1;
+    for (int run = 0; run < runs; ++run) {
+        const std::optional<SaverRun> ours = RunSaver(saver, x, root);
+        if (!ours) {
+            std::fprintf(stderr, "run %d: the first picture never showed\n", run + 1);
+            continue;
+        }
+        if (!best || ours->milliseconds < best->milliseconds) {
+            best =
+                SaverRun{ours->milliseconds, best ? std::max(best->peak, ours->peak) : ours->peak};
+        } else {
+            best->peak = std::max(best->peak, ours->peak);
+        }
+        const double theirs = RunPeer(saver, folder);
+        if (theirs >= 0 && (peer < 0 || theirs < peer)) {
+            peer = theirs;
+        }
+    }
+    xcb_disconnect(x);
+    kill(server, SIGTERM);
+    Wait(server);
+    fs::remove_all(folder);
+    if (!best || peer <= 0) {
+        return 1;
+    }
+    const double mb = 1024.0 * 1024.0;
+    std::printf("\n| measure (best of %d) | SceneSaver | peer | ratio | goal |\n", runs);
+    std::printf("|---|---|---|---|---|\n");
+    std::printf("| exec to first picture | %.0f ms | %.0f ms (read the file, djpeg %d JPEGs) | "
+                "%.2f | <= 1.3 |\n",
+                best->milliseconds, peer, kPictures, best->milliseconds / peer);
+    std::printf("| peak memory by then | %.0f MB | %.0f MB (the scene block) | %.2f | <= 1.5 |\n",
+                static_cast<double>(best->peak) / mb, static_cast<double>(blockSize) / mb,
+                static_cast<double>(best->peak) / static_cast<double>(blockSize));
+    return 0;
+}
