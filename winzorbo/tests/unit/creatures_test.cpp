@@ -131,7 +131,7 @@ TEST_F(Creatures, AFallingBombTurnsBackRocketsInFlightOnly) {
     rockets[1].x = 95;
     rockets[1].y = 105;
     rockets[1].vx = 1.0;
-    rockets[1].landed = 1;
+    rockets[1].landed = rocket_landed;
     update_actors();
     EXPECT_EQ(actors[bomb].y, 101);
     EXPECT_EQ(rockets[0].vx, -2.0);
@@ -369,11 +369,11 @@ TEST_F(Creatures, ACarrierHoldsAnIdleRocketGasFreesItAndNoCarrierRetakesItForFif
     };
     for (int f = 0; f < 3; ++f) {
         frame(2); // thrusting beside it
-        EXPECT_EQ(actors[first].aux, 0);
+        EXPECT_EQ(actors[first].held, 0);
         EXPECT_EQ(rocket.x, 110);
     }
     frame(0);
-    EXPECT_EQ(actors[first].aux, 1);
+    EXPECT_EQ(actors[first].held, 1);
     EXPECT_EQ(rocket.x, 100);
     EXPECT_EQ(rocket.y, 100);
     EXPECT_EQ(rocket.carry_cooldown, 50);
@@ -390,20 +390,20 @@ TEST_F(Creatures, ACarrierHoldsAnIdleRocketGasFreesItAndNoCarrierRetakesItForFif
         ASSERT_EQ(rocket.vy, 0.0);
     }
     frame(2);
-    EXPECT_EQ(actors[first].aux, 0);
+    EXPECT_EQ(actors[first].held, 0);
     // Idle beside the other carrier: left alone until the cooldown of the
     // last hold runs out, in the 50th frame after it.
     rocket.x = 310;
     rocket.y = 100;
     for (int f = 2; f < 50; ++f) {
         frame(0);
-        ASSERT_EQ(actors[second].aux, 0) << f;
+        ASSERT_EQ(actors[second].held, 0) << f;
         ASSERT_EQ(rocket.x, 310) << f;
     }
     frame(0);
-    EXPECT_EQ(actors[second].aux, 1);
+    EXPECT_EQ(actors[second].held, 1);
     EXPECT_EQ(rocket.x, 300);
-    EXPECT_EQ(actors[first].aux, 0);
+    EXPECT_EQ(actors[first].held, 0);
 }
 
 TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
@@ -425,7 +425,7 @@ TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
         field.solid_row(6, 0, 19);
         int carrier = field.add_actor(200, 84, t.walking, 1);
         Actor& a = actors[carrier];
-        a.aux = 1;
+        a.held = 1;
         Rocket& rocket = rockets[0];
         rocket.x = 200;
         rocket.y = 84;
@@ -434,7 +434,7 @@ TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
         zorbo_srand(seed);
         update_actors();
         EXPECT_EQ(a.state, t.jumping);
-        EXPECT_EQ(a.aux, 10);
+        EXPECT_EQ(a.jump_left, 10);
         EXPECT_EQ(rocket.vx, t.vx);
         EXPECT_EQ(rocket.vy, -4.0);
         // Nine steps up, then down to the floor and walking on.
