@@ -1,6 +1,7 @@
 #include "actors/actor_states.h"
 #include "core/game_style.h"
 #include "field_fixture.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/rocket.h"
 #include "rocket/direction_tables.h"
 #include "rocket/rocket_motion.h"
@@ -228,7 +229,7 @@ TEST(CellEffects, BumpersKickAndStartTheirKickingState) {
     };
     for (const Case& c : cases) {
         TestField field(10, 10);
-        int actor = field.add_actor(100, 100, 18 + 2 * c.bumper, 100);
+        int actor = field.add_actor(100, 100, bumper_resting_state(c.bumper), 100);
         field.kind(5, 5, cell_bumper + c.bumper, actor);
         Rocket rocket = flying(100, 100, 1.0, 0.5);
         apply_cell_effects(rocket);

@@ -1,6 +1,7 @@
 #include "core/game_state.h"
 #include "field_fixture.h"
 #include "match/match_state.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
 #include "shots/shots.h"
@@ -156,8 +157,8 @@ TEST(DrawWorld, RestoresLastFrameAndDrawsSpritesShotsAndViews) {
     rockets[0].health = 100;
     rockets[1].x = 500;
     rockets[1].y = 300;
-    rockets[1].health = -1;          // wreck
-    field.add_actor(-20, 60, 34, 4); // a hidden flag: clipped, harmless
+    rockets[1].health = -1;                     // wreck
+    field.add_actor(-20, 60, state_flag0_0, 4); // a hidden flag: clipped, harmless
     shots[0] = Shot{200, 150, 0, 0};
     cameras[0] = Camera{0, 0, 0};
     cameras[1] = Camera{400, 100, 0};
