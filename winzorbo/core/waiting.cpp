@@ -1,7 +1,5 @@
 #include "core/waiting.h"
 
-#include "core/frame_counter.h"
-
 #include <allegro.h>
 #include <atomic>
 
@@ -23,20 +21,12 @@ void wait_a_moment() {
     }
 }
 
-void start_ticks(int milliseconds) {
-    if (!replacement) {
-        install_int(tick, milliseconds);
-    }
-}
-
-void stop_ticks() {
-    if (!replacement) {
-        remove_int(tick);
-    }
-}
-
 void replace_wait_step(WaitStep step) {
     replacement = step;
+}
+
+bool wait_step_replaced() {
+    return replacement != nullptr;
 }
 
 void watch_close_button() {

@@ -1,8 +1,8 @@
 #include "match/match_flow.h"
 
 #include "actors/actor_states.h"
-#include "core/frame_counter.h"
 #include "core/text_format.h"
+#include "core/text_table.h"
 #include "match/match_state.h"
 #include "match/message_box.h"
 #include "playfield/playfield_state.h"
@@ -12,7 +12,6 @@
 #include "rocket/surface_contact.h"
 #include "shots/shots.h"
 #include "sound/game_sounds.h"
-#include "startup/text_table.h"
 #include "view/cameras.h"
 #include "view/status_panel.h"
 #include "view/world_drawing.h"
@@ -21,6 +20,8 @@
 
 namespace {
 bool round_running = false;
+// A new round shows the centre column afresh at the end of its first frame.
+bool centre_column_changed = false;
 
 bool frames_continue() {
     return rockets[0].health > 0 && rockets[1].health > 0 && rockets[0].score < match.target &&
@@ -41,14 +42,14 @@ void decide_shooting_round() {
     bool first_down = rockets[0].health <= 0;
     bool second_down = rockets[1].health <= 0;
     if (second_down && !first_down) {
-        announce(format_text(text(21), 1, 256), "<--");
+        announce(format_text(text(text_round_won), 1, 256), "<--");
         rockets[0].score += 1;
     } else if (first_down && second_down) {
-        announce(text(22), nullptr);
+        announce(text(text_draw), nullptr);
         rockets[0].score += 1;
         rockets[1].score += 1;
     } else if (first_down) {
-        announce(format_text(text(21), 2, 256), "-->");
+        announce(format_text(text(text_round_won), 2, 256), "-->");
         rockets[1].score += 1;
     }
 }
@@ -56,11 +57,8 @@ void decide_shooting_round() {
 void set_up_round() {
     if (match.kind == game_shooting || match.first_pass) {
         match.first_pass = false;
-        if (!headless_match) {
-            install_int(tick, 3);
-        }
         clear_shots();
-        draw_centre_column();
+        centre_column_changed = true;
         reset_rocket(rockets[0], true);
         reset_rocket(rockets[1], true);
     } else {
@@ -71,7 +69,7 @@ void set_up_round() {
         }
     }
     reset_look_ahead();
-    draw_status_panel();
+    rocket_status_changed = true;
 }
 
 void move_actor(int base, int x, int y) {
@@ -88,7 +86,7 @@ void move_actor(int base, int x, int y) {
 // A flag brought to the player's own base: a point, and the flag goes back.
 void deliver_home(Rocket& rocket, int pan) {
     rocket.score += 1;
-    draw_status_panel();
+    rocket_status_changed = true;
     rocket.carrying = 0;
     play_game_sound(sound_score, pan);
 }
@@ -125,9 +123,6 @@ bool prepare_frame() {
     if (round_running) {
         round_running = false;
         if (match.kind == game_shooting) {
-            if (!headless_match) {
-                remove_int(tick);
-            }
             decide_shooting_round();
         }
     }
@@ -160,7 +155,7 @@ void apply_flag_rules(int p) {
             deliver_home(rocket, pan);
         } else if (rocket.carrying && kind == cell_base + 1 - p) {
             other.score += 1;
-            draw_status_panel();
+            rocket_status_changed = true;
             rocket.carrying = 0;
             play_game_sound(sound_flag_lost, pan);
         }
@@ -212,4 +207,12 @@ void run_frame_body() {
     update_camera(cameras[0], rockets[0]);
     update_camera(cameras[1], rockets[1]);
     draw_world();
+    if (centre_column_changed) {
+        draw_centre_column();
+        centre_column_changed = false;
+    }
+    if (rocket_status_changed) {
+        draw_status_panel(match.totals);
+        rocket_status_changed = false;
+    }
 }

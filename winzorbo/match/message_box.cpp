@@ -20,9 +20,9 @@ void shadowed_text(const char* line, int x, int y) {
 }
 
 void message_box(const char* line1, const char* line2) {
-    BITMAP* saved = create_bitmap(640, 480);
+    BITMAP* saved = create_bitmap(screen_width, screen_height);
     if (saved) {
-        blit(surface, saved, 0, 0, 0, 0, 640, 480);
+        blit(surface, saved, 0, 0, 0, 0, screen_width, screen_height);
     }
     int width = text_length(game_font, line1);
     if (line2) {
@@ -43,7 +43,7 @@ void message_box(const char* line1, const char* line2) {
         wait_a_moment();
     }
     if (saved) {
-        blit(saved, surface, 0, 0, 0, 0, 640, 480);
+        blit(saved, surface, 0, 0, 0, 0, screen_width, screen_height);
         destroy_bitmap(saved);
     }
 }

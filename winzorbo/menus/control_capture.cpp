@@ -1,17 +1,19 @@
 #include "menus/control_capture.h"
 
 #include "core/game_state.h"
+#include "core/settings.h"
 #include "core/text_format.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "match/message_box.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <algorithm>
 #include <allegro.h>
 
 namespace {
 constexpr std::size_t prompt_buffer = 80;
+constexpr TextId prompt_for[control_action_count] = {text_key_left, text_key_right, text_key_thrust,
+                                                     text_key_fire};
 
 struct JoystickInput {
     int code = -1;
@@ -67,7 +69,7 @@ void wait_for_release(const JoystickInput& input) {
 int capture_control(const std::string& prompt, int player, int old_code) {
     BITMAP* saved = create_bitmap(640, 480);
     blit(surface, saved, 0, 0, 0, 0, 640, 480);
-    const std::string& heading = text(12);
+    const std::string& heading = text(text_controls);
     int w =
         std::max(text_length(game_font, heading.c_str()), text_length(game_font, prompt.c_str()));
     int colour = player == 1 ? 230 : 224;
@@ -105,8 +107,8 @@ int capture_control(const std::string& prompt, int player, int old_code) {
 
 void capture_all_controls() {
     for (int player = 1; player <= 2; ++player) {
-        for (int action = action_left; action <= action_fire; ++action) {
-            std::string prompt = format_text(text(13 + action), player, prompt_buffer);
+        for (int action = 0; action < control_action_count; ++action) {
+            std::string prompt = format_text(text(prompt_for[action]), player, prompt_buffer);
             int& control = settings.controls[action][player - 1];
             control = capture_control(prompt, player, control);
         }

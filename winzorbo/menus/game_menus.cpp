@@ -1,17 +1,17 @@
 #include "menus/game_menus.h"
 
 #include "core/game_state.h"
+#include "core/game_style.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
 #include "menus/control_capture.h"
 #include "menus/playfield_menu.h"
 #include "menus/volume_panel.h"
-#include "rocket/game_style.h"
 #include "screens/credits.h"
-#include "sound/sound_layer.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
+#include "sound/menu_music.h"
 
 #include <allegro.h>
 
@@ -21,11 +21,6 @@ Menu playfield_menu;
 Menu options_menu;
 Menu language_menu;
 bool quit_chosen = false;
-Song* menu_song = nullptr;
-
-void go_back(int) {
-    go_to_menu(current_menu->parent);
-}
 
 namespace {
 void quit(int) {
@@ -70,7 +65,7 @@ void choose_language(int index) {
 }
 
 struct FixedItem {
-    int text_id;
+    TextId text_id;
     MenuAction action;
 };
 
@@ -78,7 +73,7 @@ struct FixedItem {
 struct FixedMenu {
     Menu* menu;
     Menu* parent;
-    int title_id;
+    TextId title_id;
     int item_count;
     FixedItem items[4];
 };
@@ -86,20 +81,33 @@ struct FixedMenu {
 const FixedMenu fixed_menus[] = {
     {&main_menu,
      nullptr,
-     0,
+     text_game_name,
      4,
-     {{1, open_play_menu}, {2, open_options_menu}, {3, show_credits}, {4, quit}}},
+     {{text_play, open_play_menu},
+      {text_options, open_options_menu},
+      {text_credits, show_credits},
+      {text_quit, quit}}},
     {&play_menu,
      &main_menu,
-     41,
+     text_choose_style,
      4,
-     {{44, choose_style}, {43, choose_style}, {42, choose_style}, {5, go_back}}},
+     {{text_style_bouncy, choose_style},
+      {text_style_lenient, choose_style},
+      {text_style_strict, choose_style},
+      {text_back, go_back}}},
     {&options_menu,
      &main_menu,
-     2,
+     text_options,
      4,
-     {{6, open_language_menu}, {9, open_volume_panel}, {12, capture_controls}, {5, go_back}}},
-    {&language_menu, &options_menu, 6, 2, {{7, choose_language}, {8, choose_language}}},
+     {{text_language, open_language_menu},
+      {text_volume, open_volume_panel},
+      {text_controls, capture_controls},
+      {text_back, go_back}}},
+    {&language_menu,
+     &options_menu,
+     text_language,
+     2,
+     {{text_swedish, choose_language}, {text_english, choose_language}}},
 };
 } // namespace
 
@@ -115,7 +123,7 @@ void set_up_menus() {
 }
 
 void assign_menu_texts() {
-    show_window_title(text(0));
+    show_window_title(text(text_game_name));
     for (const FixedMenu& fixed : fixed_menus) {
         fixed.menu->title = text(fixed.title_id);
         for (int i = 0; i < fixed.item_count; ++i) {
@@ -131,20 +139,9 @@ void choose_first_language() {
     run_menu(false);
 }
 
-void play_menu_music() {
-    song_play(menu_song);
-}
-
-void stop_menu_music() {
-    song_stop(menu_song);
-}
-
 void run_main_menu_loop() {
     go_to_menu(&main_menu);
-    const DATAFILE& music = zorbo_data[obj_music_menu];
-    menu_song = song_load_memory(music.dat, music.size);
-    song_set_master_volume(menu_song, settings.music_volume);
-    song_play(menu_song);
+    start_menu_music();
     assign_menu_texts();
     quit_chosen = false;
     while (!quit_chosen) {
@@ -153,6 +150,5 @@ void run_main_menu_loop() {
             quit_chosen = true;
         }
     }
-    song_free(menu_song);
-    menu_song = nullptr;
+    free_menu_music();
 }

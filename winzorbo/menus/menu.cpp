@@ -1,9 +1,9 @@
 #include "menus/menu.h"
 
 #include "core/game_state.h"
+#include "core/version_mark.h"
 #include "core/waiting.h"
 #include "core/zorbo_objects.h"
-#include "startup/intro.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -71,6 +71,10 @@ void go_to_menu(Menu* menu) {
     }
     current_menu = menu;
     selection = menu->remembered;
+}
+
+void go_back(int) {
+    go_to_menu(current_menu->parent);
 }
 
 int first_visible_item(int count, int chosen) {

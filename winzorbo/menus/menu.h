@@ -30,6 +30,9 @@ extern std::int8_t selection;
 // Leaves the current menu (it remembers the selection) for menu.
 void go_to_menu(Menu* menu);
 
+// The back item's action: the parent of the current menu.
+void go_back(int index);
+
 // The first of the visible lines for the menu's count and selection.
 int first_visible_item(int count, int chosen);
 

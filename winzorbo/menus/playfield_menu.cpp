@@ -1,13 +1,14 @@
 #include "menus/playfield_menu.h"
 
 #include "core/random.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "match/play_playfield.h"
 #include "menus/game_menus.h"
 #include "playfield/playfield_loader.h"
 #include "screens/results.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
+#include "sound/menu_music.h"
 
 #include <algorithm>
 
@@ -77,9 +78,10 @@ bool choose_sequence(int item, MatchSequence& sequence) {
 
 void build_playfield_menu() {
     Menu& menu = playfield_menu;
-    menu.title = text(45);
+    menu.title = text(text_choose_playfield);
     menu.count = 0;
-    for (int id = 48; id <= 51; ++id) {
+    for (TextId id :
+         {text_random_from_all, text_random_standard, text_random_special, text_every_playfield}) {
         MenuItem& item = menu.items[menu.count++];
         item.action = start_matches;
         set_item_text(item, text(id));
@@ -95,7 +97,7 @@ void build_playfield_menu() {
     }
     MenuItem& back_item = menu.items[menu.count++];
     back_item.action = go_back;
-    set_item_text(back_item, text(5));
+    set_item_text(back_item, text(text_back));
     if (menu.remembered >= menu.count) {
         menu.remembered = 0;
     }

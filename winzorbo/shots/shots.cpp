@@ -1,13 +1,12 @@
 #include "shots/shots.h"
 
+#include "core/game_style.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
+#include "playfield/solid_mask_probe.h"
 #include "rocket/direction_tables.h"
-#include "rocket/game_style.h"
-#include "rocket/solid_mask_probe.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_layer.h"
-#include "view/status_panel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,11 +59,11 @@ void clear_shots() {
 }
 
 void fire_shot(Rocket& rocket) {
-    if (!(rocket.input & 1) || rocket.ammunition <= 0) {
+    if (!(rocket.input & input_fire) || rocket.ammunition <= 0) {
         return;
     }
     rocket.ammunition -= 1;
-    draw_status_panel();
+    rocket_status_changed = true;
     shot_cursor = shot_cursor >= shot_slots - 1 ? 0 : shot_cursor + 1;
     Shot& shot = shots[shot_cursor];
     double s = direction_sin[rocket.direction];
@@ -86,11 +85,11 @@ void update_shots() {
         } else if (inside(rockets[0], shot.x, shot.y)) {
             hit(rockets[0], 0);
             shot.y = 0;
-            draw_status_panel();
+            rocket_status_changed = true;
         } else if (inside(rockets[1], shot.x, shot.y)) {
             hit(rockets[1], 255);
             shot.y = 0;
-            draw_status_panel();
+            rocket_status_changed = true;
         }
     }
 }
@@ -105,7 +104,7 @@ void crash_test(Rocket& rocket, int player) {
         solid_at(x + 12, y + 12)) {
         rocket.health = -1;
         play_game_sound(sound_crash, player * 255);
-        draw_status_panel();
+        rocket_status_changed = true;
     }
 }
 
@@ -121,10 +120,10 @@ void rocket_collision(Rocket& first, Rocket& second) {
     double vx2 = second.vx;
     double vy2 = second.vy;
     if (std::fabs(vy1) + std::fabs(vx1) + std::fabs(vy2) + std::fabs(vx2) >= 8.0) {
-        if (first.landed != 0) {
+        if (first.landed != rocket_flying) {
             second.vx = -vx2;
             second.vy = vy2 * -1.5;
-        } else if (second.landed != 0) {
+        } else if (second.landed != rocket_flying) {
             first.vx = -vx1;
             first.vy = vy1 * -1.5;
         } else {
@@ -136,14 +135,14 @@ void rocket_collision(Rocket& first, Rocket& second) {
     } else if (first.y < second.y) {
         first.vy = -4.0;
         first.vx = 2 * vx2;
-        if (second.landed == 0) {
+        if (second.landed == rocket_flying) {
             second.vy = 2.0;
             second.vx = 2 * vx1;
         }
     } else if (second.y < first.y) {
         second.vy = -4.0;
         second.vx = 2 * vx1;
-        if (first.landed == 0) {
+        if (first.landed == rocket_flying) {
             first.vy = 2.0;
             first.vx = 2 * vx2;
         }
@@ -155,7 +154,7 @@ void rocket_collision(Rocket& first, Rocket& second) {
         second.vx = 4.0;
     }
     play_game_sound(sound_hit, 255);
-    draw_status_panel();
+    rocket_status_changed = true;
 }
 
 void count_down_carry(Rocket& rocket) {

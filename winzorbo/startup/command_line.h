@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "rocket/game_style.h"
+#include "core/game_style.h"
 
 // What the command line asks for. "--play NAME [--style strict|lenient|
 // bouncy] [--target N]" starts a match directly after the intro; its

@@ -4,17 +4,19 @@
 // creatures) and both players firing, against the 30 ms a frame may take.
 #include "actors/actor_states.h"
 #include "core/game_state.h"
+#include "core/game_style.h"
 #include "core/program_directory.h"
 #include "core/program_version.h"
 #include "core/random.h"
 #include "core/zorbo_objects.h"
+#include "match/map_view.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/play_playfield.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
-#include "rocket/game_style.h"
+#include "rocket/direction_tables.h"
 #include "shots/shots.h"
 
 #include <algorithm>
@@ -62,7 +64,7 @@ void generate_playfield() {
             bool border = c == 0 || r == 0 || c == field_cells - 1 || r == field_cells - 1;
             bool island = c % 23 == 5 && r % 19 == 7 && r < 100;
             bool water = !border && r >= water_top && r < water_top + water_rows;
-            grid[c][r] = Cell{border || island ? cell_solid : water ? cell_water : cell_open, 0};
+            grid[c][r] = Cell{border || island ? cell_solid : water ? cell_water : cell_open};
             if (border || island) {
                 rectfill(solid_mask, c * 20, r * 20, c * 20 + 19, r * 20 + 19, 1);
                 rectfill(background_bitmap, c * 20, r * 20, c * 20 + 19, r * 20 + 19, 40);
@@ -101,7 +103,7 @@ void refuel() {
         rocket.y = rocket.start_y;
         rocket.vx = 0.0;
         rocket.vy = 0.0;
-        rocket.direction = p == 0 ? 6 : 18;
+        rocket.direction = p == 0 ? direction_right : direction_left;
     }
 }
 
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
     times.reserve(frames);
     processor_times.reserve(frames);
     int alive_sum = 0;
+    MapView map;
     for (int frame = 0; frame < frames; ++frame) {
         script_controls(0, 1);
         script_controls(1, frame % 30 < 3 ? 1 | 2 : 1);
@@ -198,7 +201,7 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         double processor_start = thread_processor_ms();
         if (!key[KEY_ESC]) {
-            handle_match_keys(nullptr);
+            handle_match_keys(nullptr, map);
             run_frame_body();
         }
         double processor_end = thread_processor_ms();

@@ -7,6 +7,7 @@
 // The match is played to --target points (3 unless given).
 // --random N plays random input drawn from N instead of a file; --check stops
 // with exit code 3 at the first frame that breaks the match's invariants.
+#include "core/game_style.h"
 #include "core/program_directory.h"
 #include "core/program_version.h"
 #include "core/random.h"
@@ -16,7 +17,6 @@
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
-#include "rocket/game_style.h"
 #include "shots/shots.h"
 #include "startup/command_line.h"
 
@@ -93,7 +93,7 @@ std::vector<std::pair<int, int>> read_script(const std::string& path, bool& ok) 
         if (std::sscanf(line.c_str(), "%d %d", &first, &second) < 1) {
             first = second = 0;
         }
-        script.emplace_back(first & 15, second & 15);
+        script.emplace_back(first & input_all, second & input_all);
     }
     return script;
 }
@@ -109,7 +109,8 @@ std::vector<std::pair<int, int>> random_script(std::uint32_t seed, long frames) 
         return state >> 16;
     };
     while (static_cast<long>(script.size()) < frames) {
-        std::pair<int, int> bits{static_cast<int>(next() & 15), static_cast<int>(next() & 15)};
+        std::pair<int, int> bits{static_cast<int>(next() & input_all),
+                                 static_cast<int>(next() & input_all)};
         for (unsigned hold = next() % 8 + 1; hold > 0; --hold) {
             script.push_back(bits);
         }
@@ -153,7 +154,7 @@ void print_rocket(const Rocket& r) {
 void print_actors() {
     for (int i = 0; i < actor_count; ++i) {
         const Actor& a = actors[i];
-        std::printf("actor %d %d %d %d %d %d\n", i, a.state, a.x, a.y, a.timer, a.aux);
+        std::printf("actor %d %d %d %d %d %d\n", i, a.state, a.x, a.y, a.timer, carrier_record(a));
     }
 }
 } // namespace

@@ -4,11 +4,11 @@
 #include "content/zorbo_content.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/zorbo_objects.h"
 #include "playfield/playfield_file.h"
 #include "playfield/playfield_header.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <allegro.h>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include "menus/menu.h"
 #include "menus/volume_panel.h"
 #include "scripted_player.h"
+#include "sound/menu_music.h"
 #include "sound/sound_layer.h"
 
 #include <algorithm>

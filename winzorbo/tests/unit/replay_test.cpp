@@ -1,9 +1,11 @@
 // Whole matches on the shipped playfields, driven by scripted controls
 // through the game's own frame body.
 #include "core/game_state.h"
+#include "core/game_style.h"
 #include "core/program_directory.h"
 #include "core/random.h"
 #include "match/headless_session.h"
+#include "match/map_view.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/play_playfield.h"
@@ -12,7 +14,6 @@
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
 #include "rocket/controls.h"
-#include "rocket/game_style.h"
 #include "shots/shots.h"
 #include "view/cameras.h"
 #include "view/dirty_list.h"
@@ -88,7 +89,7 @@ void check_invariants(const char* name, int frame) {
         ASSERT_GE(rocket.ammunition, 0);
         ASSERT_LE(rocket.ammunition, 500);
         ASSERT_LE(rocket.health, 100);
-        ASSERT_LE(rocket.landed, 2);
+        ASSERT_LE(rocket.landed, rocket_leaning);
         ASSERT_TRUE(std::isfinite(rocket.vx) && std::isfinite(rocket.vy));
         ASSERT_TRUE(rocket.flame == 0 || rocket.flame == 24);
         // Between the wrap edges.
@@ -186,7 +187,8 @@ TEST_F(ShippedMatch, APauseChangesNothing) {
         done = true;
     });
     key[KEY_P] = 1;
-    handle_match_keys(nullptr);
+    MapView map;
+    handle_match_keys(nullptr, map);
     key[KEY_P] = 0;
     EXPECT_TRUE(done); // it returned only after Space came up
     player.join();

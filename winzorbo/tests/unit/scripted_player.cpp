@@ -1,6 +1,6 @@
 #include "scripted_player.h"
 
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/waiting.h"
 #include "playfield_fixture.h"

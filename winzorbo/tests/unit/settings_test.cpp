@@ -1,5 +1,5 @@
-#include "startup/control_code.h"
-#include "startup/settings.h"
+#include "core/control_code.h"
+#include "core/settings.h"
 
 #include <allegro.h>
 #include <cstdio>

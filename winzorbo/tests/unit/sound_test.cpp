@@ -6,6 +6,7 @@
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/play_playfield.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
@@ -270,7 +271,8 @@ TEST(GameSounds, FlagDeliveredToTheWrongBaseSoundsTheLoss) {
     LoadedSounds sounds;
     base_count = 3;
     for (int b = 0; b < 3; ++b) {
-        base_sites[b] = BaseSite{40 + 100 * b, 60, field.add_actor(40 + 100 * b, 60, 34, 2)};
+        base_sites[b] =
+            BaseSite{40 + 100 * b, 60, field.add_actor(40 + 100 * b, 60, state_flag0_0, 2)};
         field.kind(2 + 5 * b, 3, cell_base + b);
     }
     int totals[2] = {0, 0};

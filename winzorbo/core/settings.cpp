@@ -1,4 +1,4 @@
-#include "startup/settings.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <allegro.h>

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "core/control_bits.h"
+
 #include <string>
 
 enum Language { language_swedish = 0, language_english = 1 };
-enum ControlAction { action_left = 0, action_right = 1, action_gas = 2, action_fire = 3 };
 
 struct Settings {
     int language = language_swedish;
-    int controls[4][2] = {}; // [action][player]
-    int music_volume = 255;  // "vol0"
-    int effect_volume = 255; // "vol1"
+    int controls[control_action_count][2] = {}; // [action][player]
+    int music_volume = 255;                     // "vol0"
+    int effect_volume = 255;                    // "vol1"
 
     bool operator==(const Settings&) const = default;
 };

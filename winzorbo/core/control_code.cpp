@@ -1,4 +1,4 @@
-#include "startup/control_code.h"
+#include "core/control_code.h"
 
 #include <allegro.h>
 

@@ -1,9 +1,9 @@
-#include "startup/text_table.h"
+#include "core/text_table.h"
 
 #include "core/game_state.h"
 #include "core/program_directory.h"
+#include "core/settings.h"
 #include "core/zorbo_objects.h"
-#include "startup/settings.h"
 
 #include <allegro.h>
 #include <fstream>

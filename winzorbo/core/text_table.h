@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/text_ids.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-constexpr int text_id_count = 52;
 constexpr int text_line_count = 2 * text_id_count;
 constexpr std::size_t text_line_limit = 255;
 
@@ -23,7 +24,7 @@ private:
     std::size_t position_ = 0;
 };
 
-// 52 text ids, each a Swedish line followed by an English line.
+// The text ids, each a Swedish line followed by an English line.
 struct TextTable {
     std::array<std::string, text_line_count> lines;
 };
@@ -36,5 +37,5 @@ void fill_text_table(TextTable& table, std::string_view text);
 // "text.txt" beside the program, or the built-in copy in "Zorbo.dat".
 void load_texts();
 
-// Text id in the current language.
+// A text in the current language; ids outside the table give an empty text.
 const std::string& text(int id);

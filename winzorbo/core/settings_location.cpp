@@ -1,4 +1,4 @@
-#include "startup/settings_location.h"
+#include "core/settings_location.h"
 
 #include "core/program_directory.h"
 

@@ -1,3 +1,3 @@
-#include "rocket/game_style.h"
+#include "core/game_style.h"
 
 GameStyle game_style = style_strict;

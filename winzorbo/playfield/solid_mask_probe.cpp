@@ -1,4 +1,4 @@
-#include "rocket/solid_mask_probe.h"
+#include "playfield/solid_mask_probe.h"
 
 #include "playfield/playfield_state.h"
 
