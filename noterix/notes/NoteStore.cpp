@@ -2,7 +2,7 @@
 
 #include "plat/DiskFile.h"
 #include "plat/ErrorStack.h"
-#include "plat/FileSpecImp.h"
+#include "plat/FileSpec.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ bool NoteStore::LoadFromFile(const plat::FileSpec& path) {
 void NoteStore::RememberVersion(const plat::FileSpec& path) {
     auto& errors = plat::ErrorStateStack::Get();
     const std::size_t before = errors.Count();
-    seenKnown_ = plat::FileSpecImp::Get().Stamp(path.Path(), seen_);
+    seenKnown_ = path.Stamp(seen_);
     seenPath_ = path.Path();
     errors.DropNewerThan(before); // unknown only means nothing to compare with
 }
@@ -100,7 +100,7 @@ bool NoteStore::CopyAside(const plat::FileSpec& path, const char* suffix, plat::
             copy.Append(number);
         }
         const std::size_t before = errors.Count();
-        if (plat::FileSpecImp::Get().CopyAside(path.Path(), copy)) {
+        if (path.CopyAside(plat::FileSpec(copy))) {
             return true;
         }
         if (errors.Top().code != plat::ErrAlreadyExists || attempt == attempts) {
@@ -129,7 +129,7 @@ bool NoteStore::KeepChangedVersion(const plat::FileSpec& path) {
         return true; // nothing seen to compare with
     }
     plat::FileStamp now;
-    if (!plat::FileSpecImp::Get().Stamp(path.Path(), now)) {
+    if (!path.Stamp(now)) {
         return false; // unable to tell: never overwrite blindly
     }
     // A file under another name than the one read (an old notes.pinnet put

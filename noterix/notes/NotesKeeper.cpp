@@ -57,12 +57,12 @@ bool NotesKeeper::TakeLock() {
         }
         plat::FileSpec lockPath(folder_);
         lockPath.Append(LockName);
-        lockResult_ = lock_.Acquire(lockPath.Path());
-        if (lockResult_ == InstanceLock::Result::Acquired) {
+        lockResult_ = lock_.Acquire(lockPath);
+        if (lockResult_ == plat::FileLock::Result::Acquired) {
             return true;
         }
     }
-    if (standingDown_ || lockResult_ == InstanceLock::Result::HeldElsewhere) {
+    if (standingDown_ || lockResult_ == plat::FileLock::Result::HeldElsewhere) {
         plat::ResourceID{plat::ResourceID::StringKind, StringLockedElsewhere}.LoadString(text);
         return errors.Push(plat::ErrAccessDenied, plat::SeverityError, text.c_str());
     }
@@ -194,14 +194,13 @@ bool NotesKeeper::SaveOpenNotes() {
     return true;
 }
 
-Note* NotesKeeper::CreateNote() {
+Note& NotesKeeper::CreateNote() {
     auto* note = new Note;
     note->SetColour(NextNoteColour());
     plat::Guid guid;
     note->GetGuid(guid);
     store_.Add(note);
-    user_.OpenNoteWindow(*note);
-    return note;
+    return *note;
 }
 
 void NotesKeeper::StartAutosave(std::uint32_t milliseconds) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "notes/InstanceLock.h"
 #include "notes/NoteStore.h"
 #include "notes/NotesUser.h"
 #include "plat/ErrorStack.h"
+#include "plat/FileLock.h"
 #include "plat/FileSpec.h"
 
 #include <cstdint>
@@ -41,8 +41,9 @@ public:
     // The final save, asking the user whether to retry while it fails. The
     // autosave stops first, so that no tick lands under a question.
     void Quit();
-    // A new note with the next colour and an identifier, added and shown.
-    Note* CreateNote();
+    // A new note with the next colour and an identifier, added to the store;
+    // the caller opens its window.
+    Note& CreateNote();
 
     void StartAutosave(std::uint32_t milliseconds = AutosaveMilliseconds);
     void StopAutosave();
@@ -89,8 +90,8 @@ private:
     NoteStore store_;
     plat::FileSpec folder_;
     bool folderFound_ = false;
-    InstanceLock lock_;
-    InstanceLock::Result lockResult_ = InstanceLock::Result::Unavailable;
+    plat::FileLock lock_;
+    plat::FileLock::Result lockResult_ = plat::FileLock::Result::Unavailable;
     // Another copy had the lock at start-up: this one stands down for good.
     // (One that loses the lock later keeps trying, as its edits are its
     // user's, and a save then keeps the other copy's file aside.)

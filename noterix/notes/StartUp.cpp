@@ -3,7 +3,7 @@
 #include "notes/NotesKeeper.h"
 #include "notes/Resources.h"
 #include "plat/ErrorStack.h"
-#include "plat/FileSpecImp.h"
+#include "plat/FileSpec.h"
 #include "plat/Preferences.h"
 #include "wkit/ResourceFile.h"
 
@@ -18,7 +18,7 @@ bool NotesKeeper::ClaimNotes() {
     // anything.
     if (TakeLock()) {
         RemoveStaleTemporaries();
-    } else if (lockResult_ == InstanceLock::Result::HeldElsewhere) {
+    } else if (lockResult_ == plat::FileLock::Result::HeldElsewhere) {
         standingDown_ = true;
         errors.Clear();
         Alert(StringProblemTitle, StringAlreadyRunning);
@@ -49,7 +49,7 @@ void NotesKeeper::RemoveStaleTemporaries() {
     for (const char* name : {NotesName, OldNotesName, OpenNotesName}) {
         plat::FileSpec path(folder_);
         path.Append(name);
-        plat::FileSpecImp::Get().RemoveStaleTemporaries(path.Path());
+        path.RemoveStaleTemporaries();
     }
 }
 

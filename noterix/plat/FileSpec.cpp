@@ -2,7 +2,6 @@
 
 #include "plat/ErrorStack.h"
 #include "plat/FileSpecImp.h"
-#include "plat/linux/Linux_FileSpecImp.h"
 
 #include <cctype>
 
@@ -14,8 +13,7 @@ String programFolderOverride;
 } // namespace
 
 FileSpecImp& FileSpecImp::Get() {
-    static Linux_FileSpecImp system;
-    return installed ? *installed : system;
+    return installed ? *installed : System();
 }
 
 void FileSpecImp::Install(FileSpecImp* imp) {
@@ -69,6 +67,18 @@ int FileSpec::Exists() const {
 
 bool FileSpec::MoveTo(const FileSpec& destination) const {
     return FileSpecImp::Get().Move(path_, destination.path_);
+}
+
+bool FileSpec::CopyAside(const FileSpec& copy) const {
+    return FileSpecImp::Get().CopyAside(path_, copy.path_);
+}
+
+void FileSpec::RemoveStaleTemporaries() const {
+    FileSpecImp::Get().RemoveStaleTemporaries(path_);
+}
+
+bool FileSpec::Stamp(FileStamp& out) const {
+    return FileSpecImp::Get().Stamp(path_, out);
 }
 
 bool FileSpec::SetToDocumentsFolder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plat/FileStamp.h"
 #include "plat/String.h"
 
 namespace plat {
@@ -26,6 +27,16 @@ public:
     int Exists() const;
     // Renames the file; never replaces an existing destination.
     bool MoveTo(const FileSpec& destination) const;
+    // Makes the copy a copy of this file; never replaces an existing one
+    // (pushes on failure).
+    bool CopyAside(const FileSpec& copy) const;
+    // Removes the temporaries that a program killed while saving this file
+    // left behind: only files of the temporaries' own name pattern, and only
+    // those older than this process.
+    void RemoveStaleTemporaries() const;
+    // The version of the file now (following links); a missing file is a
+    // stamp that does not exist. False (pushes) when it cannot be told.
+    bool Stamp(FileStamp& out) const;
     bool SetToDocumentsFolder();
     bool SetToProgramFolder();
     // Used instead of the program's own folder when set (tests, portable use).

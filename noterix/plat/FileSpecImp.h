@@ -1,24 +1,12 @@
 #pragma once
 
+#include "plat/FileStamp.h"
 #include "plat/String.h"
 
 #include <cstdint>
 #include <cstdio>
 
 namespace plat {
-
-// What tells one version of a file from another: a rewrite in place changes
-// its size or modification time, a replacement its inode.
-struct FileStamp {
-    bool exists = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
 
 // The operating system's side of files and paths. Operations that report
 // through the error stack say so; the others hand back an errno value for
@@ -68,6 +56,8 @@ public:
     static FileSpecImp& Get();
     // Installs another implementation (not owned); null restores the system's.
     static void Install(FileSpecImp* imp);
+    // The operating system's implementation, defined by the back-end folder.
+    static FileSpecImp& System();
 };
 
 } // namespace plat

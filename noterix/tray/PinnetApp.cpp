@@ -182,11 +182,9 @@ bool PinnetApp::OnExit() {
 }
 
 bool PinnetApp::OnNewNote() {
-    if (Note* note = keeper_.CreateNote()) {
-        if (PinnetWindow* window = PinnetWindow::Find(*note)) {
-            window->Activate();
-            window->Edit().SetFocus();
-        }
+    if (PinnetWindow* window = PinnetWindow::Open(keeper_.CreateNote(), false)) {
+        window->Activate();
+        window->Edit().SetFocus();
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/Note.h"
+#include "wkit/CaptionFrame.h"
 #include "wkit/Controls.h"
 
 #include <memory>
@@ -81,7 +82,6 @@ private:
     explicit PinnetWindow(Note& note, bool animate);
     void Place();
     void ShowText();
-    void SetButtonState(std::int32_t state);
     void ShowCaptionMenu();
     void Unlist();
 
@@ -90,8 +90,7 @@ private:
     plat::String shownText_; // the edit box's text as shown, before any edit
     bool changed_ = false;
     bool active_ = false;
-    std::int32_t buttonState_ = 1; // 1 normal, 2 hot, 3 pressed
-    bool captured_ = false;
+    wkit::CaptionButtonTracker minimise_;
     bool animate_;
     bool folded_ = false;
     std::int32_t unfoldedWindowHeight_ = 0;

@@ -1,6 +1,7 @@
 #include "wkit/Application.h"
 
 #include "plat/Preferences.h"
+#include "wkit/Desktop.h"
 #include "wkit/Dialog.h"
 #include "wkit/Window.h"
 
@@ -122,17 +123,17 @@ bool Application::AddIcon() {
     plat::String tip;
     name.LoadString(tip);
     currentIcon_ = smallIcon.id;
-    return imp_->SetIcon(currentIcon_, tip);
+    return imp_->TrayIcon().SetIcon(currentIcon_, tip);
 }
 
 void Application::RemoveIcon() {
-    if (imp_ && imp_->IconAdded()) {
-        imp_->RemoveIcon();
+    if (imp_ && imp_->TrayIcon().IconAdded()) {
+        imp_->TrayIcon().RemoveIcon();
     }
 }
 
 bool Application::SetIconToolTip(const plat::String& tip) {
-    return imp_ && imp_->SetIcon(currentIcon_, tip);
+    return imp_ && imp_->TrayIcon().SetIcon(currentIcon_, tip);
 }
 
 bool Application::SetAlternateIcon(std::uint16_t iconId, std::int32_t defaultCommand) {
@@ -146,7 +147,7 @@ bool Application::SetAlternateIcon(std::uint16_t iconId, std::int32_t defaultCom
     currentIcon_ = iconId;
     plat::String tip;
     name.LoadString(tip);
-    return imp_->SetIcon(currentIcon_, tip);
+    return imp_->TrayIcon().SetIcon(currentIcon_, tip);
 }
 
 bool Application::RestoreIcon() {
@@ -196,7 +197,7 @@ void Application::PrepareIconMenus() {
     for (const std::uint32_t flags : {IconLeft | IconUp, IconRight | IconUp}) {
         if (std::shared_ptr<Menu> menu = BuildIconMenu(loadedIconMenu_, flags)) {
             menu->SetDefaultItem(defaultIconCommand);
-            imp_->PrepareMenu(*menu);
+            menu->Prepare();
         }
     }
 }
@@ -211,7 +212,7 @@ void Application::ShowIconMenu(std::uint32_t flags) {
     }
     menu->SetDefaultItem(defaultIconCommand);
     showingMenu_ = true;
-    const std::int32_t command = imp_->TrackMenu(*menu);
+    const std::int32_t command = menu->Track();
     showingMenu_ = false;
     if (command != 0) {
         OnCommand(command);
@@ -220,7 +221,7 @@ void Application::ShowIconMenu(std::uint32_t flags) {
 
 void Application::IconActivated(IconActivation reason) {
     if (clicks_) {
-        clicks_->Activated(reason, imp_->ModifierFlags(), imp_->DoubleClickInterval());
+        clicks_->Activated(reason, Desktop::ModifierFlags(), Desktop::DoubleClickInterval());
     }
 }
 
@@ -297,7 +298,8 @@ bool ApplicationDialog::InstantiateMainDialog() {
 }
 
 bool ApplicationDialog::CreateMainWindow() {
-    if (useNotificationArea && !Imp()->WaitForNotificationArea(notificationAreaWaitMilliseconds)) {
+    if (useNotificationArea &&
+        !Imp()->TrayIcon().WaitForNotificationArea(notificationAreaWaitMilliseconds)) {
         return false;
     }
     if (!InstantiateMainDialog()) {

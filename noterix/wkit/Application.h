@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plat/ResourceID.h"
-#include "wkit/Backend.h"
+#include "wkit/ApplicationBackend.h"
 #include "wkit/IconClicks.h"
 #include "wkit/IdleRule.h"
 #include "wkit/Menu.h"

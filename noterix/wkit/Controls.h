@@ -12,9 +12,15 @@ public:
     bool Attach(Dialog& dialog, std::int32_t id);
     Dialog* Owner() const { return dialog_; }
     std::int32_t Id() const { return id_; }
+    // The back-end of the control attached to; none before Attach or once
+    // its dialog is gone.
+    ControlImp* Imp() const { return Window::Imp() != nullptr ? control_ : nullptr; }
 
 protected:
+    void AttachControl(Dialog& dialog, std::int32_t id, ControlImp* imp);
+
     Dialog* dialog_ = nullptr;
+    ControlImp* control_ = nullptr;
     std::int32_t id_ = 0;
 };
 

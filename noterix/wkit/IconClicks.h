@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wkit/Backend.h"
+#include "wkit/ApplicationBackend.h"
 
 #include <cstdint>
 #include <functional>

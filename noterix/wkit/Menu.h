@@ -2,6 +2,7 @@
 
 #include "plat/Colour.h"
 #include "plat/String.h"
+#include "wkit/Rect.h"
 #include "wkit/Templates.h"
 
 #include <cstdint>
@@ -51,6 +52,13 @@ public:
     // The item shown bold: activated by a double click, chosen by Enter.
     void SetDefaultItem(std::int32_t id) { defaultId_ = id; }
     std::int32_t DefaultItem() const { return defaultId_; }
+
+    // Shows the menu as a popup with its bottom-right corner at the cursor,
+    // or at a point; the chosen command id, or 0.
+    std::int32_t Track() const;
+    std::int32_t TrackAt(Point at) const;
+    // Readies the toolkit's form of the menu ahead of its showing.
+    void Prepare() const;
 
 private:
     std::vector<MenuItem> items_;

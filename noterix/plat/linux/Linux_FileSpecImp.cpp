@@ -192,6 +192,11 @@ int CopyBytes(int from, int to) {
 
 } // namespace
 
+FileSpecImp& FileSpecImp::System() {
+    static Linux_FileSpecImp system;
+    return system;
+}
+
 int Linux_FileSpecImp::Exists(const String& path) {
     struct stat info {};
     if (path.IsEmpty() || ::stat(path.c_str(), &info) != 0) {

@@ -234,7 +234,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             const std::string text = "note " + std::to_string(i) + "\r\n" +
                                      std::string(700, static_cast<char>('a' + i % 26));
-            keeper.CreateNote()->SetText(String(text.c_str()));
+            keeper.CreateNote().SetText(String(text.c_str()));
         }
     }
 

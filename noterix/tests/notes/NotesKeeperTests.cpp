@@ -2,9 +2,9 @@
 #include "NotesHomeTest.h"
 #include "ScriptedUser.h"
 #include "TestFolder.h"
-#include "notes/InstanceLock.h"
 #include "notes/NotesKeeper.h"
 #include "plat/ErrorStack.h"
+#include "plat/FileLock.h"
 #include "plat/KeyFilePreferencesImp.h"
 #include "plat/Preferences.h"
 #include "plat/Timers.h"
@@ -183,7 +183,7 @@ TEST_F(NotesKeeperTest, AForeignFileIsReportedAndKeptAside) {
     ASSERT_EQ(user.alerts.size(), 1u);
     EXPECT_EQ(user.alerts[0], "Unable to load notes.|A problem occurred when loading the notes.");
     EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
-    keeper.CreateNote()->SetText(String("new"));
+    keeper.CreateNote().SetText(String("new"));
     ASSERT_TRUE(keeper.SaveNow());
     ASSERT_TRUE(keeper.SaveNow()); // the second save keeps no second copy
     std::vector<std::string> aside;
@@ -225,7 +225,7 @@ TEST_F(NotesKeeperTest, SavingToAFullDiskLeavesTheFileAndTellsTheUser) {
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("unsaved"));
+    keeper.CreateNote().SetText(String("unsaved"));
     FaultyFileSystem faults;
     faults.fullDiskSaves = 1;
     EXPECT_FALSE(keeper.SaveNow());
@@ -248,7 +248,7 @@ TEST_F(NotesKeeperTest, AutosaveWritesOnlyWhenSomethingChanged) {
     keeper.Autosave();
     EXPECT_EQ(counting.commits, 0);
     EXPECT_EQ(user.edits, 1); // the windows were asked for their edits all the same
-    Note* note = keeper.CreateNote();
+    Note* note = &keeper.CreateNote();
     keeper.Autosave();
     EXPECT_EQ(counting.commits, 1);
     keeper.Autosave();
@@ -276,8 +276,8 @@ TEST_F(NotesKeeperTest, OpenNotesGoToTheirOwnFile) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("open one"));
-    keeper.CreateNote()->SetText(String("closed one"));
+    keeper.CreateNote().SetText(String("open one"));
+    keeper.CreateNote().SetText(String("closed one"));
     Note* first = nullptr;
     keeper.Store().GetAt(0, first);
     user.openWindows = {first};
@@ -298,16 +298,20 @@ TEST_F(NotesKeeperTest, NewNotesTakeTheColourCycleAndAnIdentifier) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    Note* first = keeper.CreateNote();
+    Note* first = &keeper.CreateNote();
     std::set<std::array<std::uint8_t, 16>> ids{first->PeekGuid().Bytes()};
     for (int i = 0; i < 6; ++i) {
-        ids.insert(keeper.CreateNote()->PeekGuid().Bytes());
+        ids.insert(keeper.CreateNote().PeekGuid().Bytes());
     }
-    Note* eighth = keeper.CreateNote();
+    Note* eighth = &keeper.CreateNote();
     EXPECT_EQ(eighth->GetColour(), first->GetColour());
     EXPECT_EQ(ids.size(), 7u);
     EXPECT_TRUE(first->PeekGuid().IsSet());
-    EXPECT_EQ(user.opened.back(), eighth);
+    // In the store, where the program opens its window.
+    Note* stored = nullptr;
+    ASSERT_TRUE(keeper.Store().GetAt(keeper.Store().Count() - 1, stored));
+    EXPECT_EQ(stored, eighth);
+    EXPECT_TRUE(user.opened.empty());
 }
 
 TEST_F(NotesKeeperTest, QuitRetriesAfterAFullDiskAsLongAsTheUserSaysYes) {
@@ -315,7 +319,7 @@ TEST_F(NotesKeeperTest, QuitRetriesAfterAFullDiskAsLongAsTheUserSaysYes) {
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("keep me"));
+    keeper.CreateNote().SetText(String("keep me"));
     FaultyFileSystem faults;
     faults.fullDiskSaves = 2;
     user.answers = {true, true};
@@ -337,7 +341,7 @@ TEST_F(NotesKeeperTest, QuitStopsWhenTheUserSaysNo) {
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("lost"));
+    keeper.CreateNote().SetText(String("lost"));
     FaultyFileSystem faults;
     faults.refusedTemporaries = 5;
     faults.refusedErrno = EACCES;
@@ -413,9 +417,9 @@ TEST_F(NotesKeeperTest, ACopyThatFindsTheLockTakenTouchesNothing) {
     // Only the old file name: a copy that went ahead would rename it.
     const std::string oldPath = documents + "/notes.pinnet";
     TestFolder::WriteFile(oldPath, oneNote);
-    InstanceLock running;
-    ASSERT_EQ(running.Acquire(String((documents + "/Noterix.notes.lock").c_str())),
-              InstanceLock::Result::Acquired);
+    plat::FileLock running;
+    ASSERT_EQ(running.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
+              plat::FileLock::Result::Acquired);
     NotesKeeper second(user);
     EXPECT_FALSE(second.StartUp());
     ASSERT_FALSE(user.alerts.empty());
@@ -425,7 +429,7 @@ TEST_F(NotesKeeperTest, ACopyThatFindsTheLockTakenTouchesNothing) {
     EXPECT_EQ(second.Store().Count(), 0u);
     // Whatever the program does next, this copy never writes, not even once
     // the other one has gone.
-    second.CreateNote()->SetText(String("from the second copy"));
+    second.CreateNote().SetText(String("from the second copy"));
     EXPECT_FALSE(second.SaveNow());
     second.Autosave();
     running.Release();
@@ -449,9 +453,9 @@ TEST_F(NotesKeeperTest, TheLockHasOneNameWhicheverNotesFileIsUsed) {
     plat::FileSpec used;
     ASSERT_TRUE(first.GetNotesPath(used));
     EXPECT_EQ(std::string(used.Path().c_str()), documents + "/notes.pinnet");
-    InstanceLock other;
-    EXPECT_EQ(other.Acquire(String((documents + "/Noterix.notes.lock").c_str())),
-              InstanceLock::Result::HeldElsewhere);
+    plat::FileLock other;
+    EXPECT_EQ(other.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
+              plat::FileLock::Result::HeldElsewhere);
     EXPECT_EQ(NamesStartingWith(documents, "notes.pinnet.lock"), std::vector<std::string>{});
 }
 
@@ -464,7 +468,7 @@ TEST_F(NotesKeeperTest, WithoutTheLockNothingIsWrittenUntilItCanBeTaken) {
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp()); // the notes can still be read and shown
     EXPECT_EQ(Titles(keeper), std::vector<std::string>{"Mine"});
-    keeper.CreateNote()->SetText(String("new"));
+    keeper.CreateNote().SetText(String("new"));
     EXPECT_FALSE(keeper.SaveNow());
     keeper.Autosave();
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
@@ -497,9 +501,9 @@ TEST_F(NotesKeeperTest, ACopyThatMissedTheLockKeepsItsEditsAndLosesNoOneElses) {
     ScriptedUser otherUser;
     auto other = std::make_unique<NotesKeeper>(otherUser);
     ASSERT_TRUE(other->StartUp());
-    other->CreateNote()->SetText(String("the other's"));
+    other->CreateNote().SetText(String("the other's"));
     ASSERT_TRUE(other->SaveNow());
-    late.CreateNote()->SetText(String("the late one's"));
+    late.CreateNote().SetText(String("the late one's"));
     EXPECT_FALSE(late.SaveNow());
     EXPECT_EQ(user.alerts.size(), 1u);
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#the other's"), std::string::npos);
@@ -523,7 +527,7 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
     keeper.StartAutosave();
-    keeper.CreateNote()->SetText(String("typed"));
+    keeper.CreateNote().SetText(String("typed"));
     FaultyFileSystem faults;
     faults.fullDiskSaves = 10;
     int ticks = 0;
@@ -546,7 +550,7 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
     }
     FakeTimers::Tick();
     EXPECT_FALSE(keeper.Store().IsModified());
-    keeper.CreateNote()->SetText(String("typed"));
+    keeper.CreateNote().SetText(String("typed"));
     // At quit the timer stops before the first question is asked.
     bool runningDuringQuestion = false;
     user.whileDialogOpen = [&] {
@@ -584,7 +588,7 @@ TEST_F(NotesKeeperTest, ASaveInPlaceSucceedsEvenWhenTheFolderCannotBeSynced) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("in place"));
+    keeper.CreateNote().SetText(String("in place"));
     FaultyFileSystem faults;
     faults.failedFolderSyncs = 1;
     EXPECT_TRUE(keeper.SaveNow());
@@ -680,7 +684,7 @@ TEST_F(NotesKeeperTest, AFileChangedElsewhereIsKeptAsideBeforeOursIsSaved) {
         ScriptedUser told;
         NotesKeeper keeper(told);
         ASSERT_TRUE(keeper.StartUp()) << c.name;
-        keeper.CreateNote()->SetText(String("Ours"));
+        keeper.CreateNote().SetText(String("Ours"));
         c.change(path);
         const std::string changed = TestFolder::ReadFile(path);
         ASSERT_TRUE(keeper.SaveNow()) << c.name;
@@ -712,7 +716,7 @@ TEST_F(NotesKeeperTest, AnOldNotesFilePutBackWhileRunningIsKeptAside) {
     // The old name is in use again from now on; what it held was never read.
     const std::string backup = "!Pinnet\r\n[start:note]\r\n#From a backup\r\n[end:note]\r\n";
     TestFolder::WriteFile(documents + "/notes.pinnet", backup);
-    keeper.CreateNote()->SetText(String("new"));
+    keeper.CreateNote().SetText(String("new"));
     ASSERT_TRUE(keeper.SaveNow());
     const std::vector<std::string> aside = NamesStartingWith(documents, "notes.pinnet.changed-");
     ASSERT_EQ(aside.size(), 1u);

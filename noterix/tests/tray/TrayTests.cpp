@@ -158,7 +158,7 @@ TEST_F(Tray, ColourCommandsStoreTheTint) {
         EXPECT_TRUE(window.OnCommand(c.command));
         EXPECT_EQ(note.GetColour(), c.stored) << c.command;
     }
-    auto& edit = static_cast<wkit::Recording_WindowImp&>(*window.Edit().Imp());
+    auto& edit = static_cast<wkit::Recording_ControlImp&>(*window.Edit().Imp());
     ASSERT_TRUE(edit.backColour.has_value());
     EXPECT_EQ(*edit.backColour, (plat::Colour{255, 204, 255}));
 }
@@ -289,7 +289,7 @@ TEST_F(Tray, OptionsApplyToOpenNotesAtOKAndEscapeLeavesThemOpen) {
     app->OnCommand(CommandOptions);
     wkit::Dialog& options = *app->MainDialog();
     EXPECT_TRUE(options.IsVisible());
-    auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.Imp());
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.OwnImp());
     imp.Click(wkit::IdCancel);
     EXPECT_TRUE(options.IsVisible());
     imp.Click(ControlScrollBars); // untick

@@ -102,8 +102,9 @@ void Recording_ApplicationImp::PrepareMenu(const Menu& menu) {
     preparedMenus.push_back(ItemTexts(menu));
 }
 
-std::int32_t Recording_ApplicationImp::TrackMenu(const Menu& menu) {
+std::int32_t Recording_ApplicationImp::TrackMenuAt(const Menu& menu, Point at) {
     shownMenus.push_back(ItemTexts(menu));
+    menuPlaces.push_back(at);
     menus.push_back(std::make_shared<Menu>(menu));
     if (menuChoices.empty()) {
         return 0;
@@ -133,6 +134,8 @@ std::int32_t Recording_ApplicationImp::GetMetric(Metric metric) const {
         return 18;
     case MenuCheckWidth:
         return 13;
+    case OwnCaptionHeight:
+        return 16;
     }
     return 0;
 }

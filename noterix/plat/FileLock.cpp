@@ -1,28 +1,32 @@
-#include "notes/InstanceLock.h"
+#include "plat/FileLock.h"
 
 #include "plat/FileSpecImp.h"
 
 #include <cerrno>
 
-InstanceLock::~InstanceLock() {
+namespace plat {
+
+FileLock::~FileLock() {
     Release();
 }
 
-InstanceLock::Result InstanceLock::Acquire(const plat::String& lockPath) {
+FileLock::Result FileLock::Acquire(const FileSpec& lockFile) {
     if (IsHeld()) {
         return Result::Acquired;
     }
     error_ = 0;
-    handle_ = plat::FileSpecImp::Get().Lock(lockPath, error_);
+    handle_ = FileSpecImp::Get().Lock(lockFile.Path(), error_);
     if (handle_ >= 0) {
         return Result::Acquired;
     }
     return error_ == EWOULDBLOCK ? Result::HeldElsewhere : Result::Unavailable;
 }
 
-void InstanceLock::Release() {
+void FileLock::Release() {
     if (handle_ >= 0) {
-        plat::FileSpecImp::Get().Unlock(handle_);
+        FileSpecImp::Get().Unlock(handle_);
         handle_ = -1;
     }
 }
+
+} // namespace plat

@@ -1,0 +1,34 @@
+#include "wkit/qt/Qt_Menus.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace wkit {
+
+void Qt_Menus::PrepareMenu(const Menu& menu) {
+    QMenu& prepared = builder_.Prepare(menu);
+    // Styled, laid out and with its window made: what the first showing
+    // would otherwise do while the user waits.
+    prepared.ensurePolished();
+    prepared.sizeHint();
+    prepared.winId();
+}
+
+std::int32_t Qt_Menus::TrackMenuAt(const Menu& menu, Point at) {
+    QMenu& shown = builder_.Prepare(menu);
+    if (shown.isEmpty()) {
+        return 0;
+    }
+    // The menu's bottom-right corner at the point, kept on the screen.
+    const QSize size = shown.sizeHint();
+    QPoint topLeft(at.x - size.width(), at.y - size.height());
+    if (QScreen* screen = QGuiApplication::screenAt(QPoint(at.x, at.y))) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() - size.width())));
+        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() - size.height())));
+    }
+    QAction* chosen = shown.exec(topLeft);
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+} // namespace wkit
