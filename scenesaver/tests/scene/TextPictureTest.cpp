@@ -40,7 +40,7 @@ TEST(TextPicture, ClassicFacesMapToInstalledFonts) {
     };
     for (const auto& [face, family] : cases) {
         SetFaceName(font, face);
-        EXPECT_EQ(MappedFamily(font).toStdString(), family) << face;
+        EXPECT_EQ(MappedFamily(font), family) << face;
         EXPECT_EQ(QFontInfo(FontFromLogFont(font)).family().toStdString(), family) << face;
     }
     font.lfWeight = 700;
