@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QRgb>
 
 #include <cstdint>
 
