@@ -1,6 +1,6 @@
 // The RIFF check a wave sound from a scene file passes before SDL's loader
 // sees it.
-#include "platform/WaveCheck.h"
+#include "media/WaveCheck.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "host/SaverWnd.h"
 #include "host/SettingsDlg.h"
 #include "host/StringTable.h"
+#include "media/ScenePlayers.h"
 #include "platform/ForeignWindow.h"
 #include "platform/ShellOpen.h"
 #include "platform/StandardOptions.h"
@@ -18,7 +19,6 @@
 #include "scene/PictureItem.h"
 #include "scene/Scene.h"
 #include "scene/SceneBlock.h"
-#include "scene/ScenePlayers.h"
 #include "scene/SceneThread.h"
 
 #include <QApplication>
@@ -46,7 +46,10 @@ void WatchForeignWindow(QObject* context, std::uint64_t windowId) {
 // The sound and video players, with the media window as a hidden child of
 // the saver window.
 void InstallPlayers(CSceneThread& thread, QWidget& window) {
-    thread.SetMedia(std::make_unique<CScenePlayers>(thread, std::make_shared<CVideoHost>(&window)));
+    const CSceneWindow& saverWindow = thread.Window();
+    thread.SetMedia(std::make_unique<CScenePlayers>(
+        thread.StopEvent(), [&saverWindow] { return saverWindow.IsMuted(); },
+        std::make_shared<CVideoHost>(&window)));
 }
 } // namespace
 

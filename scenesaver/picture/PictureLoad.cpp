@@ -3,18 +3,11 @@
 #include "imglib/ImgLib.h"
 #include "imglib/Stream.h"
 #include "picture/PictureMessages.h"
+#include "platform/IconReader.h"
 #include "platform/MessageBox.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QImageReader>
-#include <QString>
-
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
+#include <vector>
 
 namespace {
 // The size the system gives icons and cursors drawn at their default size.
@@ -35,37 +28,6 @@ bool IsShortBitmapFile(const std::string& path) {
     const std::size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
     return IsShortBitmapHead(head, got);
-}
-
-// An icon file holds the same picture at several sizes. The one drawn is the
-// one nearest the system's icon size, brought to that size, as the system
-// draws icons at their default size.
-QImage ReadIconAtSystemSize(QIODevice* device, const QByteArray& format) {
-    QImageReader reader(device, format);
-    reader.setAutoDetectImageFormat(false);
-    QImage best;
-    int bestDistance = 0;
-    const int count = std::max(1, reader.imageCount());
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && !reader.jumpToImage(i)) {
-            break;
-        }
-        QImage image;
-        if (!reader.read(&image) || image.isNull()) {
-            continue;
-        }
-        const int distance =
-            std::abs(image.width() - kSystemIconSize) + std::abs(image.height() - kSystemIconSize);
-        if (best.isNull() || distance < bestDistance) {
-            best = std::move(image);
-            bestDistance = distance;
-        }
-    }
-    if (best.isNull() || best.size() == QSize(kSystemIconSize, kSystemIconSize)) {
-        return best;
-    }
-    return best.scaled(kSystemIconSize, kSystemIconSize, Qt::IgnoreAspectRatio,
-                       Qt::FastTransformation);
 }
 
 ImgBuffer Decode(ImgStream* stream, int format, int& width, int& height) {
@@ -135,17 +97,6 @@ int LoadFromStream(ImgStream* stream, int format, const std::string& name, bool 
     return 1;
 }
 
-// The icon nearest the system's size, as an icon or else as a cursor.
-QImage ReadIcon(const std::function<QImage(const QByteArray& format)>& read) {
-    for (const char* format : {"ico", "cur"}) {
-        QImage image = read(QByteArray(format));
-        if (!image.isNull()) {
-            return image;
-        }
-    }
-    return {};
-}
-
 int TakeIcon(QImage read, CBitmap& bitmap, QImage& icon) {
     if (read.isNull()) {
         return 0;
@@ -180,14 +131,7 @@ int LoadPictureFile(const std::string& path, CBitmap& bitmap, QImage& icon) {
 }
 
 int LoadIconPicture(const std::string& path, CBitmap& bitmap, QImage& icon) {
-    return TakeIcon(ReadIcon([&](const QByteArray& format) {
-                        QFile file(QString::fromLocal8Bit(path.c_str()));
-                        if (!file.open(QIODevice::ReadOnly)) {
-                            return QImage();
-                        }
-                        return ReadIconAtSystemSize(&file, format);
-                    }),
-                    bitmap, icon);
+    return TakeIcon(ReadIconFile(path, kSystemIconSize), bitmap, icon);
 }
 
 int CheckPictureBytes(const PictureBytes& picture, CBitmap& bitmap, QImage& icon) {
@@ -199,18 +143,14 @@ int CheckPictureBytes(const PictureBytes& picture, CBitmap& bitmap, QImage& icon
         return LoadFromStream(opened.stream, opened.format, picture.name, false, bitmap, icon);
     }
     // Icons and cursors are read by a reader of plain bytes; they are small.
-    QByteArray plain(static_cast<qsizetype>(picture.bytes.size()), '\0');
-    const std::size_t got = ImgStreamRead(opened.stream, plain.data(), picture.bytes.size());
+    std::vector<std::uint8_t> plain(picture.bytes.size());
+    const std::size_t got = ImgStreamRead(opened.stream, plain.data(), plain.size());
     img_close_read(opened.stream);
-    if (IsShortBitmapHead(reinterpret_cast<const unsigned char*>(plain.constData()), got)) {
+    if (IsShortBitmapHead(plain.data(), got)) {
         return 0;
     }
-    return TakeIcon(ReadIcon([&](const QByteArray& format) {
-                        QBuffer buffer(&plain);
-                        buffer.open(QIODevice::ReadOnly);
-                        return ReadIconAtSystemSize(&buffer, format);
-                    }),
-                    bitmap, icon);
+    plain.resize(got);
+    return TakeIcon(ReadIconBytes(plain, kSystemIconSize), bitmap, icon);
 }
 
 int DecodePictureBytes(const PictureBytes& picture, CBitmap& bitmap) {

@@ -44,3 +44,7 @@ std::string ToWindows1252(const QString& text) {
     }
     return result;
 }
+
+std::string Utf16ToWindows1252(std::u16string_view text) {
+    return ToWindows1252(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}

@@ -4,8 +4,6 @@
 #include "platform/TextCodec.h"
 #include "scene/Scramble.h"
 
-#include <QString>
-
 #include <array>
 #include <bit>
 #include <cstring>
@@ -135,7 +133,7 @@ bool CArchive::ReadString(std::string& value, const char* what) {
     for (std::size_t i = 0; i < units.size(); ++i) {
         units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
     }
-    value = ToWindows1252(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
+    value = Utf16ToWindows1252(units);
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include "platform/DeviceContext.h"
 #include "scene/Archive.h"
 #include "scene/ColorResolve.h"
+#include "scene/Playback.h"
 #include "scene/Positions.h"
-#include "scene/SceneThread.h"
 
 void CBackgroundItem::CopyFrom(const CSceneItem& other) {
     CSceneItem::CopyFrom(other);
@@ -47,12 +47,12 @@ std::unique_ptr<CSceneItem> CLineItem::Clone() const {
     return std::make_unique<CLineItem>();
 }
 
-bool CBackgroundItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& thread) {
-    thread.Window().SetBackgroundColor(ResolveColor(m_color), m_color.m_rasterOperation);
+bool CBackgroundItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& playback) {
+    playback.SetBackgroundColor(ResolveColor(m_color), m_color.m_rasterOperation);
     return true;
 }
 
-bool CLineItem::Run(CDC& dc, int& /*index*/, CSceneThread& /*thread*/) {
+bool CLineItem::Run(CDC& dc, int& /*index*/, CPlayback& /*playback*/) {
     ComputePositions(m_placement, 0, 0, dc.ScreenSize());
     const COLORREF colour = ResolveColor(m_color);
     dc.LineTo(QPoint(m_placement.m_start.x, m_placement.m_start.y),

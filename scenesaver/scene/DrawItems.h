@@ -15,7 +15,7 @@ public:
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };
 
@@ -31,6 +31,6 @@ public:
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };

@@ -2,8 +2,8 @@
 
 #include "platform/CrtRandom.h"
 #include "scene/Archive.h"
+#include "scene/Playback.h"
 #include "scene/Scene.h"
-#include "scene/SceneThread.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -24,7 +24,7 @@ std::unique_ptr<CSceneItem> CPauseItem::Clone() const {
     return std::make_unique<CPauseItem>();
 }
 
-bool CLoopStartItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& /*thread*/) {
+bool CLoopStartItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& /*playback*/) {
     return false;
 }
 
@@ -83,7 +83,7 @@ void CLoopEndItem::EndPass(int& index) {
     index = m_loopStartPosition - 1;
 }
 
-bool CLoopEndItem::Run(CDC& /*dc*/, int& index, CSceneThread& /*thread*/) {
+bool CLoopEndItem::Run(CDC& /*dc*/, int& index, CPlayback& /*playback*/) {
     EndPass(index);
     return false;
 }
@@ -94,7 +94,7 @@ std::unique_ptr<CSceneItem> CLoopEndItem::Clone() const {
 
 // A random pause draws until the new duration differs from the last one by at
 // least 150 ms, so that two pauses in a row are noticeably different.
-bool CPauseItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& thread) {
+bool CPauseItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& playback) {
     if (m_duration.m_random) {
         crt_srand(static_cast<unsigned int>(std::time(nullptr)));
         const std::int64_t previous = m_duration.m_milliseconds;
@@ -104,6 +104,6 @@ bool CPauseItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& thread) {
         } while (std::llabs(d - previous) < 150);
         m_duration.m_milliseconds = static_cast<std::uint32_t>(d);
     }
-    thread.ChunkedSleep(m_duration.m_milliseconds);
+    playback.ChunkedSleep(m_duration.m_milliseconds);
     return true;
 }

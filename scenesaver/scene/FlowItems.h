@@ -12,7 +12,7 @@ public:
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };
 
@@ -21,7 +21,7 @@ class CLoopStartItem : public CSceneItem {
 public:
     CLoopStartItem() : CSceneItem(kindLoopStart) {}
 
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };
 
@@ -37,7 +37,7 @@ public:
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
     bool Prepare() override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 
     // Moves index as the end of a pass calls for.

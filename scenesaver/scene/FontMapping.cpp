@@ -2,8 +2,6 @@
 
 #include "scene/LogFont.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -56,61 +54,44 @@ constexpr std::uint8_t FF_ROMAN = 0x10;
 constexpr std::uint8_t FF_MODERN = 0x30;
 constexpr std::uint8_t FIXED_PITCH = 0x01;
 
-// Heights at 0 take the classic default of the system font.
-constexpr int DEFAULT_CHARACTER_HEIGHT = 13;
-
 } // namespace
 
-QString MappedFamily(const LOGFONTA& font) {
+std::string MappedFamily(const LOGFONTA& font) {
     if (font.lfCharSet == SYMBOL_CHARSET) {
-        return QString::fromLatin1(SYMBOL.data(), static_cast<qsizetype>(SYMBOL.size()));
+        return std::string(SYMBOL);
     }
     const std::string_view face = FaceName(font);
     for (const auto& [classic, installed] : CLASSIC_FACES) {
         if (SameFace(face, classic)) {
-            return QString::fromLatin1(installed.data(), static_cast<qsizetype>(installed.size()));
+            return std::string(installed);
         }
     }
     if (!face.empty()) {
-        return QString::fromLatin1(face.data(), static_cast<qsizetype>(face.size()));
+        return std::string(face);
     }
     const std::uint8_t family = font.lfPitchAndFamily & 0xF0;
     if (family == FF_MODERN || (font.lfPitchAndFamily & 0x03) == FIXED_PITCH) {
-        return QString::fromLatin1(MONO.data(), static_cast<qsizetype>(MONO.size()));
+        return std::string(MONO);
     }
     if (family == FF_ROMAN) {
-        return QString::fromLatin1(SERIF.data(), static_cast<qsizetype>(SERIF.size()));
+        return std::string(SERIF);
     }
-    return QString::fromLatin1(SANS.data(), static_cast<qsizetype>(SANS.size()));
+    return std::string(SANS);
+}
+
+FontRequest FontRequestFromLogFont(const LOGFONTA& logFont) {
+    FontRequest request;
+    request.family = MappedFamily(logFont);
+    request.height = logFont.lfHeight;
+    request.weight = logFont.lfWeight <= 0 ? 400 : std::clamp(logFont.lfWeight, 1, 1000);
+    request.italic = logFont.lfItalic != 0;
+    request.underline = logFont.lfUnderline != 0;
+    request.strikeOut = logFont.lfStrikeOut != 0;
+    return request;
 }
 
 QFont FontFromLogFont(const LOGFONTA& logFont) {
-    QFont font(MappedFamily(logFont));
-    font.setStyleHint(QFont::AnyStyle, QFont::NoAntialias);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    // A negative height is the character height, a positive one the cell
-    // height with the internal leading; the cell is scaled to fit.
-    const std::int64_t height = logFont.lfHeight;
-    if (height < 0) {
-        font.setPixelSize(static_cast<int>(std::min<std::int64_t>(-height, 2000)));
-    } else if (height > 0) {
-        const int cell = static_cast<int>(std::min<std::int64_t>(height, 2000));
-        font.setPixelSize(cell);
-        const int measured = QFontMetrics(font).height();
-        if (measured > cell) {
-            font.setPixelSize(std::max(1, cell * cell / measured));
-        }
-    } else {
-        font.setPixelSize(DEFAULT_CHARACTER_HEIGHT);
-    }
-    const int weight = logFont.lfWeight <= 0 ? 400 : std::clamp(logFont.lfWeight, 1, 1000);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setItalic(logFont.lfItalic != 0);
-    font.setUnderline(logFont.lfUnderline != 0);
-    font.setStrikeOut(logFont.lfStrikeOut != 0);
-    font.setKerning(false);
-    return font;
+    return MatchFont(FontRequestFromLogFont(logFont));
 }
 
 TextFont TextFontFromLogFont(const LOGFONTA& logFont) {

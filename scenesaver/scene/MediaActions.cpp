@@ -1,10 +1,12 @@
 #include "scene/MediaActions.h"
 
+#include "media/SceneMedia.h"
+#include "platform/Event.h"
 #include "platform/MessageBox.h"
 #include "scene/Archive.h"
 #include "scene/MediaItem.h"
+#include "scene/Playback.h"
 #include "scene/SceneMessages.h"
-#include "scene/SceneThread.h"
 
 bool CMediaActionItem::Prepare() {
     if (IsDisabled() || m_media != nullptr) {
@@ -51,31 +53,32 @@ std::unique_ptr<CSceneItem> CStopMediaItem::Clone() const {
 
 // A waiting play runs once per pass and blocks until the medium has ended; a
 // play that does not wait is started once and may loop by itself.
-bool CPlayMediaItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& thread) {
+bool CPlayMediaItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& playback) {
     if (m_media == nullptr) {
         return true;
     }
-    if (!m_play.m_wait) {
-        thread.Media().Play(*m_media, false, m_play.m_loop != FALSE, thread,
-                            m_play.m_videoPosition);
+    MediaPlay play;
+    play.wait = m_play.m_wait != FALSE;
+    play.loop = m_play.m_loop != FALSE;
+    play.videoPosition = QPoint(m_play.m_videoPosition.x, m_play.m_videoPosition.y);
+    if (!play.wait) {
+        playback.Media().Play(m_media->Clip(), play);
         return true;
     }
     for (std::uint32_t pass = 0;
-         (m_play.m_forever || pass < m_play.m_repeatCount) && !thread.IsStopping(); ++pass) {
-        if (!thread.Media().Play(*m_media, true, m_play.m_loop != FALSE, thread,
-                                 m_play.m_videoPosition) &&
-            m_play.m_forever) {
+         (m_play.m_forever || pass < m_play.m_repeatCount) && !playback.IsStopping(); ++pass) {
+        if (!playback.Media().Play(m_media->Clip(), play) && m_play.m_forever) {
             // Repeating a medium that cannot play would spin a core; a play
             // repeated forever holds the scene here until the stop anyway.
-            thread.StopEvent().wait();
+            playback.StopEvent().wait();
         }
     }
     return true;
 }
 
-bool CStopMediaItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& thread) {
+bool CStopMediaItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& playback) {
     if (m_media != nullptr) {
-        thread.Media().Stop(*m_media);
+        playback.Media().Stop(m_media->Clip());
     }
     return true;
 }

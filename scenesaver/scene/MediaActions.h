@@ -24,7 +24,7 @@ public:
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };
 
@@ -32,6 +32,6 @@ class CStopMediaItem : public CMediaActionItem {
 public:
     CStopMediaItem() : CMediaActionItem(kindStopMedia) {}
 
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };

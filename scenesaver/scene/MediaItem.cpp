@@ -46,7 +46,7 @@ bool CMediaItem::Prepare() {
     return true;
 }
 
-bool CMediaItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& /*thread*/) {
+bool CMediaItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& /*playback*/) {
     return false; // a resource: nothing happens at its turn
 }
 

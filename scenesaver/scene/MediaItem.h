@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/MediaClip.h"
 #include "scene/EmbeddedBytes.h"
 #include "scene/ItemSpecs.h"
 #include "scene/SceneItem.h"
@@ -7,12 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-enum MediaType : std::uint32_t {
-    mediaWave = 0,
-    mediaVideo = 1,
-    mediaMp3 = 2,
-};
 
 // A media resource: an embedded wave sound, video or MP3 file.
 class CMediaItem : public CSceneItem {
@@ -27,7 +22,12 @@ public:
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
     bool Prepare() override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
     void AddUser(CSceneItem& user) override;
+
+    // The medium as the players take it; its bytes live as long as the scene.
+    MediaClip Clip() const {
+        return MediaClip{m_mediaType, {m_mediaBytes.data(), m_mediaBytes.size()}};
+    }
 };

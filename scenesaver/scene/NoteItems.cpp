@@ -1,7 +1,7 @@
 #include "scene/NoteItems.h"
 
 #include "scene/Archive.h"
-#include "scene/SceneThread.h"
+#include "scene/Playback.h"
 
 void CRemarkItem::CopyFrom(const CSceneItem& other) {
     CSceneItem::CopyFrom(other);
@@ -12,7 +12,7 @@ bool CRemarkItem::Read(CArchive& ar) {
     return CSceneItem::Read(ar) && ar.ReadScrambledString(m_text, "remark text");
 }
 
-bool CRemarkItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& /*thread*/) {
+bool CRemarkItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& /*playback*/) {
     return false;
 }
 
@@ -37,11 +37,11 @@ std::unique_ptr<CSceneItem> CLinkItem::Clone() const {
     return std::make_unique<CLinkItem>();
 }
 
-bool CLinkItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& thread) {
+bool CLinkItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& playback) {
     if (m_clear) {
-        thread.Window().ClearLink();
+        playback.ClearLink();
     } else {
-        thread.Window().SetLink(m_link, m_triggerKey);
+        playback.SetLink(m_link, m_triggerKey);
     }
     return true;
 }

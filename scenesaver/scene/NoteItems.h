@@ -14,7 +14,7 @@ public:
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };
 
@@ -29,6 +29,6 @@ public:
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };

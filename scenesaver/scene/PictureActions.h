@@ -25,14 +25,14 @@ public:
 class CShowPictureItem : public CPictureActionItem {
 public:
     CShowPictureItem() : CPictureActionItem(kindShowPicture) {}
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };
 
 class CMovePictureItem : public CPictureActionItem {
 public:
     CMovePictureItem() : CPictureActionItem(kindMovePicture) {}
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };
 
@@ -40,6 +40,6 @@ public:
 class CHidePictureItem : public CPictureActionItem {
 public:
     CHidePictureItem() : CPictureActionItem(kindHidePicture) {}
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 };

@@ -3,10 +3,10 @@
 #include "picture/PictureLoad.h"
 #include "platform/MessageBox.h"
 #include "scene/Archive.h"
+#include "scene/Playback.h"
 #include "scene/ResourceUsers.h"
 #include "scene/Scene.h"
 #include "scene/SceneMessages.h"
-#include "scene/TextPictureRenderer.h"
 
 void CPictureItem::CopyFrom(const CSceneItem& other) {
     CSceneItem::CopyFrom(other);
@@ -85,16 +85,14 @@ bool CPictureItem::PrepareImage() {
     return true;
 }
 
-bool CPictureItem::HoldPixels() {
+bool CPictureItem::HoldPixels(CPlayback& playback) {
     if (!m_pixelsOnDemand) {
         return !m_bitmap.IsNull();
     }
     if (m_bitmap.IsNull() && DecodePictureBytes(EmbeddedPicture(), m_bitmap) == 0) {
         return false;
     }
-    if (m_scene != nullptr) {
-        m_scene->HoldPixels(*this);
-    }
+    playback.HoldPixels(*this);
     return true;
 }
 
@@ -113,10 +111,9 @@ bool CPictureItem::Prepare() {
         return true;
     }
     if (IsText()) {
-        // A text picture without its bitmap cannot be shown: no renderer is
-        // a render that failed.
-        const TextPictureRenderer render = GetTextPictureRenderer();
-        if (render == nullptr || !render(*this)) {
+        // A text picture without its bitmap cannot be shown.
+        const bool rendered = m_scene != nullptr ? m_scene->RenderText(*this) : Render({});
+        if (!rendered) {
             AfxMessageBox(m_text + MSG_TEXT_BITMAP_FAILED, MessageIcon::Stop);
             return false;
         }
@@ -132,7 +129,7 @@ bool CPictureItem::Prepare() {
     return true;
 }
 
-bool CPictureItem::Run(CDC& /*dc*/, int& /*index*/, CSceneThread& /*thread*/) {
+bool CPictureItem::Run(CDC& /*dc*/, int& /*index*/, CPlayback& /*playback*/) {
     return false; // a resource: nothing happens at its turn
 }
 

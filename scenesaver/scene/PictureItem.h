@@ -59,25 +59,15 @@ public:
     CEmbeddedBytes m_imageBytes; // valid for the life of the scene
     std::vector<CItemRef> m_users;
 
-    // run-time state
-    CBitmap m_bitmap; // the decoded picture; its dimension is the picture size
-    // The embedded picture's pixels are decoded when it is shown and given
-    // back when the scene no longer holds them; its size is known from the
-    // check at preparation.
-    bool m_pixelsOnDemand = false;
-    QImage m_icon; // set when the picture is an icon; null otherwise
-    bool m_shown = false;
-    CPlacement m_lastPlacement; // of the last show or move
-    CColorSpec m_lastColor;
-    CBitmap m_savedBackground; // the screen under the picture, for a later hide
-    CPlacement m_savedPlacement;
-    QPoint m_savedAt;   // where the saved background was taken
-    CBitmap m_backdrop; // the screen copy a restoring move draws from
+    // The decoded picture; its dimension is the picture size. Icons also
+    // keep what they draw, with its transparency; null otherwise.
+    CBitmap m_bitmap;
+    QImage m_icon;
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
     bool Prepare() override;
-    bool Run(CDC& dc, int& index, CSceneThread& thread) override;
+    bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
     void AddUser(CSceneItem& user) override;
 
@@ -85,37 +75,74 @@ public:
     bool IsShown() const { return m_shown; }
     // The picture's size in pixels; 0 by 0 when there is none.
     QSize GetSize() const { return m_bitmap.dimension; }
+    // Where and how it was last shown or moved to.
+    const CPlacement& LastPlacement() const { return m_lastPlacement; }
 
     // Decodes a picture file into m_bitmap (and m_icon for icons). Non-zero
     // on success.
     int LoadPictureFile(const std::string& path);
     // Makes sure the pixels are there for drawing (decoding them when they
-    // were given back) and tells the scene they are in use. False when they
-    // cannot be made; the decoder's message has been shown.
-    bool HoldPixels();
+    // were given back) and tells the playback they are in use. False when
+    // they cannot be made; the decoder's message has been shown.
+    bool HoldPixels(CPlayback& playback);
     // Gives back pixels that can be decoded again; the size stays.
     void ReleasePixels();
 
-    // Shows the picture with its last placement and colour: a display mode
+    // What the picture actions do. Show takes the placement (its positions
+    // computed) and the colour, keeps the screen under it when asked, and
+    // draws it, letter by letter for a typewritten text. Move takes the same
+    // and moves it step by step to the end; the colour is drawn again at
+    // every step. Hide puts back the screen kept at its show or move, or
+    // erases its area.
+    void Show(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
+    void Move(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
+    void Hide(CDC& dc, CPlayback& playback);
+
+    // Takes the placement and colour the next draw uses.
+    void Place(const CPlacement& placement, CColorSpec& color);
+    // Draws the picture with its last placement and colour: a display mode
     // or a transition. A target rectangle (from a move step) overrides where
     // it lands. Always true.
-    bool Show(CDC& dc, CSceneThread& thread, const QRect* target = nullptr);
+    bool Draw(CDC& dc, CPlayback& playback, const QRect* target = nullptr);
     // Paints the picture's last area (the whole screen after a display mode
-    // or effect other than 0) with the window's background colour.
-    void Erase(CDC& dc, CSceneThread& thread);
-    // Draws the picture at the working placement's position, composing the
-    // vacated and the new area off screen when they overlap.
-    void MoveStep(CDC& dc, CSceneThread& thread, const CPlacement& working);
+    // or effect other than the normal one) with the window's background.
+    void Erase(CDC& dc, CPlayback& playback);
     // Renders the text (the picture's own when empty) into the bitmap.
     bool Render(const std::string& text);
     // One typewriter step from character position, which moves past line
     // breaks; true while characters remain after it.
-    bool ShowNextCharacter(CDC& dc, CSceneThread& thread, std::size_t& position);
+    bool ShowNextCharacter(CDC& dc, CPlayback& playback, std::size_t& position);
 
 private:
+    struct Frame;
+
     bool ReadHead(CArchive& ar);
-    bool ReloadDesktopSource(CSceneThread& thread);
-    QRgb BackgroundColor(CSceneThread& thread) const;
+    bool ReloadDesktopSource(CPlayback& playback);
+    QRgb BackgroundColor(CPlayback& playback) const;
     bool PrepareImage();
     PictureBytes EmbeddedPicture() const;
+
+    void TakeColor(CColorSpec& color);
+    void RestoreBackground(CDC& dc);
+    void KeepBackground(CDC& dc, const CPlacement& placement, CPoint at);
+    void Typewrite(CDC& dc, CPlayback& playback, std::uint32_t delay);
+    void MoveStep(CDC& dc, CPlayback& playback, const CPlacement& working);
+
+    // One per display mode, and the transitions.
+    void DrawNormal(CDC& dc, const Frame& frame);
+    void DrawTiled(CDC& dc, const Frame& frame);
+    void DrawStretched(CDC& dc, const Frame& frame);
+    void DrawTransition(CDC& dc, CPlayback& playback, const Frame& frame);
+
+    // The embedded picture's pixels are decoded when it is shown and given
+    // back when the playback no longer holds them; its size is known from
+    // the check at preparation.
+    bool m_pixelsOnDemand = false;
+    bool m_shown = false;
+    CPlacement m_lastPlacement; // of the last show or move
+    CColorSpec m_lastColor;
+    CBitmap m_savedBackground; // the screen under the picture, for a later hide
+    CPlacement m_savedPlacement;
+    QPoint m_savedAt;   // where the saved background was taken
+    CBitmap m_backdrop; // the screen copy a restoring move draws from
 };

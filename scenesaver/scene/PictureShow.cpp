@@ -1,34 +1,22 @@
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
 #include "scene/PictureItem.h"
+#include "scene/Playback.h"
 #include "scene/RandomRange.h"
-#include "scene/SceneThread.h"
 #include "scene/Transition.h"
-
-#include <QTime>
 
 #include <algorithm>
 
 namespace {
 
-bool IsTransition(std::uint32_t effect) {
-    return effect >= FIRST_EFFECT && effect <= LAST_EFFECT;
-}
-
-// The fades work on the whole picture and place it themselves; every other
-// effect is clipped to the screen.
-bool IsFade(std::uint32_t effect) {
-    return effect == 4 || effect == 65;
-}
-
 std::uint32_t DrawRandomEffect() {
-    const auto seed = (TickCount() << 16) | static_cast<std::uint32_t>(QTime::currentTime().msec());
+    const auto seed = (TickCount() << 16) | MillisecondOfSecond();
     CRandomRange random(seed);
     random.SetRange(3, 77);
     int effect = 0;
     do {
         effect = random.Next();
-    } while (effect < static_cast<int>(FIRST_EFFECT) || effect > static_cast<int>(LAST_EFFECT));
+    } while (!IsTransition(static_cast<std::uint32_t>(effect)));
     return static_cast<std::uint32_t>(effect);
 }
 
@@ -52,113 +40,148 @@ QImage Opaque(const QImage& picture, const QImage& icon, QRgb background) {
 
 } // namespace
 
-QRgb CPictureItem::BackgroundColor(CSceneThread& thread) const {
+// What one draw works with, found once for every display mode.
+struct CPictureItem::Frame {
+    std::uint32_t effect = displayNormal;
+    QImage source; // the picture, or the letters over the screen
+    QRect target;  // where a transition draws
+    QPoint offset; // columns and rows of the picture off the top left
+    QPoint origin; // where the picture's top left corner lands
+    QSize size;    // the picture's
+    QSize screen;  // the screen's
+    QRgb background = 0;
+    bool composed = false;        // the source already holds the screen under it
+    bool screenSizedWork = false; // a desktop picture, read at this draw
+};
+
+QRgb CPictureItem::BackgroundColor(CPlayback& playback) const {
     const COLORREF colour =
-        m_lastColor.m_useScreenColor ? thread.Window().BackgroundColor() : m_lastColor.m_color;
+        m_lastColor.m_useScreenColor ? playback.BackgroundColor() : m_lastColor.m_color;
     return ColorRefToRgb(colour);
 }
 
 // The desktop snapshot and the wallpaper are files the saver wrote at start;
 // they are read at the first show and kept from then on.
-bool CPictureItem::ReloadDesktopSource(CSceneThread& thread) {
+bool CPictureItem::ReloadDesktopSource(CPlayback& playback) {
     if (m_source != sourceDesktop && m_source != sourceWallpaper) {
         return false;
     }
-    const CSceneThread::DesktopPictures& files = thread.GetDesktopPictures();
+    const DesktopPictures& files = playback.GetDesktopPictures();
     LoadPictureFile(m_source == sourceDesktop ? files.desktop : files.wallpaper);
     m_source = sourceEmbedded;
     m_pixelsOnDemand = false; // the file's pixels, kept from now on
     return true;
 }
 
-bool CPictureItem::Show(CDC& dc, CSceneThread& thread, const QRect* given) {
-    CPlacement& placement = m_lastPlacement;
-    if (placement.m_effect == 3) {
-        placement.m_effect = DrawRandomEffect();
+bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
+    if (m_lastPlacement.m_effect == displayRandomEffect) {
+        m_lastPlacement.m_effect = DrawRandomEffect();
     }
-    const std::uint32_t effect = placement.m_effect;
-    const bool screenSizedWork = ReloadDesktopSource(thread);
-    HoldPixels(); // without them nothing is drawn below
-    const QSize size = GetSize();
-    const QSize screen = dc.ScreenSize();
+    Frame frame;
+    frame.effect = m_lastPlacement.m_effect;
+    frame.screenSizedWork = ReloadDesktopSource(playback);
+    HoldPixels(playback); // without them nothing is drawn below
+    frame.size = GetSize();
+    frame.screen = dc.ScreenSize();
     m_shown = true;
     // Nothing to draw and nothing to divide by.
-    if (size.width() <= 0 || size.height() <= 0 || m_bitmap.IsNull() || screen.isEmpty()) {
+    if (frame.size.width() <= 0 || frame.size.height() <= 0 || m_bitmap.IsNull() ||
+        frame.screen.isEmpty()) {
         return true;
     }
-    const QPoint position(placement.m_current.x, placement.m_current.y);
-    const bool clipped = given == nullptr && effect > 2 && !IsFade(effect);
-    QPoint offset(0, 0);
-    QRect target(QPoint(0, 0), size);
+    const QPoint position(m_lastPlacement.m_current.x, m_lastPlacement.m_current.y);
+    const bool clipped =
+        given == nullptr && frame.effect > displayStretched && !IsFade(frame.effect);
+    frame.target = QRect(QPoint(0, 0), frame.size);
     if (given != nullptr) {
-        target = *given;
+        frame.target = *given;
     } else if (clipped) {
-        target = VisiblePart(position, size, screen, offset);
+        frame.target = VisiblePart(position, frame.size, frame.screen, frame.offset);
     }
-    const QPoint origin = given != nullptr ? given->topLeft() : position;
-
-    QImage source = m_bitmap.image;
-    bool composed = false;
+    frame.origin = given != nullptr ? given->topLeft() : position;
+    frame.source = m_bitmap.image;
     if (IsText() && !m_opaque) {
-        if (effect == 0) {
-            dc.DrawTransparent(origin, source, ColorRefToRgb(KEY_COLOR));
+        if (frame.effect == displayNormal) {
+            dc.DrawTransparent(frame.origin, frame.source, ColorRefToRgb(KEY_COLOR));
             return true;
         }
         // The letters over the screen as it is make the picture.
-        QImage copy = dc.Copy(QRect(QPoint(0, 0), screen));
-        DrawImageTransparent(copy, origin, source, ColorRefToRgb(KEY_COLOR));
-        const QRect area = given != nullptr || clipped ? target : QRect(origin, size);
-        source = CopyImageArea(copy, area);
-        composed = true;
-        offset = QPoint(0, 0);
+        QImage copy = dc.Copy(QRect(QPoint(0, 0), frame.screen));
+        DrawImageTransparent(copy, frame.origin, frame.source, ColorRefToRgb(KEY_COLOR));
+        const QRect area =
+            given != nullptr || clipped ? frame.target : QRect(frame.origin, frame.size);
+        frame.source = CopyImageArea(copy, area);
+        frame.composed = true;
+        frame.offset = QPoint(0, 0);
     }
-    const QRgb background = BackgroundColor(thread);
-    const QImage* icon = m_icon.isNull() ? nullptr : &m_icon;
+    frame.background = BackgroundColor(playback);
 
-    if (IsTransition(effect)) {
-        if (target.width() > 0 && target.height() > 0) {
-            QImage work = MakeBitmap(
-                screenSizedWork ? screen.expandedTo(target.size()) : target.size(), background);
-            CTransition transition(effect, target, background, icon, source, work);
-            if (IsFade(effect)) {
-                transition.m_sourceBitmap = source;
-            }
-            const double setting = 1100.0 - placement.m_effectSpeed;
-            if (composed && !IsFade(effect)) {
-                CPoint point{target.x(), target.y()};
-                transition.Run(dc, thread, point, setting, QPoint(0, 0));
-            } else {
-                transition.Run(dc, thread, placement.m_current, setting, offset);
-            }
-        }
-        return true;
-    }
-    if (effect == 0) {
-        QImage work =
-            MakeBitmap(screenSizedWork ? screen.expandedTo(size) : target.size(), background);
-        PrepareWorkBitmap(work, source, icon, background, offset);
-        dc.BitBlt(origin, work, QRect(QPoint(0, 0), size));
-    } else if (effect == 1 || effect == 2) {
-        QImage work = MakeBitmap(screen, background);
-        const QImage picture = Opaque(source, m_icon, background);
-        if (effect == 1) {
-            for (int i = 0; i <= screen.width() / size.width(); ++i) {
-                for (int j = 0; j <= screen.height() / size.height(); ++j) {
-                    CopyImageRect(work, QPoint(i * size.width(), j * size.height()), picture,
-                                  picture.rect());
-                }
-            }
-        } else {
-            StretchImage(work, work.rect(), picture);
-        }
-        dc.BitBlt(QPoint(0, 0), work, work.rect());
+    if (IsTransition(frame.effect)) {
+        DrawTransition(dc, playback, frame);
+    } else if (frame.effect == displayNormal) {
+        DrawNormal(dc, frame);
+    } else if (frame.effect == displayTiled) {
+        DrawTiled(dc, frame);
+    } else if (frame.effect == displayStretched) {
+        DrawStretched(dc, frame);
     }
     return true;
 }
 
-void CPictureItem::Erase(CDC& dc, CSceneThread& thread) {
-    const QRgb background = ColorRefToRgb(thread.Window().BackgroundColor());
-    if (m_lastPlacement.m_effect != 0) {
+void CPictureItem::DrawNormal(CDC& dc, const Frame& frame) {
+    QImage work = MakeBitmap(frame.screenSizedWork ? frame.screen.expandedTo(frame.size)
+                                                   : frame.target.size(),
+                             frame.background);
+    PrepareWorkBitmap(work, frame.source, m_icon.isNull() ? nullptr : &m_icon, frame.background,
+                      frame.offset);
+    dc.BitBlt(frame.origin, work, QRect(QPoint(0, 0), frame.size));
+}
+
+void CPictureItem::DrawTiled(CDC& dc, const Frame& frame) {
+    QImage work = MakeBitmap(frame.screen, frame.background);
+    const QImage picture = Opaque(frame.source, m_icon, frame.background);
+    const QSize size = frame.size;
+    for (int i = 0; i <= frame.screen.width() / size.width(); ++i) {
+        for (int j = 0; j <= frame.screen.height() / size.height(); ++j) {
+            CopyImageRect(work, QPoint(i * size.width(), j * size.height()), picture,
+                          picture.rect());
+        }
+    }
+    dc.BitBlt(QPoint(0, 0), work, work.rect());
+}
+
+void CPictureItem::DrawStretched(CDC& dc, const Frame& frame) {
+    QImage work = MakeBitmap(frame.screen, frame.background);
+    StretchImage(work, work.rect(), Opaque(frame.source, m_icon, frame.background));
+    dc.BitBlt(QPoint(0, 0), work, work.rect());
+}
+
+void CPictureItem::DrawTransition(CDC& dc, CPlayback& playback, const Frame& frame) {
+    const QRect& target = frame.target;
+    if (target.width() <= 0 || target.height() <= 0) {
+        return;
+    }
+    QImage work =
+        MakeBitmap(frame.screenSizedWork ? frame.screen.expandedTo(target.size()) : target.size(),
+                   frame.background);
+    CTransition transition(frame.effect, target, frame.background,
+                           m_icon.isNull() ? nullptr : &m_icon, frame.source, work);
+    if (IsFade(frame.effect)) {
+        transition.m_sourceBitmap = frame.source;
+    }
+    // The speed is stored the other way round from the step setting.
+    const double setting = 1100.0 - m_lastPlacement.m_effectSpeed;
+    if (frame.composed && !IsFade(frame.effect)) {
+        CPoint point{target.x(), target.y()};
+        transition.Run(dc, playback, point, setting, QPoint(0, 0));
+    } else {
+        transition.Run(dc, playback, m_lastPlacement.m_current, setting, frame.offset);
+    }
+}
+
+void CPictureItem::Erase(CDC& dc, CPlayback& playback) {
+    const QRgb background = ColorRefToRgb(playback.BackgroundColor());
+    if (m_lastPlacement.m_effect != displayNormal) {
         dc.FillSolidRect(QRect(QPoint(0, 0), dc.ScreenSize()), background);
     } else {
         const QPoint at(m_lastPlacement.m_current.x, m_lastPlacement.m_current.y);
@@ -167,14 +190,14 @@ void CPictureItem::Erase(CDC& dc, CSceneThread& thread) {
     m_shown = false;
 }
 
-void CPictureItem::MoveStep(CDC& dc, CSceneThread& thread, const CPlacement& working) {
+void CPictureItem::MoveStep(CDC& dc, CPlayback& playback, const CPlacement& working) {
     const QSize size = GetSize();
     const QRect before(QPoint(m_lastPlacement.m_current.x, m_lastPlacement.m_current.y), size);
     const QRect after(QPoint(working.m_current.x, working.m_current.y), size);
     if (!before.intersects(after)) {
-        Erase(dc, thread);
+        Erase(dc, playback);
         m_lastPlacement = working;
-        Show(dc, thread);
+        Draw(dc, playback);
         return;
     }
     // One transfer of the union: the picture never flickers between its old
@@ -185,11 +208,11 @@ void CPictureItem::MoveStep(CDC& dc, CSceneThread& thread, const CPlacement& wor
     if ((IsText() && !m_opaque) || working.m_restoreFromBackdrop) {
         CopyImageRect(compose, vacated.topLeft(), m_backdrop.image, before);
     } else {
-        FillImageRect(compose, vacated, ColorRefToRgb(thread.Window().BackgroundColor()));
+        FillImageRect(compose, vacated, ColorRefToRgb(playback.BackgroundColor()));
     }
     m_lastPlacement = working;
     CDC memory(compose, dc.ScreenSize());
     const QRect into = after.translated(-both.topLeft());
-    Show(memory, thread, &into);
+    Draw(memory, playback, &into);
     dc.BitBlt(both.topLeft(), compose, compose.rect());
 }

@@ -26,6 +26,16 @@ enum EndTest : std::uint32_t {
     endNotEqual = 3,
 };
 
+// How a picture is shown: one of three display modes, a transition drawn at
+// random at each show, or one of the transitions (FIRST_EFFECT to
+// LAST_EFFECT) by its number.
+enum DisplayMode : std::uint32_t {
+    displayNormal = 0,       // at its size and place
+    displayTiled = 1,        // repeated over the whole screen from the top left
+    displayStretched = 2,    // stretched over the whole screen
+    displayRandomEffect = 3, // any of the transitions
+};
+
 // Where a picture or line goes, how it moves there and which display mode or
 // transition shows it.
 class CPlacement {
@@ -49,7 +59,7 @@ public:
     BOOL m_typewriter = FALSE;
     BOOL m_restoreFromBackdrop = FALSE;
     BOOL m_keepBackground = FALSE;
-    std::uint32_t m_effect = 0; // 0 normal, 1 tile, 2 stretch, 3 random, 4-76 transitions
+    std::uint32_t m_effect = displayNormal; // a DisplayMode or a transition
     std::uint32_t m_effectSpeed = 100;
     std::uint32_t m_seed = 0; // advanced by 100 at every run; not stored
     std::string m_ownerLabel; // the owning item's label; not stored

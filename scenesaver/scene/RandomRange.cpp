@@ -35,3 +35,9 @@ std::uint32_t TickCount() {
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
+
+std::uint32_t MillisecondOfSecond() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000);
+}

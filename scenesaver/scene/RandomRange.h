@@ -27,3 +27,7 @@ private:
 
 // Milliseconds since the system started, the seed of many draws.
 std::uint32_t TickCount();
+
+// The millisecond within the current second of the wall clock, which seeds
+// draws together with the tick count.
+std::uint32_t MillisecondOfSecond();

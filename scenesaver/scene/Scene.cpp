@@ -20,7 +20,8 @@ CScene::CScene()
                   std::make_unique<CLoopStartItem>(),   std::make_unique<CLoopEndItem>(),
                   std::make_unique<CLineItem>(),        std::make_unique<CMediaItem>(),
                   std::make_unique<CPlayMediaItem>(),   std::make_unique<CStopMediaItem>(),
-                  std::make_unique<CRemarkItem>(),      std::make_unique<CLinkItem>()} {}
+                  std::make_unique<CRemarkItem>(),      std::make_unique<CLinkItem>()},
+      m_textRenderer([](CPictureItem& picture) { return picture.Render({}); }) {}
 
 CScene::~CScene() = default;
 
@@ -119,16 +120,8 @@ bool CScene::UsesPictureSource(std::uint32_t source) const {
     });
 }
 
-void CScene::HoldPixels(CPictureItem& picture) {
-    const auto held = std::find(m_heldPictures.begin(), m_heldPictures.end(), &picture);
-    if (held != m_heldPictures.end()) {
-        m_heldPictures.erase(held);
-    }
-    m_heldPictures.push_back(&picture);
-    while (m_heldPictures.size() > kHeldPictures) {
-        m_heldPictures.front()->ReleasePixels();
-        m_heldPictures.erase(m_heldPictures.begin());
-    }
+bool CScene::RenderText(CPictureItem& picture) const {
+    return m_textRenderer && m_textRenderer(picture);
 }
 
 bool CScene::Prepare() {

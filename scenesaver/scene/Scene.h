@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,27 +34,23 @@ public:
     const ItemList& Items() const { return m_items; }
     // A fresh item of the kind with its defaults; null for an unknown kind.
     std::unique_ptr<CSceneItem> CreateItem(std::uint32_t kind);
-    void RemoveAll() {
-        m_heldPictures.clear();
-        m_items.clear();
-    }
+    void RemoveAll() { m_items.clear(); }
     // Appends an item, numbered and owned by this scene.
     CSceneItem& AddItem(std::unique_ptr<CSceneItem> item);
     // Keeps the mapped block that the items' embedded files are views into
     // for as long as the scene lives.
     void KeepBlock(std::unique_ptr<CMappedFile> block);
 
-    // Pictures decoded when shown keep their pixels while they are among the
-    // last kHeldPictures drawn: the one on screen and the one a transition
-    // brings in over it. Each draw names its picture here; the one drawn
-    // longest ago beyond that gives its pixels back.
     // Whether an image picture of the source (a PictureSource) may be shown:
     // only then must the desktop snapshot or the wallpaper file be made.
     bool UsesPictureSource(std::uint32_t source) const;
 
-    static constexpr std::size_t kHeldPictures = 2;
-    void HoldPixels(CPictureItem& picture);
-    const std::vector<CPictureItem*>& HeldPictures() const { return m_heldPictures; }
+    // Renders a text picture into its bitmap at preparation; false when no
+    // bitmap could be made, or there is no renderer. The picture's own
+    // rendering unless replaced.
+    using TextRenderer = std::function<bool(CPictureItem& picture)>;
+    void SetTextRenderer(TextRenderer renderer) { m_textRenderer = std::move(renderer); }
+    bool RenderText(CPictureItem& picture) const;
 
 private:
     bool ReadItems(CArchive& ar);
@@ -62,6 +59,6 @@ private:
     // Declared before the items, so that it outlives them.
     std::unique_ptr<CMappedFile> m_block;
     ItemList m_items;
-    std::vector<CPictureItem*> m_heldPictures; // the last drawn at the back
     std::array<std::unique_ptr<CSceneItem>, SCENE_ITEM_KIND_COUNT> m_kindTable;
+    TextRenderer m_textRenderer;
 };

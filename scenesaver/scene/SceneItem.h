@@ -9,7 +9,7 @@
 class CArchive;
 class CDC;
 class CScene;
-class CSceneThread;
+class CPlayback;
 
 // The fourteen kinds of scene items; the number is stored before each item.
 enum SceneItemKind : std::uint32_t {
@@ -59,7 +59,7 @@ public:
     virtual bool Prepare() { return true; }
     // slot 4: performs the item. index is the caller's list position and may
     // be moved (loop end). True when the item performed an action.
-    virtual bool Run(CDC& dc, int& index, CSceneThread& thread) = 0;
+    virtual bool Run(CDC& dc, int& index, CPlayback& playback) = 0;
     // slot 5: a new item of the same kind with its defaults.
     virtual std::unique_ptr<CSceneItem> Clone() const = 0;
     // slot 6: resources keep a back-reference to each user.

@@ -90,12 +90,23 @@ void CSceneThread::CalibratedWait(double setting, double scale) {
 }
 
 void CSceneThread::ChunkedSleep(std::uint32_t milliseconds) {
-    for (std::uint32_t chunk = 0; chunk < milliseconds / 100; ++chunk) {
-        if (IsStopping() || sleepOnStop(std::chrono::milliseconds(100))) {
-            return;
-        }
-    }
-    if (milliseconds % 100 != 0 && !IsStopping()) {
-        sleepOnStop(std::chrono::milliseconds(milliseconds % 100));
-    }
+    SleepInChunks(
+        milliseconds, [this](std::chrono::milliseconds time) { return StopEvent().waitFor(time); },
+        [this] { return IsStopping(); });
+}
+
+std::uint32_t CSceneThread::BackgroundColor() const {
+    return window->BackgroundColor();
+}
+
+void CSceneThread::SetBackgroundColor(std::uint32_t colour, std::uint32_t rasterOperation) {
+    window->SetBackgroundColor(colour, rasterOperation);
+}
+
+void CSceneThread::SetLink(const std::string& text, std::int32_t triggerKey) {
+    window->SetLink(text, triggerKey);
+}
+
+void CSceneThread::ClearLink() {
+    window->ClearLink();
 }

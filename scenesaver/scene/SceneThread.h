@@ -1,11 +1,12 @@
 #pragma once
 
+#include "media/SceneMedia.h"
 #include "platform/WorkerThread.h"
-#include "scene/SceneMedia.h"
+#include "scene/PictureCache.h"
+#include "scene/Playback.h"
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,11 +37,11 @@ public:
 // StopBeforeExit), then sets the stop event, waits for the finished event
 // (set by the thread as the last thing it does) and joins the thread.
 // The owner deletes the object after Stop().
-class CSceneThread {
+class CSceneThread : public CPlayback {
 public:
     CSceneThread(CSceneWindow* window, CScene* scene, std::uint32_t* calibrationCount,
                  bool calibrationMode);
-    ~CSceneThread();
+    ~CSceneThread() override;
     CSceneThread(const CSceneThread&) = delete;
     CSceneThread& operator=(const CSceneThread&) = delete;
 
@@ -48,12 +49,12 @@ public:
     bool Start();
     void Stop();
 
-    Event& StopEvent() { return worker.StopEvent(); }
+    Event& StopEvent() override { return worker.StopEvent(); }
     Event& FinishedEvent() { return worker.FinishedEvent(); }
-    bool IsStopping() { return worker.StopEvent().isSet(); }
+    bool IsStopping() override { return worker.StopEvent().isSet(); }
 
     CSceneWindow& Window() { return *window; }
-    CSceneMedia& Media() { return *media; }
+    CSceneMedia& Media() override { return *media; }
     // Replaces the players; for tests and for the media code once it exists.
     void SetMedia(std::unique_ptr<CSceneMedia> replacement) { media = std::move(replacement); }
 
@@ -61,27 +62,24 @@ public:
     // when the stop event is set. It sleeps on the event up to a high
     // resolution deadline instead of polling, so that animations cost almost
     // no processor time; only the last fraction of a millisecond is polled.
-    void CalibratedWait(double setting, double scale);
-    // Sleeps in 100 ms chunks and then the remainder, leaving at once when
-    // the stop event is set.
-    void ChunkedSleep(std::uint32_t milliseconds);
-    // How a chunk is slept: a wait on the stop event, true when it was set.
-    // Replaceable so that tests see the chunks without spending the time.
-    std::function<bool(std::chrono::milliseconds)> sleepOnStop =
-        [this](std::chrono::milliseconds time) { return StopEvent().waitFor(time); };
+    void CalibratedWait(double setting, double scale) override;
+    void ChunkedSleep(std::uint32_t milliseconds) override;
 
     // The whole work of run mode, on the calling thread; Start() runs it on
     // the worker.
     void PlayScene();
 
-    // The desktop snapshot and the wallpaper picture the application wrote,
-    // which pictures of those sources show.
-    struct DesktopPictures {
-        std::string desktop;
-        std::string wallpaper;
-    };
     void SetDesktopPictures(DesktopPictures files) { desktopPictures = std::move(files); }
-    const DesktopPictures& GetDesktopPictures() const { return desktopPictures; }
+    const DesktopPictures& GetDesktopPictures() const override { return desktopPictures; }
+
+    // The window's, which must be there while a scene plays.
+    std::uint32_t BackgroundColor() const override;
+    void SetBackgroundColor(std::uint32_t colour, std::uint32_t rasterOperation) override;
+    void SetLink(const std::string& text, std::int32_t triggerKey) override;
+    void ClearLink() override;
+
+    void HoldPixels(CPictureItem& picture) override { pictures.Hold(picture); }
+    const CPictureCache& Pictures() const { return pictures; }
 
 private:
     void Main();
@@ -93,5 +91,6 @@ private:
     bool calibrationMode;
     std::unique_ptr<CSceneMedia> media = std::make_unique<CSilentMedia>();
     DesktopPictures desktopPictures;
+    CPictureCache pictures;
     CWorkerThread worker;
 };

@@ -70,7 +70,7 @@ bool CPictureItem::Render(const std::string& given) {
     return true;
 }
 
-bool CPictureItem::ShowNextCharacter(CDC& dc, CSceneThread& thread, std::size_t& position) {
+bool CPictureItem::ShowNextCharacter(CDC& dc, CPlayback& playback, std::size_t& position) {
     while (position < m_text.size() && (m_text[position] == '\r' || m_text[position] == '\n')) {
         ++position;
     }
@@ -78,11 +78,11 @@ bool CPictureItem::ShowNextCharacter(CDC& dc, CSceneThread& thread, std::size_t&
         if (!Render(m_text.substr(0, position + 1))) {
             return false;
         }
-        const bool shown = Show(dc, thread);
+        const bool shown = Draw(dc, playback);
         return shown && position + 1 < m_text.size();
     }
     if (Render({})) {
-        Show(dc, thread);
+        Draw(dc, playback);
     }
     return false;
 }

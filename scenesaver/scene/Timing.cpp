@@ -24,3 +24,17 @@ std::chrono::nanoseconds CalibratedWaitTime(double setting, double scale, std::u
     const double seconds = static_cast<double>(polls) / count;
     return std::chrono::nanoseconds(static_cast<std::int64_t>(seconds * 1e9));
 }
+
+void SleepInChunks(std::uint32_t milliseconds,
+                   const std::function<bool(std::chrono::milliseconds)>& sleepChunk,
+                   const std::function<bool()>& isStopping) {
+    constexpr std::uint32_t chunk = 100;
+    for (std::uint32_t done = 0; done < milliseconds / chunk; ++done) {
+        if (isStopping() || sleepChunk(std::chrono::milliseconds(chunk))) {
+            return;
+        }
+    }
+    if (milliseconds % chunk != 0 && !isStopping()) {
+        sleepChunk(std::chrono::milliseconds(milliseconds % chunk));
+    }
+}

@@ -2,7 +2,7 @@
 
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
-#include "scene/SceneThread.h"
+#include "scene/Playback.h"
 
 CTransition::CTransition(std::uint32_t effect, const QRect& target, QRgb background,
                          const QImage* icon, const QImage& source, QImage& work)
@@ -21,7 +21,7 @@ void PrepareWorkBitmap(QImage& work, const QImage& source, const QImage* icon, Q
     CopyImageRect(work, QPoint(0, 0), source, QRect(sourceOffset, work.size()));
 }
 
-void CTransition::Run(CDC& screen, CSceneThread& thread, CPoint& targetPoint, double setting,
+void CTransition::Run(CDC& screen, CPlayback& playback, CPoint& targetPoint, double setting,
                       QPoint sourceOffset) {
     PrepareWorkBitmap(m_work, m_source, m_icon, m_background, sourceOffset);
     if (sourceOffset.x() != 0) {
@@ -31,7 +31,7 @@ void CTransition::Run(CDC& screen, CSceneThread& thread, CPoint& targetPoint, do
         targetPoint.y = 0;
     }
     m_screen = &screen;
-    m_thread = &thread;
+    m_playback = &playback;
     m_setting = setting;
     X = targetPoint.x;
     Y = targetPoint.y;
@@ -41,7 +41,7 @@ void CTransition::Run(CDC& screen, CSceneThread& thread, CPoint& targetPoint, do
         effect(*this);
     }
     m_screen = nullptr;
-    m_thread = nullptr;
+    m_playback = nullptr;
 }
 
 void CTransition::Copy(int dx, int dy, int cw, int ch, CopySource from, int sx, int sy) {
@@ -64,14 +64,14 @@ void CTransition::TakeOldContent() {
 }
 
 bool CTransition::IsStopping() const {
-    return m_thread != nullptr && m_thread->IsStopping();
+    return m_playback != nullptr && m_playback->IsStopping();
 }
 
 void CTransition::StepWait(double setting) {
     if (m_observer != nullptr) {
         m_observer->OnStepWait();
     }
-    if (m_thread != nullptr) {
-        m_thread->CalibratedWait(setting, 1000.0);
+    if (m_playback != nullptr) {
+        m_playback->CalibratedWait(setting, 1000.0);
     }
 }

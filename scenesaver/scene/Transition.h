@@ -5,12 +5,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QRgb>
 
 #include <cstdint>
 
 class CDC;
-class CSceneThread;
+class CPlayback;
 
 enum class CopySource { Picture, OldContent };
 
@@ -49,7 +48,7 @@ public:
     // Runs the effect with the step setting a (1100 - effect speed) at the
     // target point. A source offset moves the target point to 0 on that axis,
     // in the caller's point too.
-    void Run(CDC& screen, CSceneThread& thread, CPoint& targetPoint, double setting,
+    void Run(CDC& screen, CPlayback& playback, CPoint& targetPoint, double setting,
              QPoint sourceOffset);
 
     // True once the saver is stopping: from then on nothing more is drawn.
@@ -85,7 +84,7 @@ public:
 
     // Valid while Run() is running.
     CDC* m_screen = nullptr;
-    CSceneThread* m_thread = nullptr;
+    CPlayback* m_playback = nullptr;
     double m_setting = 0;
     int X = 0;
     int Y = 0;
@@ -104,3 +103,15 @@ TransitionEffect EffectFor(std::uint32_t id);
 
 inline constexpr std::uint32_t FIRST_EFFECT = 4;
 inline constexpr std::uint32_t LAST_EFFECT = 76;
+
+// The two fades work on the whole picture and place it themselves; every
+// other effect is clipped to the screen.
+inline constexpr std::uint32_t EFFECT_FADE_IN = 4;
+inline constexpr std::uint32_t EFFECT_FADE_OUT = 65;
+
+inline constexpr bool IsTransition(std::uint32_t effect) {
+    return effect >= FIRST_EFFECT && effect <= LAST_EFFECT;
+}
+inline constexpr bool IsFade(std::uint32_t effect) {
+    return effect == EFFECT_FADE_IN || effect == EFFECT_FADE_OUT;
+}

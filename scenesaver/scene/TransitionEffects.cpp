@@ -40,7 +40,7 @@ using EffectTable = std::array<TransitionEffect, LAST_EFFECT + 1>;
 
 EffectTable MakeTable() {
     EffectTable table{};
-    table[4] = Along<Fade, true>;
+    table[EFFECT_FADE_IN] = Along<Fade, true>;
     table[5] = DissolveIn<4>;
     table[6] = DissolveIn<8>;
     table[7] = FramesInward;
@@ -101,7 +101,7 @@ EffectTable MakeTable() {
     table[62] = Along<DiagonalBand, true>;
     table[63] = Along<Triangles, false>;
     table[64] = Along<DiagonalBand, false>;
-    table[65] = Along<Fade, false>;
+    table[EFFECT_FADE_OUT] = Along<Fade, false>;
     table[66] = ColourMorph;
     table[67] = InStrips<AlternatingStrips, true, false>;
     table[68] = InStrips<AlternatingStrips, false, false>;

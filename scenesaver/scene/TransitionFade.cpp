@@ -1,6 +1,5 @@
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
-#include "scene/SceneThread.h"
 #include "scene/Transition.h"
 #include "scene/TransitionFamilies.h"
 

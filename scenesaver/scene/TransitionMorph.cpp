@@ -1,7 +1,6 @@
 #include "imglib/DeviceBitmap.h"
 #include "platform/DeviceContext.h"
 #include "platform/VectorClones.h"
-#include "scene/SceneThread.h"
 #include "scene/Transition.h"
 #include "scene/TransitionFamilies.h"
 

@@ -1,5 +1,4 @@
 #include "scene/RandomRange.h"
-#include "scene/SceneThread.h"
 #include "scene/Transition.h"
 #include "scene/TransitionFamilies.h"
 

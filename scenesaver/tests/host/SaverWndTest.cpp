@@ -315,4 +315,6 @@ TEST_F(SaverWindow, SceneThreadStartsBlackAndStopsWithTheWindow) {
     }
     window->DestroyWindow();
     EXPECT_TRUE(thread.StopEvent().isSet());
+    // The window goes before its thread, as the application ends them.
+    window.reset();
 }

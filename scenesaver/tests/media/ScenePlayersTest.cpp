@@ -2,7 +2,7 @@
 // their repeat counts, the mute flag, the video's loop flag, videos that
 // cannot play, and a stop while music and a video play.
 
-#include "scene/ScenePlayers.h"
+#include "media/ScenePlayers.h"
 #include "../scene/PlaybackSupport.h"
 #include "MediaTestSupport.h"
 #include "platform/TempFolder.h"
@@ -33,7 +33,8 @@ struct MediaStage {
     MediaStage() : calibration(1'000'000), thread(&window, &scene, &calibration, false) {
         saver.resize(320, 240);
         host = std::make_shared<CVideoHost>(&saver);
-        thread.SetMedia(std::make_unique<CScenePlayers>(thread, host));
+        thread.SetMedia(std::make_unique<CScenePlayers>(
+            thread.StopEvent(), [this] { return window.IsMuted(); }, host));
     }
 
     CMediaItem& AddMedia(MediaType type, std::vector<std::uint8_t> bytes) {

@@ -1,8 +1,8 @@
 // Wave sounds from memory on the disk driver, and the RIFF check before them.
 
-#include "platform/WaveSound.h"
+#include "media/WaveSound.h"
 #include "MediaTestSupport.h"
-#include "platform/WaveCheck.h"
+#include "media/WaveCheck.h"
 
 #include <gtest/gtest.h>
 

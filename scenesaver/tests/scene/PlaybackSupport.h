@@ -6,8 +6,11 @@
 #include "scene/PictureItem.h"
 #include "scene/Scene.h"
 #include "scene/SceneThread.h"
+#include "scene/Timing.h"
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,4 +93,44 @@ struct Stage {
     std::uint32_t calibration;
     CSceneThread thread;
     CDC dc;
+};
+
+// Plays items without a thread or a window: sleeps are recorded instead of
+// slept, and each chunk may bring the stop as the script says.
+class TestPlayback : public CPlayback {
+public:
+    void CalibratedWait(double setting, double /*scale*/) override { waits.push_back(setting); }
+    void ChunkedSleep(std::uint32_t milliseconds) override {
+        SleepInChunks(
+            milliseconds,
+            [this](std::chrono::milliseconds time) {
+                chunks.push_back(static_cast<long>(time.count()));
+                if (static_cast<int>(chunks.size()) - 1 == stopAtChunk) {
+                    stop.set();
+                }
+                return stop.isSet();
+            },
+            [this] { return IsStopping(); });
+    }
+    bool IsStopping() override { return stop.isSet(); }
+    Event& StopEvent() override { return stop; }
+    std::uint32_t BackgroundColor() const override { return background; }
+    void SetBackgroundColor(std::uint32_t colour, std::uint32_t /*rasterOperation*/) override {
+        background = colour;
+    }
+    void SetLink(const std::string& text, std::int32_t /*triggerKey*/) override { link = text; }
+    void ClearLink() override { link.clear(); }
+    CSceneMedia& Media() override { return media; }
+    const DesktopPictures& GetDesktopPictures() const override { return desktop; }
+    void HoldPixels(CPictureItem& picture) override { pictures.Hold(picture); }
+
+    int stopAtChunk = -1; // the chunk during which the stop comes; -1: none
+    std::vector<long> chunks;
+    std::vector<double> waits;
+    Event stop;
+    std::uint32_t background = 0;
+    std::string link;
+    CSilentMedia media;
+    DesktopPictures desktop;
+    CPictureCache pictures;
 };

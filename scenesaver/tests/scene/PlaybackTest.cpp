@@ -1,11 +1,11 @@
 // The scene thread's main loop and the actions that do not show pictures.
 
+#include "media/SceneMedia.h"
 #include "scene/DrawItems.h"
 #include "scene/FlowItems.h"
 #include "scene/MediaActions.h"
 #include "scene/MediaItem.h"
 #include "scene/NoteItems.h"
-#include "scene/SceneMedia.h"
 
 #include "PlaybackSupport.h"
 
@@ -98,11 +98,11 @@ TEST(Playback, ForeverLoopNeverReachesTheItemsAfterItAndEndsOnStop) {
 class UnplayableMedia : public CSceneMedia {
 public:
     explicit UnplayableMedia(std::atomic<int>& plays) : plays(plays) {}
-    bool Play(CMediaItem&, bool, bool, CSceneThread&, CPoint) override {
+    bool Play(const MediaClip&, const MediaPlay&) override {
         ++plays;
         return false;
     }
-    void Stop(CMediaItem&) override {}
+    void Stop(const MediaClip&) override {}
     void StopAll() override {}
 
 private:
@@ -137,15 +137,15 @@ TEST(Playback, PauseSleepsItsDurationInChunks) {
         {450, 1, {100, 100}},
     };
     for (const Case& c : cases) {
-        Stage stage;
-        stage.Add<CPauseItem>().m_duration.m_milliseconds = c.milliseconds;
-        std::vector<long> chunks;
-        stage.thread.sleepOnStop = [&](std::chrono::milliseconds time) {
-            chunks.push_back(static_cast<long>(time.count()));
-            return static_cast<int>(chunks.size()) - 1 == c.stopAtChunk;
-        };
-        stage.thread.PlayScene();
-        EXPECT_EQ(chunks, c.chunks) << c.milliseconds << " ms";
+        CPauseItem pause;
+        pause.m_duration.m_milliseconds = c.milliseconds;
+        TestPlayback playback;
+        playback.stopAtChunk = c.stopAtChunk;
+        CScreenBuffer screen;
+        CDC dc(screen);
+        int index = 0;
+        pause.Run(dc, index, playback);
+        EXPECT_EQ(playback.chunks, c.chunks) << c.milliseconds << " ms";
     }
 }
 

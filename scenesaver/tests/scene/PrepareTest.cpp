@@ -6,7 +6,6 @@
 #include "scene/MediaActions.h"
 #include "scene/PictureActions.h"
 #include "scene/PictureItem.h"
-#include "scene/TextPictureRenderer.h"
 
 #include "SceneTestSupport.h"
 
@@ -177,21 +176,21 @@ TEST_F(Prepare, TextPictures) {
     const auto font = EncodeLogFont(DefaultPictureFont());
     b.Scrambled("Good night").ScrambledRaw({font.begin(), font.end()}).Users({});
 
-    const TextPictureRenderer before = SetTextPictureRenderer(SizingRenderer);
+    scene.SetTextRenderer(SizingRenderer);
     EXPECT_TRUE(Load(b));
     EXPECT_EQ(ItemAt<CPictureItem>(scene, 0).GetSize(), QSize(40, 12));
     EXPECT_TRUE(shown.empty());
 
     // A render that fails, and no renderer at all, fail the load: a text
     // picture without its bitmap has nothing to show.
-    for (const TextPictureRenderer renderer : {FailingRenderer, TextPictureRenderer{nullptr}}) {
+    for (const CScene::TextRenderer& renderer :
+         {CScene::TextRenderer{FailingRenderer}, CScene::TextRenderer{}}) {
         shown.clear();
-        SetTextPictureRenderer(renderer);
+        scene.SetTextRenderer(renderer);
         EXPECT_FALSE(Load(b));
         EXPECT_EQ(shown, (std::vector<Shown>{
                              {"Good night\ntext bitmap cannot be made.", MessageIcon::Stop}}));
     }
-    SetTextPictureRenderer(before);
 }
 
 // A 2 by 1 picture, 24 bits per pixel, bottom row first.

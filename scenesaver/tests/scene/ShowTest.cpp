@@ -75,7 +75,7 @@ TEST(Show, TransitionsAreClippedToTheScreenExceptTheFades) {
         EXPECT_EQ(Count(screen, BLUE), 0) << effect;
         EXPECT_EQ(screen.pixel(29, 5), RED) << effect;
         EXPECT_EQ(screen.pixel(30, 5), qRgb(0, 0, 0)) << effect;
-        EXPECT_EQ(picture.m_lastPlacement.m_current.x, effect == 4 ? -50 : 0);
+        EXPECT_EQ(picture.LastPlacement().m_current.x, effect == 4 ? -50 : 0);
     }
 }
 
@@ -90,10 +90,13 @@ TEST(Show, PicturesWithoutSizeOrOffScreenDrawNothing) {
             if (picture == &far && (effect == 1 || effect == 2)) {
                 continue; // tiles and stretches cover the screen wherever the picture is
             }
-            picture->m_lastPlacement.m_effect = effect;
-            picture->m_lastPlacement.m_current = {500, 500};
-            picture->m_lastColor.m_useScreenColor = TRUE;
-            EXPECT_TRUE(picture->Show(stage.dc, stage.thread));
+            CPlacement placement;
+            placement.m_effect = effect;
+            placement.m_current = {500, 500};
+            CColorSpec color;
+            color.m_useScreenColor = TRUE;
+            picture->Place(placement, color);
+            EXPECT_TRUE(picture->Draw(stage.dc, stage.thread));
             EXPECT_TRUE(picture->IsShown());
         }
     }
@@ -104,10 +107,13 @@ TEST(Show, RandomEffectIsAlwaysATransition) {
     Stage stage(QSize(64, 64));
     CPictureItem& picture = stage.AddPicture(QSize(8, 8), RED, MARK);
     for (int i = 0; i < 300; ++i) {
-        picture.m_lastPlacement.m_effect = 3;
-        picture.Show(stage.dc, stage.thread);
-        EXPECT_GE(picture.m_lastPlacement.m_effect, 4U);
-        EXPECT_LE(picture.m_lastPlacement.m_effect, 76U);
+        CPlacement placement;
+        placement.m_effect = displayRandomEffect;
+        CColorSpec color;
+        picture.Place(placement, color);
+        picture.Draw(stage.dc, stage.thread);
+        EXPECT_GE(picture.LastPlacement().m_effect, 4U);
+        EXPECT_LE(picture.LastPlacement().m_effect, 76U);
     }
 }
 
@@ -125,7 +131,7 @@ TEST(Show, MoveEndsAtItsEndWithTheVacatedAreaInTheBackgroundColour) {
     EXPECT_EQ(Count(screen, MARK), 1);
     EXPECT_EQ(Count(screen, RED), 20 * 20 - 1);
     EXPECT_EQ(screen.pixel(50, 20), BLUE);
-    EXPECT_EQ(picture.m_lastPlacement.m_current, (CPoint{105, 10}));
+    EXPECT_EQ(picture.LastPlacement().m_current, (CPoint{105, 10}));
 }
 
 TEST(Show, MoveFarStepsErasesAndShows) {

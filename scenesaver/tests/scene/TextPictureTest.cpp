@@ -40,7 +40,7 @@ TEST(TextPicture, ClassicFacesMapToInstalledFonts) {
     };
     for (const auto& [face, family] : cases) {
         SetFaceName(font, face);
-        EXPECT_EQ(MappedFamily(font).toStdString(), family) << face;
+        EXPECT_EQ(MappedFamily(font), family) << face;
         EXPECT_EQ(QFontInfo(FontFromLogFont(font)).family().toStdString(), family) << face;
     }
     font.lfWeight = 700;
@@ -130,7 +130,10 @@ TEST(TextPicture, TransparentTextLeavesTheScreenBetweenTheLetters) {
 TEST(TextPicture, TypewriterShowsOneStepPerVisibleCharacter) {
     Stage stage;
     CPictureItem& picture = AddText(stage, "ab\r\ncde", TRUE);
-    picture.m_lastPlacement.m_current = {5, 5};
+    CPlacement placement;
+    placement.m_current = {5, 5};
+    CColorSpec color;
+    picture.Place(placement, color);
     std::vector<std::size_t> steps;
     for (std::size_t position = 0;; ++position) {
         const bool more = picture.ShowNextCharacter(stage.dc, stage.thread, position);

@@ -7,13 +7,15 @@
 #include <memory>
 #include <mutex>
 
-// Wave sounds played from memory, one at a time, through SDL's own WAVE
-// loader on an audio device of their own (the MP3 player has the other). A
-// new sound replaces the playing one.
+class CWaveDevice;
+
+// Wave sounds played from memory, one at a time. A new sound replaces the
+// playing one; bytes that are not a wave sound the check accepts never reach
+// the device.
 class CWaveSound {
 public:
-    CWaveSound() = default;
-    ~CWaveSound() { Stop(); }
+    CWaveSound();
+    ~CWaveSound();
     CWaveSound(const CWaveSound&) = delete;
     CWaveSound& operator=(const CWaveSound&) = delete;
 
@@ -26,9 +28,8 @@ public:
     bool IsPlaying();
 
 private:
-    struct Playing;
     void StopLocked();
 
     std::mutex playMutex;
-    std::shared_ptr<Playing> playing;
+    std::shared_ptr<CWaveDevice> playing;
 };

@@ -1,4 +1,4 @@
-#include "platform/WaveCheck.h"
+#include "media/WaveCheck.h"
 
 #include <cstring>
 
