@@ -199,6 +199,12 @@ int memory_ferror(void*) {
     return 0;
 }
 
+// Our modules are four-channel ProTracker songs, whose channels sit hard
+// left and hard right (left, right, right, left): on headphones the drums
+// play in one ear and the melody in the other. Drawn this far toward the
+// middle each channel is still placed, and both ears hear every part.
+constexpr int music_stereo_separation = 30; // percent
+
 // allegro_exit (also on the way out of a fatal error) stops the pump before
 // it removes the sound driver the pump feeds.
 void close_with_allegro() {
@@ -401,6 +407,9 @@ void song_play(Song* song) {
         xmp_end_player(song->context);
     }
     song->playing = xmp_start_player(song->context, stream_rate, 0) == 0;
+    if (song->playing) {
+        xmp_set_player(song->context, XMP_PLAYER_MIX, music_stereo_separation);
+    }
     song->paused = false;
     if (song->playing &&
         std::find(live_songs.begin(), live_songs.end(), song) == live_songs.end()) {
