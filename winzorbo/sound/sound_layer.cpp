@@ -1,5 +1,6 @@
 #include "sound/sound_layer.h"
 
+#include "sound/device_messages.h"
 #include "sound/wave_check.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <allegro/internal/aintern.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -231,7 +233,11 @@ bool sound_init(int mixing_rate, int channel_count, int flags) {
     }
     // Allegro mixes at most 64 voices; one of them carries the music stream.
     reserve_voices(std::min(channel_count, max_channels - 1) + 1, 0);
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+    hush_device_search();
+    int failed = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    end_device_search_hush();
+    if (failed != 0) {
+        std::fprintf(stderr, "WinZorbo: no sound device, the game plays silently\n");
         return false;
     }
     stream_rate = mixing_rate;

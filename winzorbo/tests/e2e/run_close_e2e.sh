@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window's close button ends the game as Quit does: from inside the
 # options, after the music volume went down, the game ends with exit code 0
-# and the settings it had are written.
+# and the settings it had are written. This start looks for a sound device:
+# where there is none, the game says so in one line and the sound library's
+# own complaints stay off the terminal.
 #   run_close_e2e.sh BIN_DIR CLOSE_WINDOW_TOOL
 set -euo pipefail
 
@@ -14,7 +16,7 @@ source "$(dirname "$0")/e2e_common.sh"
 dir=$(game_copy close)
 printf 'language = en\n' >"$dir/WinZorbo.ini"
 export XMESSAGE_LOG=$dir/message.txt
-(cd "$work" && exec "$dir/WinZorbo") >"$dir/out.txt" 2>&1 &
+(cd "$work" && unset WINZORBO_SOUND && exec "$dir/WinZorbo") >"$dir/out.txt" 2>&1 &
 game_pid=$!
 find_window
 
@@ -44,4 +46,10 @@ wait_for_exit "after the close button"
 for line in "language = en" "vol0 = 247" "vol1 = 255" "left1 = 1"; do
   grep -qxF "$line" "$dir/WinZorbo.ini" || { cat "$dir/WinZorbo.ini" >&2; fail "WinZorbo.ini lacks '$line'"; }
 done
+if grep -q "ALSA" "$dir/out.txt"; then
+  cat "$dir/out.txt" >&2
+  fail "the sound library's messages reached the terminal"
+fi
+silent=$(grep -c "plays silently" "$dir/out.txt" || true)
+[[ $silent -le 1 ]] || { cat "$dir/out.txt" >&2; fail "the silent start is told $silent times"; }
 echo "winzorbo close e2e: all passed"
