@@ -2,23 +2,60 @@
 
 #include <allegro.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 WaitStep replacement = nullptr;
 // Set from the window system's thread, read by the program thread.
 std::atomic<bool> close_wanted{false};
+// Set by the keyboard handler's thread at every press of Escape.
+std::atomic<bool> escape_latched{false};
+
+// Something the program thread may be waiting for has happened: a tick, a
+// key, the close button. The flag stays up until a wait takes it, so an
+// event between a loop's test and its wait is never lost: the wait returns
+// at once and the loop tests again.
+std::mutex wake_mutex;
+std::condition_variable wake_signal;
+bool woken = false;
+
+// Joysticks are read by polling and wake nobody: a waiting loop looks again
+// this often even when nothing has happened.
+constexpr auto longest_wait = std::chrono::milliseconds(20);
 
 void close_button_pressed() {
     close_wanted = true;
+    wake_waiting_thread();
+}
+
+// Called by Allegro's keyboard handler for every press, repeat and release;
+// a release comes with the top bit set, so only a press matches Escape.
+void key_event(int scancode) {
+    if (scancode == KEY_ESC) {
+        escape_latched = true;
+    }
+    wake_waiting_thread();
 }
 } // namespace
+
+void wake_waiting_thread() {
+    {
+        std::lock_guard lock(wake_mutex);
+        woken = true;
+    }
+    wake_signal.notify_one();
+}
 
 void wait_a_moment() {
     if (replacement) {
         replacement();
-    } else {
-        rest(1);
+        return;
     }
+    std::unique_lock lock(wake_mutex);
+    wake_signal.wait_for(lock, longest_wait, [] { return woken; });
+    woken = false;
 }
 
 void replace_wait_step(WaitStep step) {
@@ -31,6 +68,18 @@ bool wait_step_replaced() {
 
 void watch_close_button() {
     set_close_button_callback(close_button_pressed);
+}
+
+void watch_key_presses() {
+    keyboard_lowlevel_callback = key_event;
+}
+
+bool take_escape_press() {
+    return escape_latched.exchange(false);
+}
+
+void forget_escape_presses() {
+    escape_latched = false;
 }
 
 bool close_requested() {
