@@ -56,5 +56,6 @@ enum TextId : int {
     text_random_standard,
     text_random_special,
     text_every_playfield,
+    text_round_go_on, // under "Player %i wins the round!"
     text_id_count,
 };
