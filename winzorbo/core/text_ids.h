@@ -57,5 +57,9 @@ enum TextId : int {
     text_random_special,
     text_every_playfield,
     text_round_go_on, // under "Player %i wins the round!"
+    // Under the selected style in the play menu.
+    text_note_bouncy,
+    text_note_lenient,
+    text_note_strict,
     text_id_count,
 };

@@ -14,6 +14,7 @@
 #include "sound/menu_music.h"
 
 #include <allegro.h>
+#include <iterator>
 
 Menu main_menu;
 Menu play_menu;
@@ -52,6 +53,8 @@ void capture_controls(int) {
 }
 
 // Items 0..2: Bouncy, Lenient, Strict.
+constexpr TextId style_notes[] = {text_note_bouncy, text_note_lenient, text_note_strict};
+
 void choose_style(int index) {
     game_style = static_cast<GameStyle>(2 - index);
     build_playfield_menu();
@@ -129,6 +132,9 @@ void assign_menu_texts() {
         for (int i = 0; i < fixed.item_count; ++i) {
             set_item_text(fixed.menu->items[i], text(fixed.items[i].text_id));
         }
+    }
+    for (int i = 0; i < static_cast<int>(std::size(style_notes)); ++i) {
+        play_menu.items[i].note = text(style_notes[i]);
     }
 }
 

@@ -1,4 +1,7 @@
 #include "core/game_state.h"
+#include "core/program_directory.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
@@ -6,6 +9,7 @@
 #include "menus/game_menus.h"
 #include "menus/menu.h"
 #include "menus/volume_panel.h"
+#include "playfield_fixture.h"
 #include "scripted_player.h"
 #include "sound/menu_music.h"
 #include "sound/sound_layer.h"
@@ -136,6 +140,83 @@ TEST_F(MenuTest, ThirtyItemsScrollWithTheSelection) {
             }
         }
     }
+}
+
+// Screen rows of the title picture's logo (the picture sits 40 rows down).
+constexpr int logo_top = 95;
+constexpr int logo_bottom = 170;
+
+TEST_F(MenuTest, ShortMenusLeaveTheLogoUncoveredAndLongOnesUseTheWholeHeight) {
+    BITMAP* title = zorbo_object<BITMAP>(obj_title);
+    for (Menu* menu : {&main_menu, &play_menu, &options_menu, &language_menu}) {
+        for (int chosen = 0; chosen < menu->count; ++chosen) {
+            enter(*menu, chosen);
+            int covered = -1;
+            player.on_wait = [&] {
+                covered = 0;
+                for (int y = logo_top; y < logo_bottom; ++y) {
+                    for (int x = 0; x < 640; ++x) {
+                        covered += getpixel(surface, x, y) != getpixel(title, x, y - 40);
+                    }
+                }
+            };
+            run_menu(true); // the script is empty: the window closes
+            EXPECT_EQ(covered, 0) << menu->title << " selection " << chosen;
+            forget_close_request();
+        }
+    }
+    EXPECT_EQ(menu_list_top(max_menu_items), 80);
+}
+
+TEST_F(MenuTest, EachStyleIsExplainedUnderTheListWhileSelected) {
+    // Lines of the play menu: the four items, then the note.
+    int note_y = menu_list_top(play_menu.count) + 20 * play_menu.count + 10;
+    std::vector<std::string> notes;
+    for (int chosen = 0; chosen < play_menu.count; ++chosen) {
+        enter(play_menu, chosen);
+        int drawn = -1;
+        player.on_wait = [&] { drawn = count_colour(surface, 0, note_y, 640, 20, 254); };
+        run_menu(true);
+        forget_close_request();
+        const std::string& note = play_menu.items[chosen].note;
+        BITMAP* expected = create_bitmap(640, 20);
+        clear_to_color(expected, 0);
+        textout_centre_ex(expected, game_font, note.c_str(), 320, 0, 254, -1);
+        EXPECT_EQ(drawn, count_colour(expected, 0, 0, 640, 20, 254)) << chosen;
+        destroy_bitmap(expected);
+        notes.push_back(note);
+    }
+    // Bouncy, Lenient and Strict each have their own; Back none.
+    std::vector<std::string> wanted;
+    for (int id : {text_note_bouncy, text_note_lenient, text_note_strict}) {
+        wanted.push_back("E" + std::to_string(id));
+    }
+    wanted.push_back("");
+    settings.language = language_english;
+    assign_menu_texts();
+    notes.clear();
+    for (int i = 0; i < play_menu.count; ++i) {
+        notes.push_back(play_menu.items[i].note);
+    }
+    EXPECT_EQ(notes, wanted);
+}
+
+TEST(MenuTexts, StyleNotesFitTheScreenInBothLanguages) {
+    load_built_zorbo_data();
+    TextTable previous = texts;
+    set_program_directory(WINZORBO_BUILT_DATA);
+    load_texts();
+    Settings kept = settings;
+    for (int language : {language_swedish, language_english}) {
+        settings.language = language;
+        for (int id : {text_note_bouncy, text_note_lenient, text_note_strict}) {
+            const std::string& note = text(id);
+            EXPECT_FALSE(note.empty()) << id;
+            EXPECT_LE(text_length(game_font, note.c_str()), 600) << note;
+        }
+    }
+    settings = kept;
+    texts = previous;
 }
 
 TEST_F(MenuTest, EscapeInTheMainMenuMovesToQuit) {
