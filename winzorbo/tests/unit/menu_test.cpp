@@ -440,4 +440,27 @@ TEST_F(MenuTest, VolumePanelMovesTheSelectedRowInStepsOfFour) {
     EXPECT_EQ(effects, expected);
     EXPECT_EQ(previews, 4);
 }
+
+TEST_F(MenuTest, VolumePanelShowsTheSelectedRowInTheMenusYellow) {
+    constexpr int yellow = 252;
+    constexpr int music_row = 180;
+    constexpr int effects_row = 204;
+    for (int row : {0, 1}) {
+        int music = -1;
+        int effects = -1;
+        player.on_wait = [&] {
+            // The labels, left of the sliders.
+            music = count_colour(surface, 100, music_row, 230, 20, yellow);
+            effects = count_colour(surface, 100, effects_row, 230, 20, yellow);
+        };
+        clear_bitmap(surface);
+        if (row == 1) {
+            player.type({KEY_DOWN});
+        }
+        run_volume_panel(); // the window closes once the script is used up
+        forget_close_request();
+        EXPECT_EQ(music > 0, row == 0) << row;
+        EXPECT_EQ(effects > 0, row == 1) << row;
+    }
+}
 } // namespace
