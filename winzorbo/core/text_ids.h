@@ -61,5 +61,9 @@ enum TextId : int {
     text_note_bouncy,
     text_note_lenient,
     text_note_strict,
+    // The controls menu and its capture boxes.
+    text_controls_player, // "%i" is the player
+    text_controls_both,
+    text_capture_current, // "%s" is the key the control has now
     text_id_count,
 };

@@ -1,6 +1,7 @@
 #include "core/waiting.h"
 
 #include <allegro.h>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,8 +11,10 @@ namespace {
 WaitStep replacement = nullptr;
 // Set from the window system's thread, read by the program thread.
 std::atomic<bool> close_wanted{false};
-// Set by the keyboard handler's thread at every press of Escape.
-std::atomic<bool> escape_latched{false};
+// Set by the keyboard handler's thread at every press of a key, cleared as
+// the program thread takes it: a press and release between two looks at
+// key[] still counts.
+std::array<std::atomic<bool>, KEY_MAX> pressed_since_taken{};
 
 // Something the program thread may be waiting for has happened: a tick, a
 // key, the close button. The flag stays up until a wait takes it, so an
@@ -33,8 +36,8 @@ void close_button_pressed() {
 // Called by Allegro's keyboard handler for every press, repeat and release;
 // a release comes with the top bit set, so only a press matches Escape.
 void key_event(int scancode) {
-    if (scancode == KEY_ESC) {
-        escape_latched = true;
+    if (scancode >= 0 && scancode < KEY_MAX) {
+        pressed_since_taken[static_cast<std::size_t>(scancode)] = true;
     }
     wake_waiting_thread();
 }
@@ -74,12 +77,15 @@ void watch_key_presses() {
     keyboard_lowlevel_callback = key_event;
 }
 
-bool take_escape_press() {
-    return escape_latched.exchange(false);
+bool take_key_press(int scancode) {
+    if (scancode < 0 || scancode >= KEY_MAX) {
+        return false;
+    }
+    return pressed_since_taken[static_cast<std::size_t>(scancode)].exchange(false);
 }
 
-void forget_escape_presses() {
-    escape_latched = false;
+void forget_key_press(int scancode) {
+    take_key_press(scancode);
 }
 
 bool close_requested() {

@@ -24,11 +24,12 @@ bool close_requested();
 void request_close();
 void forget_close_request();
 
-// Key events wake the waiting thread, and a press of Escape is kept until
-// taken: a tap shorter than a frame still counts.
+// Key events wake the waiting thread, and each key's press is kept until
+// taken: a tap shorter than a frame (or than Ctrl, Shift and Alt, which
+// never reach readkey(), are held) still counts.
 void watch_key_presses();
-bool take_escape_press();
-void forget_escape_presses();
+bool take_key_press(int scancode);
+void forget_key_press(int scancode);
 
 // Waits until a key is waiting and returns its scancode (readkey() >> 8);
 // -1 once the window is being closed.

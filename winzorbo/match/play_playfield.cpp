@@ -70,7 +70,7 @@ void play_playfield(int totals[2], int target) {
     MapView map;
     bool aborted = false;
     // Only a press during the match ends it.
-    forget_escape_presses();
+    forget_key_press(KEY_ESC);
     while (prepare_frame()) {
         restart_frame();
         if (map.open) {
@@ -78,7 +78,7 @@ void play_playfield(int totals[2], int target) {
             wait_for_ticks(map_view_frame_ticks);
             continue;
         }
-        if (key[KEY_ESC] || take_escape_press() || close_requested()) {
+        if (key[KEY_ESC] || take_key_press(KEY_ESC) || close_requested()) {
             aborted = true;
             break;
         }

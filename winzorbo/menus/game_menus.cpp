@@ -48,8 +48,9 @@ void open_volume_panel(int) {
     run_volume_panel();
 }
 
-void capture_controls(int) {
-    capture_all_controls();
+void open_controls_menu(int) {
+    build_controls_menu();
+    go_to_menu(&controls_menu);
 }
 
 // Items 0..2: Bouncy, Lenient, Strict.
@@ -104,7 +105,7 @@ const FixedMenu fixed_menus[] = {
      4,
      {{text_language, open_language_menu},
       {text_volume, open_volume_panel},
-      {text_controls, capture_controls},
+      {text_controls, open_controls_menu},
       {text_back, go_back}}},
     {&language_menu,
      &options_menu,
@@ -123,6 +124,7 @@ void set_up_menus() {
         }
     }
     playfield_menu.parent = &main_menu;
+    controls_menu.parent = &options_menu;
 }
 
 void assign_menu_texts() {

@@ -318,25 +318,129 @@ TEST_F(MenuTest, QuitEndsTheMainMenuLoopWithTheMenuMusic) {
     EXPECT_EQ(music, expected);
 }
 
-TEST_F(MenuTest, CaptureAsksForEveryControlAndTakesEscapeAsAKey) {
+TEST_F(MenuTest, CaptureAsksForEveryControlAndEscapeKeepsTheOldKey) {
+    default_controls(settings);
+    Settings before_capture = settings;
     BITMAP* before = create_bitmap(640, 480);
     clear_to_color(surface, 7);
     blit(surface, before, 0, 0, 0, 0, 640, 480);
-    player.type({KEY_ESC, KEY_Z, KEY_X, KEY_C, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN});
+    player.type({KEY_ESC, KEY_Z, KEY_X, KEY_C, KEY_LEFT, KEY_RIGHT, KEY_ESC, KEY_DOWN});
     int boxes_seen = 0;
     player.on_wait = [&] { boxes_seen += getpixel(surface, 320, 165) != 7; };
-    capture_all_controls();
-    EXPECT_EQ(settings.controls[action_left][0], 59);
+    capture_controls_of(0);
+    EXPECT_EQ(settings.controls[action_left][0], before_capture.controls[action_left][0]);
     EXPECT_EQ(settings.controls[action_right][0], KEY_Z);
     EXPECT_EQ(settings.controls[action_gas][0], KEY_X);
     EXPECT_EQ(settings.controls[action_fire][0], KEY_C);
     EXPECT_EQ(settings.controls[action_left][1], KEY_LEFT);
     EXPECT_EQ(settings.controls[action_right][1], KEY_RIGHT);
-    EXPECT_EQ(settings.controls[action_gas][1], KEY_UP);
+    EXPECT_EQ(settings.controls[action_gas][1], before_capture.controls[action_gas][1]);
     EXPECT_EQ(settings.controls[action_fire][1], KEY_DOWN);
     EXPECT_EQ(boxes_seen, 8);
     EXPECT_EQ(count_colour(surface, 0, 0, 640, 480, 7), 640 * 480); // put back
     destroy_bitmap(before);
+}
+
+TEST_F(MenuTest, OnePlayersControlsAloneLeaveTheOthers) {
+    for (int chosen : {1, 2}) {
+        default_controls(settings);
+        Settings before = settings;
+        player.type({KEY_Z, KEY_X, KEY_C, KEY_V});
+        capture_controls_of(chosen);
+        int other = 2 - chosen; // index of the player not asked
+        for (int action = 0; action < control_action_count; ++action) {
+            EXPECT_EQ(settings.controls[action][other], before.controls[action][other]);
+        }
+        EXPECT_EQ(settings.controls[action_left][chosen - 1], KEY_Z);
+        EXPECT_EQ(settings.controls[action_fire][chosen - 1], KEY_V);
+        EXPECT_FALSE(player.ran_out);
+    }
+}
+
+TEST_F(MenuTest, CaptureTakesCtrlShiftAndAltOnlyWhenFreshlyPressed) {
+    for (int modifier : {KEY_LCONTROL, KEY_RCONTROL, KEY_LSHIFT, KEY_RSHIFT, KEY_ALT, KEY_ALTGR}) {
+        // Held from before the prompt: not taken until let go and pressed.
+        key[modifier] = 1;
+        long pressed_again_at = 0;
+        player.on_wait = [&] {
+            if (player.waits == 3) {
+                key[modifier] = 0;
+            } else if (player.waits == 5) {
+                key[modifier] = 1;
+                pressed_again_at = player.waits;
+            } else if (player.waits == 8) {
+                key[modifier] = 0;
+            } else if (player.waits == 100) {
+                request_close(); // never taken: the old key comes back
+            }
+        };
+        player.close_when_out = false;
+        player.waits = 0;
+        EXPECT_EQ(capture_control("E14 1", 1, KEY_A), modifier) << modifier;
+        EXPECT_EQ(pressed_again_at, 5);
+        EXPECT_EQ(key[modifier], 0) << "taken before it was let go";
+        key[modifier] = 0;
+    }
+    // A tap that comes and goes between two looks at key[], as the keyboard
+    // handler's thread reports it.
+    watch_key_presses();
+    player.on_wait = [&] {
+        if (player.waits == 3) {
+            keyboard_lowlevel_callback(KEY_RSHIFT);
+            keyboard_lowlevel_callback(KEY_RSHIFT | 0x80);
+        } else if (player.waits == 100) {
+            request_close();
+        }
+    };
+    player.waits = 0;
+    EXPECT_EQ(capture_control("E14 1", 1, KEY_A), KEY_RSHIFT);
+    keyboard_lowlevel_callback = nullptr;
+}
+
+TEST_F(MenuTest, ControlsMenuShowsEachPlayersKeysAndTheBoxTheCurrentOne) {
+    default_controls(settings);
+    build_controls_menu();
+    ASSERT_EQ(controls_menu.count, 4);
+    EXPECT_EQ(controls_menu.parent, &options_menu);
+    for (int p = 0; p < 2; ++p) {
+        std::string keys;
+        for (int action = 0; action < control_action_count; ++action) {
+            keys += (action > 0 ? "  " : "") + control_name(settings.controls[action][p]);
+        }
+        EXPECT_EQ(controls_menu.items[p].note, keys);
+    }
+    EXPECT_EQ(controls_menu.items[0].note, "A  D  S  Q");
+    // The box's third line names the key the control has now, and Escape
+    // keeps it.
+    auto current_line_pixels = [&](int old_code) {
+        int pixels = 0;
+        player.type({KEY_ESC});
+        player.on_wait = [&] { pixels = count_colour(surface, 0, 228, 640, 20, 254); };
+        clear_bitmap(surface);
+        EXPECT_EQ(capture_control("E14 1", 1, old_code), old_code);
+        return pixels;
+    };
+    int short_name = current_line_pixels(KEY_A);
+    int long_name = current_line_pixels(KEY_LCONTROL);
+    EXPECT_GT(short_name, 0);
+    EXPECT_GT(long_name, short_name);
+}
+
+TEST(ControlNames, KeysJoystickButtonsAndStickDirections) {
+    ScriptedPlayer keyboard; // key names come from a keyboard driver
+    struct Case {
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {{KEY_A, "A"},
+                          {1000, "Joy1 B1"},
+                          {2003, "Joy2 B4"},
+                          {1100, "Joy1 S1A1-"},
+                          {1211, "Joy1 S2A2+"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(control_name(c.code), c.name) << c.code;
+    }
+    EXPECT_NE(control_name(KEY_LCONTROL), control_name(KEY_RCONTROL));
 }
 
 TEST_F(MenuTest, CaptureBoxesShowPlayerAndPrompt) {
