@@ -1,11 +1,12 @@
 #include "core/waiting.h"
 
+#include "core/x_connection_wait.h"
+
 #include <allegro.h>
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
 
 namespace {
 WaitStep replacement = nullptr;
@@ -17,16 +18,27 @@ std::atomic<bool> close_wanted{false};
 std::array<std::atomic<bool>, KEY_MAX> pressed_since_taken{};
 
 // Something the program thread may be waiting for has happened: a tick, a
-// key, the close button. The flag stays up until a wait takes it, so an
-// event between a loop's test and its wait is never lost: the wait returns
-// at once and the loop tests again.
-std::mutex wake_mutex;
-std::condition_variable wake_signal;
-bool woken = false;
+// key, the close button. The event counter stays up until a wait reads it,
+// so an event between a loop's test and its wait is never lost: the wait
+// returns at once and the loop tests again.
+std::atomic<int> wake_fd{-1};
 
-// Joysticks are read by polling and wake nobody: a waiting loop looks again
-// this often even when nothing has happened.
-constexpr auto longest_wait = std::chrono::milliseconds(20);
+// Joysticks are read by polling and wake nobody: with one attached a
+// waiting loop looks again this often even when nothing has happened.
+// Without, every event wakes it and the longest wait is only a safety net.
+constexpr int joystick_look_milliseconds = 20;
+constexpr int longest_wait_milliseconds = 250;
+
+int longest_wait() {
+    return num_joysticks > 0 ? joystick_look_milliseconds : longest_wait_milliseconds;
+}
+
+int wake_descriptor() {
+    // Made by the first wait, on the program thread; until then a wake-up
+    // has nobody to wake and is dropped. Kept until the process ends.
+    static int descriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return descriptor;
+}
 
 void close_button_pressed() {
     close_wanted = true;
@@ -34,7 +46,8 @@ void close_button_pressed() {
 }
 
 // Called by Allegro's keyboard handler for every press, repeat and release;
-// a release comes with the top bit set, so only a press matches Escape.
+// a release comes with the top bit set, beyond KEY_MAX, so only presses are
+// kept.
 void key_event(int scancode) {
     if (scancode >= 0 && scancode < KEY_MAX) {
         pressed_since_taken[static_cast<std::size_t>(scancode)] = true;
@@ -44,11 +57,9 @@ void key_event(int scancode) {
 } // namespace
 
 void wake_waiting_thread() {
-    {
-        std::lock_guard lock(wake_mutex);
-        woken = true;
+    if (int descriptor = wake_fd.load(); descriptor >= 0) {
+        eventfd_write(descriptor, 1);
     }
-    wake_signal.notify_one();
 }
 
 void wait_a_moment() {
@@ -56,9 +67,19 @@ void wait_a_moment() {
         replacement();
         return;
     }
-    std::unique_lock lock(wake_mutex);
-    wake_signal.wait_for(lock, longest_wait, [] { return woken; });
-    woken = false;
+    int descriptor = wake_descriptor();
+    if (descriptor < 0) {
+        rest(1);
+        return;
+    }
+    wake_fd = descriptor;
+    int timeout = longest_wait();
+    if (!wait_on_x_connection(descriptor, timeout)) {
+        pollfd watched = {descriptor, POLLIN, 0};
+        poll(&watched, 1, timeout);
+    }
+    eventfd_t events = 0;
+    eventfd_read(descriptor, &events); // nonblocking: nothing to read is fine
 }
 
 void replace_wait_step(WaitStep step) {

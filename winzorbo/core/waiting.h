@@ -2,8 +2,8 @@
 
 // Every screen that waits for the player or for the clock calls
 // wait_a_moment() inside its loop. In the game the moment lasts until the
-// next tick of the frame clock, key event or close request (at most 20 ms,
-// for joysticks, which are polled), so a game that waits sleeps. Without a
+// next tick of the frame clock, key event or close request (at most 20 ms
+// with a joystick attached, which is polled), so a game that waits sleeps. Without a
 // platform (tests) Allegro has no timer: a replacement step then stands in
 // for both, advancing the counter and typing keys as a player would.
 void wait_a_moment();

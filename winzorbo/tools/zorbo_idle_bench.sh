@@ -76,7 +76,7 @@ if [[ -n $luola ]]; then
   peer=$(measure "$peer_pid")
 fi
 
-ratio() { [[ $peer == missing ]] && echo "-" || awk -v a="$1" -v b="$peer" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
+ratio() { [[ $peer == missing ]] && echo "-" || awk -v a="$1" -v b="$peer" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 printf '%-28s %12s %12s %8s\n' "idle, % of a core over ${span}s" WinZorbo luola ratio
 printf '%-28s %12s %12s %8s\n' "main menu" "$menu" "$peer" "$(ratio "$menu")"
 printf '%-28s %12s %12s %8s\n' "results screen" "$results" "$peer" "$(ratio "$results")"

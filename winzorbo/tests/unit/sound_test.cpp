@@ -1,6 +1,7 @@
 #include "content/datafile_writer.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
+#include "core/waiting.h"
 #include "core/zorbo_objects.h"
 #include "field_fixture.h"
 #include "match/match_flow.h"
@@ -255,6 +256,7 @@ TEST(MatchMusic, PlayfieldSongPlaysAndIsFreedWhenEscapeEndsTheMatch) {
     std::thread player([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         key[KEY_ESC] = 0;
+        wake_waiting_thread(); // as Allegro's keyboard thread does
     });
     play_playfield(totals, 3);
     player.join();
@@ -300,6 +302,7 @@ TEST(MatchMusic, APlayfieldWhoseFirstObjectIsNoModuleIsPlayedSilently) {
     std::thread player([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         key[KEY_ESC] = 0;
+        wake_waiting_thread(); // as Allegro's keyboard thread does
     });
     play_playfield(totals, 3);
     player.join();
