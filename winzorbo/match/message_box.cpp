@@ -23,7 +23,7 @@ bool confirm_or_fire_down() {
            control_active(settings.controls[action_fire][1]);
 }
 
-// The lines (nullptr ends them early) until go_on() holds and is let go.
+// The lines (nullptr ends them early) until go_on() is pressed and let go.
 void show_box(std::initializer_list<const char*> lines, bool (*go_on)()) {
     BITMAP* saved = create_bitmap(screen_width, screen_height);
     if (saved) {
@@ -50,11 +50,12 @@ void show_box(std::initializer_list<const char*> lines, bool (*go_on)()) {
         shadowed_text(line, 320, y);
         y += line_height;
     }
-    while (!go_on() && !close_requested()) {
-        wait_a_moment();
-    }
-    while (go_on() && !close_requested()) {
-        wait_a_moment();
+    // A key still held from play (the winner's fire, say) counts only when
+    // let go and pressed again.
+    for (bool wanted_down : {false, true, false}) {
+        while (go_on() != wanted_down && !close_requested()) {
+            wait_a_moment();
+        }
     }
     if (saved) {
         blit(saved, surface, 0, 0, 0, 0, screen_width, screen_height);

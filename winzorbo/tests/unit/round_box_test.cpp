@@ -70,6 +70,28 @@ TEST(RoundBox, SpaceEnterAndEitherPlayersFireGoOnOtherControlsDoNot) {
     EXPECT_TRUE(box_goes_away(show_pause_box, KEY_SPACE));
 }
 
+TEST(RoundBox, FireStillHeldFromPlayDoesNotGoOnWhenLetGo) {
+    Settings keys;
+    default_controls(keys);
+    int fire = keys.controls[action_fire][0];
+    key[fire] = 1; // the winner was shooting as the round ended
+    ScriptedPlayer player;
+    player.close_when_out = false;
+    default_controls(settings);
+    bool closed_by_test = false;
+    player.on_wait = [&] {
+        if (player.waits == 3) {
+            key[fire] = 0;
+        } else if (player.waits >= give_up_after && !close_requested()) {
+            closed_by_test = true;
+            request_close();
+        }
+    };
+    show_round_box();
+    EXPECT_TRUE(closed_by_test);
+    key[fire] = 0;
+}
+
 TEST(RoundBox, ThirdLineSaysHowToGoOnInBothLanguages) {
     ScriptedPlayer player;
     player.close_when_out = false;
