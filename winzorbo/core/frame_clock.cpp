@@ -8,6 +8,7 @@ std::atomic<int> frame_counter{0};
 
 void tick() {
     frame_counter.fetch_add(1, std::memory_order_relaxed);
+    wake_waiting_thread();
 }
 
 namespace {

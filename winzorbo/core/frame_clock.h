@@ -18,7 +18,7 @@ constexpr int intro_tick_milliseconds = 100;
 // The results screen's figures move every eleventh tick of 30 ms.
 constexpr int results_tick_milliseconds = 30;
 
-// The timer callback: counts one tick and does nothing else.
+// The timer callback: counts one tick and wakes the waiting thread.
 void tick();
 
 // Sets the rate (Allegro's timer in the game; without a platform the wait
@@ -29,6 +29,6 @@ void stop_ticks();
 // The counter back to 0 at the start of a frame or a wait.
 void restart_frame();
 
-// Waits (a moment at a time) until the counter reaches ticks or the window
+// Waits (a tick at a time) until the counter reaches ticks or the window
 // is being closed.
 void wait_for_ticks(int ticks);

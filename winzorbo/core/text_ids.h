@@ -56,5 +56,14 @@ enum TextId : int {
     text_random_standard,
     text_random_special,
     text_every_playfield,
+    text_round_go_on, // under "Player %i wins the round!"
+    // Under the selected style in the play menu.
+    text_note_bouncy,
+    text_note_lenient,
+    text_note_strict,
+    // The controls menu and its capture boxes.
+    text_controls_player, // "%i" is the player
+    text_controls_both,
+    text_capture_current, // "%s" is the key the control has now
     text_id_count,
 };

@@ -53,6 +53,8 @@ void close_map_view(MapView& map) {
     draw_world();
     wait_for_key_up(KEY_ESC);
     wait_for_key_up(KEY_F1);
+    // Escape held to close the map repeats; the match goes on all the same.
+    forget_key_press(KEY_ESC);
 }
 } // namespace
 
@@ -62,7 +64,7 @@ void open_map_view(MapView& map) {
 }
 
 void map_view_frame(MapView& map) {
-    if (key[KEY_ESC] || key[KEY_F1] || close_requested()) {
+    if (key[KEY_ESC] || take_key_press(KEY_ESC) || key[KEY_F1] || close_requested()) {
         close_map_view(map);
         return;
     }

@@ -34,7 +34,7 @@ bool target_reached() {
 
 void announce(const std::string& line1, const char* line2) {
     if (!headless_match) {
-        message_box(line1.c_str(), line2);
+        round_box(line1.c_str(), line2, text(text_round_go_on).c_str());
     }
 }
 

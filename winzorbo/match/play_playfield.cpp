@@ -69,6 +69,8 @@ void play_playfield(int totals[2], int target) {
     start_ticks(match_tick_milliseconds);
     MapView map;
     bool aborted = false;
+    // Only a press during the match ends it.
+    forget_key_press(KEY_ESC);
     while (prepare_frame()) {
         restart_frame();
         if (map.open) {
@@ -76,7 +78,7 @@ void play_playfield(int totals[2], int target) {
             wait_for_ticks(map_view_frame_ticks);
             continue;
         }
-        if (key[KEY_ESC] || close_requested()) {
+        if (key[KEY_ESC] || take_key_press(KEY_ESC) || close_requested()) {
             aborted = true;
             break;
         }

@@ -14,6 +14,7 @@
 #include "sound/menu_music.h"
 
 #include <allegro.h>
+#include <iterator>
 
 Menu main_menu;
 Menu play_menu;
@@ -47,11 +48,14 @@ void open_volume_panel(int) {
     run_volume_panel();
 }
 
-void capture_controls(int) {
-    capture_all_controls();
+void open_controls_menu(int) {
+    build_controls_menu();
+    go_to_menu(&controls_menu);
 }
 
 // Items 0..2: Bouncy, Lenient, Strict.
+constexpr TextId style_notes[] = {text_note_bouncy, text_note_lenient, text_note_strict};
+
 void choose_style(int index) {
     game_style = static_cast<GameStyle>(2 - index);
     build_playfield_menu();
@@ -101,7 +105,7 @@ const FixedMenu fixed_menus[] = {
      4,
      {{text_language, open_language_menu},
       {text_volume, open_volume_panel},
-      {text_controls, capture_controls},
+      {text_controls, open_controls_menu},
       {text_back, go_back}}},
     {&language_menu,
      &options_menu,
@@ -120,6 +124,7 @@ void set_up_menus() {
         }
     }
     playfield_menu.parent = &main_menu;
+    controls_menu.parent = &options_menu;
 }
 
 void assign_menu_texts() {
@@ -129,6 +134,9 @@ void assign_menu_texts() {
         for (int i = 0; i < fixed.item_count; ++i) {
             set_item_text(fixed.menu->items[i], text(fixed.items[i].text_id));
         }
+    }
+    for (int i = 0; i < static_cast<int>(std::size(style_notes)); ++i) {
+        play_menu.items[i].note = text(style_notes[i]);
     }
 }
 

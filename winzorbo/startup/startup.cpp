@@ -158,6 +158,7 @@ int run_winzorbo(int argc, char** argv) {
 
     start_graphics(line.fullscreen);
     watch_close_button();
+    watch_key_presses();
     set_up_menus();
     start_game_sounds(255);
     read_or_default_settings(ini_path);

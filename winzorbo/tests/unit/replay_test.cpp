@@ -4,6 +4,7 @@
 #include "core/game_style.h"
 #include "core/program_directory.h"
 #include "core/random.h"
+#include "core/waiting.h"
 #include "match/headless_session.h"
 #include "match/map_view.h"
 #include "match/match_flow.h"
@@ -177,14 +178,17 @@ TEST_F(ShippedMatch, APauseChangesNothing) {
 
     start("arena", style_strict, 5);
     run(20, script);
-    // The box waits for Space to go down and up again.
+    // The box waits for Space to go down and up again. Like Allegro's
+    // keyboard thread, the player wakes the waiting game at each change.
     std::atomic<bool> done{false};
     std::thread player([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         key[KEY_SPACE] = 1;
+        wake_waiting_thread();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        key[KEY_SPACE] = 0;
         done = true;
+        key[KEY_SPACE] = 0;
+        wake_waiting_thread();
     });
     key[KEY_P] = 1;
     MapView map;
