@@ -126,19 +126,26 @@ fresh_root_on_host() {
 
 declare -a fresh_root_steps=() fresh_root_seconds=()
 
-# step NAME COMMAND...: runs the command and notes how long it took.
+# step NAME COMMAND...: runs the command and notes how long it took; a step
+# that fails ends the run, and the timings say where.
 step() {
-  local name=$1 started=$SECONDS
+  local name=$1
   shift
+  fresh_root_running=$name fresh_root_started=$SECONDS
   say "== $name"
   "$@"
   fresh_root_steps+=("$name")
-  fresh_root_seconds+=($((SECONDS - started)))
-  say "== $name: $(minutes $((SECONDS - started)))"
+  fresh_root_seconds+=($((SECONDS - fresh_root_started)))
+  fresh_root_running=
+  say "== $name: $(minutes "${fresh_root_seconds[-1]}")"
 }
 minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 print_timings() {
   local i
+  if [[ -n ${fresh_root_running:-} ]]; then
+    fresh_root_steps+=("$fresh_root_running (failed)")
+    fresh_root_seconds+=($((SECONDS - fresh_root_started)))
+  fi
   ((${#fresh_root_steps[@]})) || return 0
   say "step durations:"
   for i in "${!fresh_root_steps[@]}"; do
