@@ -25,7 +25,7 @@ fresh_root_cache=/var/cache/desktop-programs-ci
 fresh_root_base=$fresh_root_cache/bookworm-minbase.tar
 fresh_root_base_days=7
 fresh_root_suite=bookworm
-fresh_root_name=$(basename "$0")
+fresh_root_name=${fresh_root_name:-$(basename "$0")} # what its messages start with
 
 say() { echo "$fresh_root_name: $*"; }
 die() {
