@@ -98,9 +98,13 @@ fresh_root_on_host() {
   work=$(mktemp -d "/var/tmp/$fresh_root_name.XXXXXX")
   inner=
   fresh_root_finish() {
-    local status=$?
+    local status=$? init inits=()
     if [[ -n $inner ]] && kill -0 "$inner" 2>/dev/null; then
-      kill -TERM "$inner" 2>/dev/null || true
+      # Interrupted: unshare ignores SIGTERM while it waits, and the root's
+      # init would act on one only after its current command. Ending the init
+      # ends every process of the namespace at once, and its mounts with it.
+      read -ra inits < <(cat /proc/"$inner"/task/*/children 2>/dev/null) || true
+      for init in "${inits[@]}"; do kill -KILL "$init" 2>/dev/null || true; done
       wait "$inner" 2>/dev/null || true
     fi
     # The mounts lived only in the root's namespace, which is gone with its
