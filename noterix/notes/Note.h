@@ -52,6 +52,8 @@ public:
 
     bool IsDirty() const { return dirty_; }
     void ClearDirty() { dirty_ = false; }
+    // Due in the next save, its stamps untouched.
+    void MarkDirty() { dirty_ = true; }
 
     // Creates an identifier first when the note has none; false when it
     // still has none.

@@ -35,6 +35,23 @@ void NoteStore::Delete(Note* note) {
     changed_ = true;
 }
 
+void NoteStore::Discard(Note* note) {
+    Remove(note);
+    delete note;
+}
+
+Note* NoteStore::Find(const plat::Guid& guid) const {
+    if (!guid.IsSet()) {
+        return nullptr;
+    }
+    for (Note* note : notes_) {
+        if (note->PeekGuid() == guid) {
+            return note;
+        }
+    }
+    return nullptr;
+}
+
 bool NoteStore::HasGuid(const plat::Guid& guid) {
     for (Note* note : notes_) {
         plat::Guid own;
@@ -68,14 +85,74 @@ bool NoteStore::LoadFromFile(const plat::FileSpec& path) {
         if (path.Exists() != plat::FileSpec::Missing) {
             unreadablePath_ = path.Path();
         }
+        seenGood_ = false;
+        return true;
+    }
+    // An empty file holds no notes; it is not a damaged one.
+    if (ReadEmptyFile()) {
+        seenGood_ = true;
         return true;
     }
     if (!Read(file)) {
         unreadablePath_ = path.Path();
+        seenGood_ = false;
         return false;
     }
     file.Close();
+    seenGood_ = true;
     return true;
+}
+
+bool NoteStore::IsChangedOnDisk(const plat::FileSpec& path) const {
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    plat::FileStamp now;
+    const bool told = path.Stamp(now);
+    errors.DropNewerThan(before);
+    if (!told || !now.exists) {
+        return false;
+    }
+    return !seenKnown_ || !(seenPath_ == path.Path()) || !(now == seen_);
+}
+
+void NoteStore::TakeSeenVersion(const NoteStore& other) {
+    seenKnown_ = other.seenKnown_;
+    seenPath_ = other.seenPath_;
+    seen_ = other.seen_;
+    seenGood_ = other.seenGood_;
+}
+
+void NoteStore::DeleteAll() {
+    for (Note* note : notes_) {
+        delete note;
+    }
+    notes_.clear();
+}
+
+bool NoteStore::KeepUnreadable(const plat::FileSpec& path, plat::String& copy) {
+    copy.Empty();
+    if (unreadablePath_.IsEmpty() || !(unreadablePath_ == path.Path()) ||
+        path.Exists() != plat::FileSpec::IsFile) {
+        return true;
+    }
+    if (!CopyAside(path, ".unreadable-", copy)) {
+        return false;
+    }
+    unreadablePath_.Empty();
+    return true;
+}
+
+void NoteStore::KeepPrevious(const plat::FileSpec& path) {
+    plat::FileStamp now;
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    if (seenGood_ && seenKnown_ && seenPath_ == path.Path() && path.Stamp(now) && now.exists &&
+        now == seen_) {
+        // Without it the save goes ahead all the same: the file it replaces
+        // was good, and the new one will be.
+        path.ReplaceCopy(plat::FileSpec(path.Path() + PreviousSuffix));
+    }
+    errors.DropNewerThan(before);
 }
 
 void NoteStore::RememberVersion(const plat::FileSpec& path) {
@@ -112,16 +189,8 @@ bool NoteStore::CopyAside(const plat::FileSpec& path, const char* suffix, plat::
 }
 
 bool NoteStore::PreserveUnreadable(const plat::FileSpec& path) {
-    if (unreadablePath_.IsEmpty() || !(unreadablePath_ == path.Path()) ||
-        path.Exists() != plat::FileSpec::IsFile) {
-        return true;
-    }
     plat::String copy;
-    if (!CopyAside(path, ".unreadable-", copy)) {
-        return false;
-    }
-    unreadablePath_.Empty();
-    return true;
+    return KeepUnreadable(path, copy);
 }
 
 bool NoteStore::KeepChangedVersion(const plat::FileSpec& path) {
@@ -145,6 +214,7 @@ bool NoteStore::KeepChangedVersion(const plat::FileSpec& path) {
     // not keep it a second time.
     seen_ = now;
     seenPath_ = path.Path();
+    seenGood_ = false;       // nothing read it: not a version to keep as the previous one
     unreadablePath_.Empty(); // whatever could not be read has been replaced
     changedCopy_ = copy;
     return true;
@@ -161,8 +231,11 @@ bool NoteStore::TakeChangedCopy(plat::String& path) {
 
 bool NoteStore::SaveToFile(const plat::FileSpec& path, bool openNotesOnly,
                            std::span<Note* const> openNotes) {
-    if (!openNotesOnly && (!KeepChangedVersion(path) || !PreserveUnreadable(path))) {
-        return false;
+    if (!openNotesOnly) {
+        if (!KeepChangedVersion(path) || !PreserveUnreadable(path)) {
+            return false;
+        }
+        KeepPrevious(path);
     }
     plat::ReplacingFile file;
     if (!file.Open(path)) {
@@ -176,6 +249,7 @@ bool NoteStore::SaveToFile(const plat::FileSpec& path, bool openNotesOnly,
     if (!openNotesOnly) {
         ClearModified();
         seenKnown_ = true;
+        seenGood_ = true;
         seenPath_ = path.Path();
         seen_ = file.Written();
     }

@@ -239,6 +239,18 @@ void PinnetApp::OpenNoteWindow(Note& note) {
     PinnetWindow::Open(note, false);
 }
 
+void PinnetApp::NoteChangedElsewhere(Note& note) {
+    if (PinnetWindow* window = PinnetWindow::Find(note)) {
+        window->ShowNoteAgain();
+    }
+}
+
+void PinnetApp::NoteRemovedElsewhere(Note& note) {
+    if (PinnetWindow* window = PinnetWindow::Find(note)) {
+        window->Close(false);
+    }
+}
+
 std::vector<Note*> PinnetApp::OpenNotes() {
     std::vector<Note*> notes;
     for (std::size_t i = 0; i < PinnetWindow::Count(); ++i) {

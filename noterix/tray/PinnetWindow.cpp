@@ -256,6 +256,18 @@ void PinnetWindow::Sync() {
     changed_ = false;
 }
 
+void PinnetWindow::ShowNoteAgain() {
+    if (note_ == nullptr) {
+        return;
+    }
+    if (!folded_) {
+        Place();
+    }
+    ApplyColour(plat::Preferences::Get().GetBool("UI.ShowNoteColours", true));
+    ShowText();
+    changed_ = false;
+}
+
 void PinnetWindow::Close(bool deleteNote) {
     Sync();
     if (note_ == nullptr) {
