@@ -91,3 +91,14 @@ plat::String Note::MenuTitle() const {
     cut.Append("...");
     return cut;
 }
+
+std::uint64_t TextHash(const plat::String& text) {
+    // FNV-1a over the bytes.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const char* bytes = text.c_str();
+    for (std::size_t i = 0; i < text.Length(); ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}

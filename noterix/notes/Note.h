@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// A 64-bit hash of a note's text: what tells one version of it from another
+// without keeping the text twice.
+std::uint64_t TextHash(const plat::String& text);
+
 // One sticky note.
 class Note {
 public:

@@ -29,7 +29,28 @@ void NoteStore::Remove(Note* note) {
     notes_.erase(std::remove(notes_.begin(), notes_.end(), note), notes_.end());
 }
 
+void NoteStore::AddDeleted(const Deleted& deleted) {
+    for (const Deleted& known : deleted_) {
+        if (known.guid == deleted.guid && known.text == deleted.text) {
+            return;
+        }
+    }
+    deleted_.push_back(deleted);
+    if (deleted_.size() > DeletedKept) {
+        deleted_.erase(deleted_.begin());
+    }
+}
+
+void NoteStore::ForgetDeleted(const plat::Guid& guid) {
+    deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(),
+                                  [&](const Deleted& d) { return d.guid == guid; }),
+                   deleted_.end());
+}
+
 void NoteStore::Delete(Note* note) {
+    if (note->PeekGuid().IsSet()) {
+        AddDeleted(Deleted{note->PeekGuid(), TextHash(note->PeekText())});
+    }
     Remove(note);
     delete note;
     changed_ = true;
@@ -242,7 +263,8 @@ bool NoteStore::SaveToFile(const plat::FileSpec& path, bool openNotesOnly,
         return false;
     }
     // The notes count as saved only once the new file is in place.
-    if (!WriteNotes(file, openNotesOnly ? openNotes : std::span<Note* const>(notes_)) ||
+    if (!WriteNotes(file, openNotesOnly ? openNotes : std::span<Note* const>(notes_),
+                    !openNotesOnly) ||
         !file.Commit()) {
         return false;
     }

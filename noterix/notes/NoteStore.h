@@ -31,7 +31,22 @@ public:
     // The note with this identifier, or null.
     Note* Find(const plat::Guid& guid) const;
     bool HasGuid(const plat::Guid& guid);
+
+    // Notes the user deleted, by identifier and the hash of the text they
+    // had, written into the notes file so that another copy sharing it
+    // (through a sync tool) deletes them too. Older programs skip the lines.
+    struct Deleted {
+        plat::Guid guid;
+        std::uint64_t text = 0;
+    };
+    const std::vector<Deleted>& DeletedNotes() const { return deleted_; }
+    void AddDeleted(const Deleted& deleted);
+    void ForgetDeleted(const plat::Guid& guid);
+    static constexpr std::size_t DeletedKept = 256;
     bool IsModified() const;
+    // The store differs from its file other than by a note's changes (a
+    // note deleted here that the file still has).
+    void MarkChanged() { changed_ = true; }
 
     std::uint32_t FileVersionMajor() const { return versionMajor_; }
     std::uint32_t FileVersionMinor() const { return versionMinor_; }
@@ -91,12 +106,14 @@ private:
     static bool CopyAside(const plat::FileSpec& path, const char* suffix, plat::String& copy);
     // What the file at path is now, as the version this store has seen.
     void RememberVersion(const plat::FileSpec& path);
-    static bool WriteNotes(plat::File& file, std::span<Note* const> notes);
+    bool WriteNotes(plat::File& file, std::span<Note* const> notes, bool withDeleted) const;
     void ClearModified();
+    void ParseDeleted(const plat::String& line);
     // Add for a note that cannot be in the store yet.
     void AppendNew(Note* note) { notes_.push_back(note); }
 
     std::vector<Note*> notes_;
+    std::vector<Deleted> deleted_; // oldest first
     bool changed_ = false;
     std::uint32_t versionMajor_ = 99;
     std::uint32_t versionMinor_ = 99;

@@ -54,6 +54,9 @@ public:
     // differ from the file.
     bool WatchNotesFolder();
     void NotesFolderChanged(const plat::String& name);
+    // Hands the changes the folder watch has seen to NotesFolderChanged now,
+    // rather than when the event loop gets to them (false when none).
+    bool DispatchFolderChanges() { return watch_.DispatchPending(); }
     // Merges whatever changed in the notes folder now: the notes file and
     // the conflict copies. The merged notes are saved where they differ.
     void SyncWithFolder();

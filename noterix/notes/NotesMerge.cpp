@@ -21,6 +21,18 @@ std::uint64_t Mix(std::uint64_t value) {
     return value ^ (value >> 31);
 }
 
+std::uint64_t LookHash(const NoteShape& shape) {
+    std::uint64_t hash = 0;
+    for (const std::int64_t part :
+         {std::int64_t{shape.x}, std::int64_t{shape.y}, std::int64_t{shape.width},
+          std::int64_t{shape.height},
+          std::int64_t{shape.colour.red << 16 | shape.colour.green << 8 | shape.colour.blue},
+          std::int64_t{shape.visible}, std::int64_t{shape.folded}}) {
+        hash = Mix(hash ^ static_cast<std::uint64_t>(part));
+    }
+    return hash;
+}
+
 void TakeText(Note& into, const Note& from) {
     into.LoadText(from.PeekText());
     into.SetModified(from.Modified());
@@ -36,17 +48,6 @@ void TakeLook(Note& into, const Note& from) {
 }
 
 } // namespace
-
-std::uint64_t TextHash(const plat::String& text) {
-    // FNV-1a over the bytes.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    const char* bytes = text.c_str();
-    for (std::size_t i = 0; i < text.Length(); ++i) {
-        hash ^= static_cast<unsigned char>(bytes[i]);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 
 NoteShape NoteShape::Of(const Note& note) {
     NoteShape shape;
@@ -169,10 +170,15 @@ public:
         for (std::size_t i = 0; other_.GetAt(i, note); ++i) {
             theirs.push_back(note);
         }
+        std::vector<NoteShape> theirShapes;
         for (Note* their : theirs) {
             plat::Guid guid;
             their->GetGuid(guid); // one without an identifier is new to us
             inFile_.push_back(guid);
+            theirShapes.push_back(NoteShape::Of(*their));
+        }
+        if (source_ == MergeSource::NotesFile) {
+            TakeTheirDeletions();
         }
         for (Note* their : theirs) {
             MergeOne(*their);
@@ -180,6 +186,7 @@ public:
         if (source_ == MergeSource::NotesFile) {
             RemoveDeletedElsewhere();
             versions_.Prune(local_, inFile_);
+            MarkWhatTheFileLacks(theirShapes);
         }
         return report_;
     }
@@ -193,9 +200,12 @@ private:
     void Add(Note& their) {
         other_.Remove(&their);
         local_.Add(&their);
+        local_.ForgetDeleted(their.PeekGuid()); // it lives again
+        if (source_ == MergeSource::ConflictCopy) {
+            their.MarkDirty(); // not in the notes file
+        }
         ++report_.added;
         if (their.IsVisible()) {
-            their.SetVisible(false); // the window sets it once it is open
             user_.OpenNoteWindow(their);
         }
     }
@@ -223,7 +233,6 @@ private:
         local_.Add(kept);
         ++report_.keptBoth;
         if (kept->IsVisible()) {
-            kept->SetVisible(false);
             user_.OpenNoteWindow(*kept);
         }
     }
@@ -240,8 +249,17 @@ private:
             if (!theirsKnown) {
                 Add(their);
                 Remember(guid, theirText, their);
-            } else if (source_ == MergeSource::NotesFile) {
+                return;
+            }
+            if (source_ == MergeSource::NotesFile) {
                 versions_.At(guid).shared = NoteShape::Of(their);
+            }
+            // They have a version our user saw before deleting the note:
+            // deleted as they have it, too.
+            const auto& deleted = local_.DeletedNotes();
+            if (std::any_of(deleted.begin(), deleted.end(),
+                            [&](const NoteStore::Deleted& d) { return d.guid == guid; })) {
+                local_.AddDeleted(NoteStore::Deleted{guid, theirText});
             }
             return;
         }
@@ -251,9 +269,16 @@ private:
         bool changed = false;
         const bool theySawMine = TheyHaveCopyOf(guid, mineShape.text);
         const bool iSawTheirs = local_.Find(CopyGuid(guid, theirText)) != nullptr;
+        const bool mineUnchanged = sharedKnown && known->shared->text == mineShape.text;
+        const bool theirsUnchanged = sharedKnown && known->shared->text == theirText;
         if (mineShape.text == theirText) {
             // the same text on both sides
-        } else if (source_ == MergeSource::NotesFile && theySawMine && iSawTheirs) {
+        } else if (source_ == MergeSource::ConflictCopy) {
+            // An old version: news only where we never had its text.
+            if (!theirsKnown) {
+                KeepBoth(guid, their, theirText);
+            }
+        } else if (theySawMine && iSawTheirs) {
             // Both sides met the same conflict at once, each keeping its own
             // text: both settle on the same one, and the other version stays
             // in its own note on both.
@@ -261,33 +286,26 @@ private:
                 TakeText(*mine, their);
                 changed = true;
             }
-        } else if (!theirsKnown) {
-            const bool mineUnchanged = sharedKnown && known->shared->text == mineShape.text;
-            if (source_ == MergeSource::ConflictCopy) {
-                KeepBoth(guid, their, theirText);
-                // Both sides met the same conflict at once, each keeping its
-                // own text: both settle on the same one, and each other
-                // version stays in its own note.
-                if (theirText > mineShape.text) {
-                    TakeText(*mine, their);
-                    changed = true;
-                }
-            } else if (mineUnchanged || theySawMine) {
-                TakeText(*mine, their);
-                changed = true;
-            } else {
-                KeepBoth(guid, their, theirText);
-            }
-        }
-        // The look follows the side that changed it; where both did, ours.
-        if (source_ == MergeSource::NotesFile && sharedKnown && !mineShape.SameLook(theirShape) &&
-            mineShape.SameLook(*known->shared) && !theirShape.SameLook(*known->shared)) {
-            const bool wasVisible = mine->IsVisible();
-            TakeLook(*mine, their);
-            mine->SetVisible(wasVisible); // windows open and close through the user
+        } else if (theySawMine || mineUnchanged) {
+            // They kept our text as a note of its own, or we never changed
+            // ours: theirs is the note's text now.
+            TakeText(*mine, their);
             changed = true;
-            if (their.IsVisible() && !wasVisible) {
-                user_.OpenNoteWindow(*mine);
+        } else if (theirsUnchanged || theirsKnown) {
+            // They have not changed it, or have an older text of ours.
+        } else {
+            KeepBoth(guid, their, theirText);
+        }
+        // The look follows the side that changed it. Where ours changed too,
+        // or theirs is one we kept ours against before, both sides settle on
+        // the same one: a place or colour is no text to lose, and keeping
+        // each its own would bounce the two back and forth for ever.
+        if (source_ == MergeSource::NotesFile && !mineShape.SameLook(theirShape)) {
+            const bool mineChanged = !sharedKnown || !mineShape.SameLook(*known->shared);
+            const bool theirsChanged = !sharedKnown || !theirShape.SameLook(*known->shared);
+            if ((!mineChanged && theirsChanged) || LookHash(theirShape) > LookHash(mineShape)) {
+                TakeLook(*mine, their);
+                changed = true;
             }
         }
         if (changed) {
@@ -302,6 +320,58 @@ private:
         versions.Know(text);
         if (source_ == MergeSource::NotesFile) {
             versions.shared = NoteShape::Of(their);
+        }
+    }
+
+    // The notes file holds their version; whatever ours has that differs is
+    // due in our next save, or the other side never sees it.
+    void MarkWhatTheFileLacks(const std::vector<NoteShape>& theirShapes) {
+        Note* note = nullptr;
+        bool differs = local_.Count() != inFile_.size();
+        for (std::size_t i = 0; local_.GetAt(i, note); ++i) {
+            const auto at = std::find(inFile_.begin(), inFile_.end(), note->PeekGuid());
+            if (at == inFile_.end() ||
+                !(theirShapes[static_cast<std::size_t>(at - inFile_.begin())] ==
+                  NoteShape::Of(*note))) {
+                note->MarkDirty();
+                differs = true;
+            }
+        }
+        for (const NoteStore::Deleted& deleted : local_.DeletedNotes()) {
+            const auto& theirs = other_.DeletedNotes();
+            differs = differs || std::none_of(theirs.begin(), theirs.end(), [&](const auto& d) {
+                          return d.guid == deleted.guid && d.text == deleted.text;
+                      });
+        }
+        if (differs) {
+            local_.MarkChanged(); // a note they have that we deleted, too
+        }
+    }
+
+    // Notes their user deleted go here too, unless ours changed since; their
+    // deletions pass on with our next save.
+    void TakeTheirDeletions() {
+        for (const NoteStore::Deleted& deleted : other_.DeletedNotes()) {
+            Note* mine = local_.Find(deleted.guid);
+            const SharedVersions::Versions* known = versions_.Find(deleted.guid);
+            // Deleted as we have it, or after they saw the version we still
+            // have unchanged.
+            const bool unchangedHere =
+                mine != nullptr && (TextHash(mine->PeekText()) == deleted.text ||
+                                    (known != nullptr && known->shared.has_value() &&
+                                     known->shared->text == TextHash(mine->PeekText())));
+            if (unchangedHere &&
+                std::find(inFile_.begin(), inFile_.end(), deleted.guid) == inFile_.end()) {
+                user_.NoteRemovedElsewhere(*mine);
+                local_.Discard(mine);
+                versions_.At(deleted.guid).Know(deleted.text);
+                versions_.At(deleted.guid).shared.reset();
+                ++report_.removed;
+                mine = nullptr;
+            }
+            if (mine == nullptr) {
+                local_.AddDeleted(deleted);
+            }
         }
     }
 
@@ -320,12 +390,17 @@ private:
             if (known->shared->text == TextHash(note->PeekText())) {
                 gone.push_back(note);
             } else {
-                known->shared.reset(); // deleted there, changed here: ours again
+                // Deleted there, changed here: ours goes back to them with our
+                // next save. Should they delete it again without taking it
+                // back, they saw this version and meant it.
+                known->shared = NoteShape::Of(*note);
             }
         }
         for (Note* deleted : gone) {
             user_.NoteRemovedElsewhere(*deleted);
-            versions_.At(deleted->PeekGuid()).shared.reset();
+            // Deleted by them, not by our user: should the note come again
+            // (the same conflict met again), it is news.
+            versions_.Forget(deleted->PeekGuid());
             local_.Discard(deleted);
             ++report_.removed;
         }

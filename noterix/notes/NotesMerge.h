@@ -25,8 +25,6 @@ struct NoteShape {
     bool operator==(const NoteShape&) const = default;
 };
 
-std::uint64_t TextHash(const plat::String& text);
-
 // The identifier of the note that keeps another side's version of a note
 // changed on both sides: the same on every copy that meets that version, so
 // that two copies resolving one conflict make one note, not two.
@@ -53,6 +51,7 @@ public:
     };
     Versions* Find(const plat::Guid& guid);
     Versions& At(const plat::Guid& guid);
+    void Forget(const plat::Guid& guid) { notes_.erase(guid.Bytes()); }
     // Forgets the notes that are neither in the store nor in the file just
     // merged.
     void Prune(const NoteStore& store, const std::vector<plat::Guid>& inFile);

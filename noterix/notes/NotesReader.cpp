@@ -176,6 +176,27 @@ void ParseVersion(const plat::String& header, std::uint32_t& major, std::uint32_
 
 } // namespace
 
+void NoteStore::ParseDeleted(const plat::String& line) {
+    plat::TextScanner scan(line);
+    plat::String guid;
+    std::uint32_t high = 0, low = 0;
+    if (!SkipPastColon(scan)) {
+        return;
+    }
+    scan.SkipSpace();
+    if (!scan.ReadN(guid, 32)) {
+        return;
+    }
+    scan.SkipSpace();
+    if (!scan.ReadHex(high, 8) || !scan.ReadHex(low, 8)) {
+        return;
+    }
+    const plat::Guid id = GuidFromText(guid);
+    if (id.IsSet()) {
+        AddDeleted(Deleted{id, (static_cast<std::uint64_t>(high) << 32) | low});
+    }
+}
+
 bool NoteStore::Read(plat::File& file) {
     plat::String line;
     if (!file.ReadLine(line)) {
@@ -228,7 +249,10 @@ bool NoteStore::Read(plat::File& file) {
                 finish();
             }
         } else if (!open) {
-            // Nothing outside a record means anything.
+            // Outside a record only the deleted notes mean anything.
+            if (line.StartsWithNoCase("deleted-note:")) {
+                ParseDeleted(line);
+            }
         } else if (line[0] == '#') {
             if (textStarted) {
                 text.Append("\r\n");

@@ -88,12 +88,22 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
            file.WriteLine("[end:note]");
 }
 
-bool NoteStore::WriteNotes(plat::File& file, std::span<Note* const> notes) {
+bool NoteStore::WriteNotes(plat::File& file, std::span<Note* const> notes, bool withDeleted) const {
     plat::String header;
     header.Format("!Noterix: %d.%.2d", static_cast<int>(CurrentMajor),
                   static_cast<int>(CurrentMinor));
     if (!file.WriteLine(header)) {
         return false;
+    }
+    // Before the first record, where every reader skips what it does not
+    // know.
+    for (const Deleted& deleted : withDeleted ? deleted_ : std::vector<Deleted>{}) {
+        plat::String line;
+        line.Format("deleted-note: %s %016llx", GuidToText(deleted.guid).c_str(),
+                    static_cast<unsigned long long>(deleted.text));
+        if (!file.WriteLine(line)) {
+            return false;
+        }
     }
     for (Note* note : notes) {
         if (!WriteNote(file, *note)) {
@@ -111,7 +121,7 @@ void NoteStore::ClearModified() {
 }
 
 bool NoteStore::WriteAll(plat::File& file) {
-    if (!WriteNotes(file, notes_)) {
+    if (!WriteNotes(file, notes_, true)) {
         return false;
     }
     ClearModified();
@@ -119,5 +129,5 @@ bool NoteStore::WriteAll(plat::File& file) {
 }
 
 bool NoteStore::WriteOpen(plat::File& file, std::span<Note* const> openNotes) {
-    return WriteNotes(file, openNotes);
+    return WriteNotes(file, openNotes, false);
 }

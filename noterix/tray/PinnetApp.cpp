@@ -240,8 +240,15 @@ void PinnetApp::OpenNoteWindow(Note& note) {
 }
 
 void PinnetApp::NoteChangedElsewhere(Note& note) {
-    if (PinnetWindow* window = PinnetWindow::Find(note)) {
+    PinnetWindow* window = PinnetWindow::Find(note);
+    if (!note.IsVisible()) {
+        if (window != nullptr) {
+            window->Close(false);
+        }
+    } else if (window != nullptr) {
         window->ShowNoteAgain();
+    } else {
+        PinnetWindow::Open(note, false);
     }
 }
 
