@@ -31,6 +31,11 @@ void Note::LoadText(const plat::String& text) {
     TakeTitleFrom(text);
 }
 
+void Note::LoadText(plat::String&& text) {
+    TakeTitleFrom(text);
+    text_ = std::move(text);
+}
+
 void Note::SetPosition(std::int32_t x, std::int32_t y) {
     LoadPosition(x, y);
     dirty_ = true;

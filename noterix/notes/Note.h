@@ -23,6 +23,8 @@ public:
     // The text as read from the notes file: the title follows it, but the
     // note is neither stamped as modified nor marked dirty.
     void LoadText(const plat::String& text);
+    // The same, taking the reader's buffer rather than copying a large text.
+    void LoadText(plat::String&& text);
     const plat::String& Title() const { return title_; }
 
     void SetPosition(std::int32_t x, std::int32_t y);

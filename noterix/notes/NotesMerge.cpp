@@ -149,8 +149,8 @@ void SharedVersions::Prune(const NoteStore& store, const std::vector<plat::Guid>
         const plat::Guid guid(it->first);
         const bool kept = store.Find(guid) != nullptr ||
                           std::find(inFile.begin(), inFile.end(), guid) != inFile.end();
-        // A note deleted here whose text the other side still has stays
-        // known, so that the other side's copy does not bring it back.
+        // A note deleted here stays known while the other side still has
+        // it, so that its copy does not bring it back.
         it = kept ? std::next(it) : notes_.erase(it);
     }
 }
@@ -223,7 +223,7 @@ private:
         kept->SetGuid(copyGuid);
         kept->SetCreated(their.Created());
         kept->SetAccessed(their.Accessed());
-        TakeText(*kept, their);
+        kept->SetModified(their.Modified());
         kept->LoadText(MarkChangedElsewhere(their.PeekText()));
         TakeLook(*kept, their);
         // Beside its namesake rather than on top of it.

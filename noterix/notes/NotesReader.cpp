@@ -225,7 +225,7 @@ bool NoteStore::Read(plat::File& file) {
     // text too.
     bool textStarted = false;
     auto finish = [&] {
-        open->LoadText(text);
+        open->LoadText(std::move(text));
         open->ClearDirty();
         AppendNew(open.release());
         text.Empty();
