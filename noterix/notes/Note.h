@@ -61,6 +61,15 @@ public:
     // Due in the next save, its stamps untouched.
     void MarkDirty() { dirty_ = true; }
 
+    // Which text this one grew from: the hash of the text the note had in
+    // the notes file when its user began to change it (0 when unknown).
+    // Another copy sharing the file takes a text that grew from its own
+    // without calling it a conflict.
+    std::uint64_t ParentHash() const { return parent_; }
+    void SetParentHash(std::uint64_t parent) { parent_ = parent; }
+    // The text now is the one in the notes file (read, written or merged).
+    void MarkTextInFile() { inFile_ = TextHash(text_); }
+
     // Creates an identifier first when the note has none; false when it
     // still has none.
     bool GetGuid(plat::Guid& out);
@@ -90,4 +99,6 @@ private:
     bool visible_ = false;
     bool folded_ = false;
     plat::Guid guid_;
+    std::uint64_t parent_ = 0;
+    std::uint64_t inFile_ = 0;
 };

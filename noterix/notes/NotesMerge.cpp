@@ -36,6 +36,8 @@ std::uint64_t LookHash(const NoteShape& shape) {
 void TakeText(Note& into, const Note& from) {
     into.LoadText(from.PeekText());
     into.SetModified(from.Modified());
+    into.SetParentHash(from.ParentHash());
+    into.MarkTextInFile();
 }
 
 void TakeLook(Note& into, const Note& from) {
@@ -278,6 +280,12 @@ private:
             if (!theirsKnown) {
                 KeepBoth(guid, their, theirText);
             }
+        } else if (their.ParentHash() == mineShape.text) {
+            // Theirs grew from our text as it is: theirs is newer.
+            TakeText(*mine, their);
+            changed = true;
+        } else if (mine->ParentHash() == theirText) {
+            // Ours grew from theirs: ours is newer.
         } else if (theySawMine && iSawTheirs) {
             // Both sides met the same conflict at once, each keeping its own
             // text: both settle on the same one, and the other version stays

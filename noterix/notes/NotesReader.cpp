@@ -111,6 +111,19 @@ void ParseGuid(const plat::String& line, Note& note) {
     }
 }
 
+// "based-on:" and 16 hexadecimal digits.
+void ParseParent(const plat::String& line, Note& note) {
+    plat::TextScanner scan(line);
+    std::uint32_t high = 0, low = 0;
+    if (!SkipPastColon(scan)) {
+        return;
+    }
+    scan.SkipSpace();
+    if (scan.ReadHex(high, 8) && scan.ReadHex(low, 8)) {
+        note.SetParentHash((static_cast<std::uint64_t>(high) << 32) | low);
+    }
+}
+
 std::uint32_t ParseLengthHint(const plat::String& line) {
     plat::TextScanner scan(line);
     std::uint32_t length = 0;
@@ -148,6 +161,8 @@ void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool
         }
     } else if (line.StartsWithNoCase("guid:")) {
         ParseGuid(line, note);
+    } else if (line.StartsWithNoCase("based-on:")) {
+        ParseParent(line, note);
     } else if (line.StartsWithNoCase("content-length:")) {
         // The hint sizes the whole text, so it counts only before the text
         // starts; later ones would make every line reallocate a megabyte.
@@ -227,6 +242,7 @@ bool NoteStore::Read(plat::File& file) {
     auto finish = [&] {
         open->LoadText(std::move(text));
         open->ClearDirty();
+        open->MarkTextInFile();
         AppendNew(open.release());
         text.Empty();
         textStarted = false;

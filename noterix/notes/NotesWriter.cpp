@@ -79,6 +79,12 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
             return false;
         }
     }
+    if (note.ParentHash() != 0) {
+        line.Format("based-on: %016llx", static_cast<unsigned long long>(note.ParentHash()));
+        if (!file.WriteLine(line)) {
+            return false;
+        }
+    }
     // Fetching the text stamps the access time; the stamp written above is
     // the previous one, and the next save writes this one.
     const plat::String text = note.GetText();
@@ -116,6 +122,7 @@ bool NoteStore::WriteNotes(plat::File& file, std::span<Note* const> notes, bool 
 void NoteStore::ClearModified() {
     for (Note* note : notes_) {
         note->ClearDirty();
+        note->MarkTextInFile();
     }
     changed_ = false;
 }

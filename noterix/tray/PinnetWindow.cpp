@@ -264,7 +264,12 @@ void PinnetWindow::ShowNoteAgain() {
         Place();
     }
     ApplyColour(plat::Preferences::Get().GetBool("UI.ShowNoteColours", true));
-    ShowText();
+    // Only a new text replaces the edit box's: a note merely moved elsewhere
+    // keeps its caret and selection, as someone may be typing into it.
+    const plat::String& stored = note_->PeekText();
+    if (!((IsValidUtf8(stored) ? stored : Windows1252ToUtf8(stored)) == shownText_)) {
+        ShowText();
+    }
     changed_ = false;
 }
 
