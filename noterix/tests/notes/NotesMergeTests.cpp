@@ -253,3 +253,29 @@ TEST(ChangedElsewhereMark, GoesAtTheEndOfTheFirstLine) {
         EXPECT_STREQ(MarkChangedElsewhere(String(text)).c_str(), marked) << text;
     }
 }
+
+TEST_F(NotesMergeTest, ATextThatGrewFromOursIsTakenWithoutAConflict) {
+    struct Case {
+        const char* name;
+        const char* parent; // what their text grew from
+        const char* merged;
+    };
+    const Case cases[] = {
+        {"grew from our text as it is", "c", "c d"},
+        {"grew from an older text", "a", "c c d (changed elsewhere)@24"},
+    };
+    for (const Case& c : cases) {
+        NoteStore mine, shared, theirs;
+        SharedVersions versions;
+        Fill(shared, "1:a");
+        versions.RecordShared(shared);
+        Fill(mine, "1:c"); // changed here since
+        Fill(theirs, "1:c_d");
+        Note* their = nullptr;
+        ASSERT_TRUE(theirs.GetAt(0, their));
+        their->LoadText(String("c d"));
+        their->SetParentHash(TextHash(String(c.parent)));
+        MergeNotes(mine, theirs, versions, MergeSource::NotesFile, user);
+        EXPECT_EQ(Texts(mine), c.merged) << c.name;
+    }
+}
