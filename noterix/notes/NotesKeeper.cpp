@@ -23,6 +23,10 @@ NotesKeeper::NotesKeeper(NotesUser& user) : user_(user) {
 
 NotesKeeper::~NotesKeeper() {
     StopAutosave();
+    watch_.Stop();
+    if (settleTimer_ != 0) {
+        plat::Timers::StopTimer(settleTimer_);
+    }
 }
 
 void NotesKeeper::Alert(std::uint16_t title, std::uint16_t text) {
@@ -127,12 +131,52 @@ bool NotesKeeper::GetNotesPath(plat::FileSpec& out) {
     return true;
 }
 
+void NotesKeeper::RecoverUnreadable(const plat::FileSpec& path) {
+    auto& errors = plat::ErrorStateStack::Get();
+    errors.Clear();
+    plat::String kept;
+    if (!TakeLock() || !store_.KeepUnreadable(path, kept) || kept.IsEmpty()) {
+        // Nowhere to keep it now: the first save keeps it aside instead.
+        errors.Clear();
+        Alert(StringLoadFailedTitle, StringLoadFailed);
+        return;
+    }
+    plat::String text;
+    const plat::FileSpec previous(path.Path() + NoteStore::PreviousSuffix);
+    NoteStore restored;
+    if (previous.Exists() == plat::FileSpec::IsFile && restored.LoadFromFile(previous) &&
+        restored.Count() > 0) {
+        // The previous file's notes replace what little could be read; the
+        // damaged file is safe beside it.
+        store_.DeleteAll();
+        Note* note = nullptr;
+        while (restored.GetAt(0, note)) {
+            restored.Remove(note);
+            note->MarkDirty();
+            store_.Add(note);
+        }
+        plat::ResourceID{plat::ResourceID::StringKind, StringRestoredPrevious}.FormatString(
+            text, kept.c_str(), previous.Path().c_str());
+    } else {
+        plat::ResourceID{plat::ResourceID::StringKind, StringKeptUnreadable}.FormatString(
+            text, kept.c_str());
+    }
+    errors.Clear();
+    AlertText(StringLoadFailedTitle, text);
+}
+
 bool NotesKeeper::LoadNotes() {
     plat::FileSpec path;
-    if (!GetNotesPath(path) || !store_.LoadFromFile(path)) {
+    if (!GetNotesPath(path)) {
         plat::ErrorStateStack::Get().Clear();
         Alert(StringLoadFailedTitle, StringLoadFailed);
         return false;
+    }
+    const bool read = store_.LoadFromFile(path);
+    if (read) {
+        versions_.RecordShared(store_);
+    } else {
+        RecoverUnreadable(path);
     }
     for (std::size_t i = 0; i < store_.Count(); ++i) {
         Note* note = nullptr;
@@ -140,7 +184,7 @@ bool NotesKeeper::LoadNotes() {
             user_.OpenNoteWindow(*note);
         }
     }
-    return true;
+    return read;
 }
 
 bool NotesKeeper::SaveNotes() {
@@ -149,11 +193,15 @@ bool NotesKeeper::SaveNotes() {
     if (!TakeLock() || !GetNotesPath(path)) {
         return false;
     }
+    // Someone else's version of the file is merged first, so that the save
+    // writes both sides' notes.
+    MergeChangedFile(path);
     if (!store_.SaveToFile(path, false)) {
         // A version kept aside before a failed save is still the file in
         // place too; the user hears of it once ours has replaced it.
         return false;
     }
+    versions_.RecordWritten(store_);
     TellOfChangedCopy();
     return true;
 }

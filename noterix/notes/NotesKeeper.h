@@ -1,10 +1,12 @@
 #pragma once
 
 #include "notes/NoteStore.h"
+#include "notes/NotesMerge.h"
 #include "notes/NotesUser.h"
 #include "plat/ErrorStack.h"
 #include "plat/FileLock.h"
 #include "plat/FileSpec.h"
+#include "plat/FolderWatch.h"
 
 #include <cstdint>
 
@@ -44,6 +46,32 @@ public:
     // A new note with the next colour and an identifier, added to the store;
     // the caller opens its window.
     Note& CreateNote();
+
+    // Sync-safe notes. The notes folder is watched from the start-up on; a
+    // new version of the notes file (a sync tool renames it into place) or
+    // a sync tool's conflict copy beside it is merged note by note, a
+    // moment after it lands, and the merged notes are saved when they
+    // differ from the file.
+    bool WatchNotesFolder();
+    void NotesFolderChanged(const plat::String& name);
+    // Hands the changes the folder watch has seen to NotesFolderChanged now,
+    // rather than when the event loop gets to them (false when none).
+    bool DispatchFolderChanges() { return watch_.DispatchPending(); }
+    // Merges whatever changed in the notes folder now: the notes file and
+    // the conflict copies. The merged notes are saved where they differ.
+    void SyncWithFolder();
+    // Merges the notes file when someone else replaced it since this copy
+    // last read or wrote it; false when there was nothing readable to merge.
+    bool MergeChangedFile(const plat::FileSpec& path);
+    // Merges every conflict copy of the notes file beside it and renames it
+    // aside; the number merged.
+    int AbsorbConflictCopies(const plat::FileSpec& path);
+    // A sync tool's conflict copy of the notes file of that name.
+    static bool IsConflictCopyName(const plat::String& name, const char* notesName);
+    static constexpr const char* MergedSuffix = ".merged";
+    // Changes within this time are merged together.
+    static constexpr std::uint32_t SettleMilliseconds = 300;
+    const SharedVersions& Versions() const { return versions_; }
 
     void StartAutosave(std::uint32_t milliseconds = AutosaveMilliseconds);
     void StopAutosave();
@@ -86,8 +114,17 @@ private:
     // Of the notes files' temporaries, those a killed copy left behind.
     void RemoveStaleTemporaries();
 
+    // Logs one merge in one line on standard error.
+    static void LogMerge(const plat::String& from, const MergeReport& report);
+    // When the notes file cannot be read at start-up: keeps it aside and
+    // restores the previous good file; tells the user where both are.
+    void RecoverUnreadable(const plat::FileSpec& path);
+
     NotesUser& user_;
     NoteStore store_;
+    SharedVersions versions_;
+    plat::FolderWatch watch_;
+    std::uint32_t settleTimer_ = 0;
     plat::FileSpec folder_;
     bool folderFound_ = false;
     plat::FileLock lock_;

@@ -32,6 +32,9 @@ constexpr StringEntry strings[] = {
     {StringCannotLock, "The notes could not be saved because Noterix could not lock its notes folder (reason: %s)."},
     {StringLockedElsewhere, "The notes could not be saved because another copy of Noterix is looking after them."},
     {StringChangedElsewhere, "The notes file was changed by another program since Noterix last read or saved it.  That version has been kept as \"%s\" so that nothing is lost, and your notes have been saved in its place."},
+    {StringChangedElsewhereMark, " (changed elsewhere)"},
+    {StringRestoredPrevious, "The notes file could not be read; it has been kept as \"%s\".  The notes of the save before it have been restored from \"%s\"."},
+    {StringKeptUnreadable, "The notes file could not be read; it has been kept as \"%s\" so that nothing is lost."},
 };
 // clang-format on
 

@@ -42,6 +42,7 @@ bool NotesKeeper::StartUp() {
         LoadDefaultNote(TextHowToUse);
         preferences.SetBool("System.FirstRun", false);
     }
+    WatchNotesFolder();
     return true;
 }
 

@@ -73,6 +73,14 @@ bool FileSpec::CopyAside(const FileSpec& copy) const {
     return FileSpecImp::Get().CopyAside(path_, copy.path_);
 }
 
+bool FileSpec::ReplaceCopy(const FileSpec& copy) const {
+    return FileSpecImp::Get().ReplaceWithCopy(path_, copy.path_);
+}
+
+bool FileSpec::ListFiles(std::vector<String>& names) const {
+    return FileSpecImp::Get().ListFiles(path_, names);
+}
+
 void FileSpec::RemoveStaleTemporaries() const {
     FileSpecImp::Get().RemoveStaleTemporaries(path_);
 }

@@ -3,6 +3,8 @@
 #include "plat/FileStamp.h"
 #include "plat/String.h"
 
+#include <vector>
+
 namespace plat {
 
 // A path. Stored with the native separator, '/' here.
@@ -30,6 +32,10 @@ public:
     // Makes the copy a copy of this file; never replaces an existing one
     // (pushes on failure).
     bool CopyAside(const FileSpec& copy) const;
+    // Makes the copy a copy of this file, replacing what it held.
+    bool ReplaceCopy(const FileSpec& copy) const;
+    // The names of the plain files in this folder (pushes on failure).
+    bool ListFiles(std::vector<String>& names) const;
     // Removes the temporaries that a program killed while saving this file
     // left behind: only files of the temporaries' own name pattern, and only
     // those older than this process.

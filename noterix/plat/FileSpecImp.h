@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace plat {
 
@@ -48,6 +49,11 @@ public:
     virtual bool Stamp(const String& path, FileStamp& out) = 0;
     // Makes "to" a copy of "from"; never replaces "to" (pushes on failure).
     virtual bool CopyAside(const String& from, const String& to) = 0;
+    // The names of the plain files in a folder (pushes on failure).
+    virtual bool ListFiles(const String& folder, std::vector<String>& names) = 0;
+    // Makes "to" a copy of "from", replacing what "to" held (pushes on
+    // failure; "to" may then be gone).
+    virtual bool ReplaceWithCopy(const String& from, const String& to) = 0;
     // An exclusive advisory lock on a lock file; returns a handle >= 0, or -1
     // with errno in error (EWOULDBLOCK when someone else holds it).
     virtual int Lock(const String& path, int& error) = 0;

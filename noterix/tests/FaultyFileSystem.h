@@ -85,6 +85,12 @@ public:
     bool CopyAside(const plat::String& a, const plat::String& b) override {
         return real_.CopyAside(a, b);
     }
+    bool ListFiles(const plat::String& f, std::vector<plat::String>& n) override {
+        return real_.ListFiles(f, n);
+    }
+    bool ReplaceWithCopy(const plat::String& a, const plat::String& b) override {
+        return real_.ReplaceWithCopy(a, b);
+    }
     int Lock(const plat::String& p, int& e) override {
         if (refusedLocks > 0) {
             --refusedLocks;

@@ -239,6 +239,25 @@ void PinnetApp::OpenNoteWindow(Note& note) {
     PinnetWindow::Open(note, false);
 }
 
+void PinnetApp::NoteChangedElsewhere(Note& note) {
+    PinnetWindow* window = PinnetWindow::Find(note);
+    if (!note.IsVisible()) {
+        if (window != nullptr) {
+            window->Close(false);
+        }
+    } else if (window != nullptr) {
+        window->ShowNoteAgain();
+    } else {
+        PinnetWindow::Open(note, false);
+    }
+}
+
+void PinnetApp::NoteRemovedElsewhere(Note& note) {
+    if (PinnetWindow* window = PinnetWindow::Find(note)) {
+        window->Close(false);
+    }
+}
+
 std::vector<Note*> PinnetApp::OpenNotes() {
     std::vector<Note*> notes;
     for (std::size_t i = 0; i < PinnetWindow::Count(); ++i) {

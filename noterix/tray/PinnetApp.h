@@ -23,6 +23,8 @@ public:
     // NotesUser: what the notes keeper asks of the windows and the user.
     void CopyEditsIntoNotes() override;
     void OpenNoteWindow(Note& note) override;
+    void NoteChangedElsewhere(Note& note) override;
+    void NoteRemovedElsewhere(Note& note) override;
     std::vector<Note*> OpenNotes() override;
     void Alert(const plat::String& title, const plat::String& text) override;
     bool AskYesNo(const plat::String& title, const plat::String& text) override;

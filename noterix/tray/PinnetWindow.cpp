@@ -256,6 +256,23 @@ void PinnetWindow::Sync() {
     changed_ = false;
 }
 
+void PinnetWindow::ShowNoteAgain() {
+    if (note_ == nullptr) {
+        return;
+    }
+    if (!folded_) {
+        Place();
+    }
+    ApplyColour(plat::Preferences::Get().GetBool("UI.ShowNoteColours", true));
+    // Only a new text replaces the edit box's: a note merely moved elsewhere
+    // keeps its caret and selection, as someone may be typing into it.
+    const plat::String& stored = note_->PeekText();
+    if (!((IsValidUtf8(stored) ? stored : Windows1252ToUtf8(stored)) == shownText_)) {
+        ShowText();
+    }
+    changed_ = false;
+}
+
 void PinnetWindow::Close(bool deleteNote) {
     Sync();
     if (note_ == nullptr) {

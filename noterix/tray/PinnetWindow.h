@@ -56,6 +56,9 @@ public:
     static void FreeClosed();
 
     void Sync();
+    // Shows the note's text, place and colour again after they changed
+    // elsewhere (a merge of the notes file).
+    void ShowNoteAgain();
     // Hides the note (false) or deletes it after asking (true).
     void Close(bool deleteNote);
     void ToggleFold();

@@ -444,6 +444,31 @@ bool Linux_FileSpecImp::CopyAside(const String& from, const String& to) {
     return true;
 }
 
+bool Linux_FileSpecImp::ListFiles(const String& folder, std::vector<String>& names) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return PushSystemError(errno);
+    }
+    const int folderFd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    return true;
+}
+
+bool Linux_FileSpecImp::ReplaceWithCopy(const String& from, const String& to) {
+    // The old copy goes first: a copy is never written into a file that
+    // another name (an older copy's link) still shares.
+    if (::unlink(to.c_str()) != 0 && errno != ENOENT) {
+        return PushSystemError(errno);
+    }
+    return CopyAside(from, to);
+}
+
 int Linux_FileSpecImp::Lock(const String& path, int& error) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {

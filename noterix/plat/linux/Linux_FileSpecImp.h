@@ -19,6 +19,8 @@ public:
     void RemoveStaleTemporaries(const String& finalPath) override;
     bool Stamp(const String& path, FileStamp& out) override;
     bool CopyAside(const String& from, const String& to) override;
+    bool ListFiles(const String& folder, std::vector<String>& names) override;
+    bool ReplaceWithCopy(const String& from, const String& to) override;
     int Lock(const String& path, int& error) override;
     void Unlock(int handle) override;
 };

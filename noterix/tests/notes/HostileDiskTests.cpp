@@ -343,21 +343,16 @@ TEST_F(HostileDiskTest, AFileChangedElsewhereOnAFullDiskLosesNeitherVersion) {
 
         EXPECT_EQ(FailedSave(keeper).substr(0, 4), "266 ") << c.name;
         EXPECT_EQ(TestFolder::ReadFile(NotesPath()), theirs) << c.name;
-        for (const std::string& copy : NamesStartingWith("Noterix.notes.changed-")) {
-            EXPECT_EQ(TestFolder::ReadFile(documents + "/" + copy), theirs) << c.name;
-        }
         EXPECT_TRUE(NamesStartingWith(".Noterix.notes.").empty()) << c.name;
-        // Nothing has been saved in its place yet, so nothing is said of it.
         EXPECT_TRUE(told.alerts.empty()) << c.name;
 
+        // Their note was merged into ours before the save: once there is
+        // room, the file holds both.
         FreeDisk();
         ASSERT_TRUE(keeper.SaveNow()) << c.name;
-        const std::vector<std::string> aside = NamesStartingWith("Noterix.notes.changed-");
-        ASSERT_EQ(aside.size(), 1u) << c.name;
-        EXPECT_EQ(TestFolder::ReadFile(documents + "/" + aside[0]), theirs) << c.name;
-        ASSERT_EQ(told.alerts.size(), 1u) << c.name;
-        EXPECT_NE(told.alerts[0].find(aside[0]), std::string::npos) << c.name;
-        EXPECT_EQ(TestFolder::ReadFile(NotesPath()).find("#Theirs"), std::string::npos) << c.name;
+        EXPECT_TRUE(NamesStartingWith("Noterix.notes.changed-").empty()) << c.name;
+        EXPECT_TRUE(told.alerts.empty()) << c.name;
+        EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#Theirs"), std::string::npos) << c.name;
         EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#note 9"), std::string::npos) << c.name;
         keeper.Quit();
         TearDown();

@@ -174,28 +174,75 @@ TEST_F(NotesKeeperTest, LoadingOpensWindowsOfVisibleNotes) {
     EXPECT_STREQ(user.opened[0]->Title().c_str(), "Mine");
 }
 
-TEST_F(NotesKeeperTest, AForeignFileIsReportedAndKeptAside) {
-    NotFirstRun();
+TEST_F(NotesKeeperTest, AnUnreadableFileIsKeptAsideAndThePreviousOneRestored) {
     const std::string foreign = "!Someone else's notes\r\nsomething precious\r\n";
-    TestFolder::WriteFile(NotesPath(), foreign);
+    struct Case {
+        const char* name;
+        bool previousSaved; // a save before the damage left a previous file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no previous file", false, "so that nothing is lost."},
+        {"a previous file", true, "The notes of the save before it have been restored from"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(documents);
+        std::filesystem::create_directories(documents);
+        NotFirstRun();
+        if (c.previousSaved) {
+            ScriptedUser earlier;
+            NotesKeeper keeper(earlier);
+            ASSERT_TRUE(keeper.StartUp());
+            keeper.CreateNote().SetText(String("first"));
+            ASSERT_TRUE(keeper.SaveNow());
+            keeper.CreateNote().SetText(String("second"));
+            keeper.Quit();
+            EXPECT_NE(TestFolder::ReadFile(NotesPath() + ".previous").find("#first"),
+                      std::string::npos);
+        }
+        TestFolder::WriteFile(NotesPath(), foreign);
+        ScriptedUser told;
+        NotesKeeper keeper(told);
+        ASSERT_TRUE(keeper.StartUp()) << c.name;
+        const std::vector<std::string> aside =
+            NamesStartingWith(documents, "Noterix.notes.unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(TestFolder::ReadFile(documents + "/" + aside[0]), foreign) << c.name;
+        ASSERT_EQ(told.alerts.size(), 1u) << c.name;
+        EXPECT_EQ(told.alerts[0].rfind("Unable to load notes.|The notes file could not be read; "
+                                       "it has been kept as \"" +
+                                           documents + "/" + aside[0] + "\"",
+                                       0),
+                  0u)
+            << told.alerts[0];
+        EXPECT_NE(told.alerts[0].find(c.message), std::string::npos) << told.alerts[0];
+        EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u) << c.name;
+        EXPECT_EQ(Titles(keeper),
+                  c.previousSaved ? std::vector<std::string>{"first"} : std::vector<std::string>{})
+            << c.name;
+        keeper.CreateNote().SetText(String("new"));
+        ASSERT_TRUE(keeper.SaveNow()) << c.name;
+        ASSERT_TRUE(keeper.SaveNow()) << c.name; // the second save keeps no second copy
+        EXPECT_EQ(NamesStartingWith(documents, "Noterix.notes.unreadable-").size(), 1u);
+        EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#new"), std::string::npos);
+        // The damaged file never becomes the previous one.
+        EXPECT_EQ(TestFolder::ReadFile(NotesPath() + ".previous").find("precious"),
+                  std::string::npos);
+        keeper.Quit();
+    }
+}
+
+TEST_F(NotesKeeperTest, AnEmptyFileIsAnEmptyStore) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), "");
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    ASSERT_EQ(user.alerts.size(), 1u);
-    EXPECT_EQ(user.alerts[0], "Unable to load notes.|A problem occurred when loading the notes.");
-    EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
+    EXPECT_TRUE(user.alerts.empty());
+    EXPECT_EQ(keeper.Store().Count(), 0u);
     keeper.CreateNote().SetText(String("new"));
     ASSERT_TRUE(keeper.SaveNow());
-    ASSERT_TRUE(keeper.SaveNow()); // the second save keeps no second copy
-    std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(documents)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Noterix.notes.unreadable-", 0) == 0) {
-            aside.push_back(entry.path().string());
-        }
-    }
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(TestFolder::ReadFile(aside[0]), foreign);
-    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#new"), std::string::npos);
+    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.unreadable-").empty());
+    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
 }
 
 TEST_F(NotesKeeperTest, AFileThatCannotBeOpenedIsKeptAsideBeforeTheFirstSave) {
@@ -507,18 +554,17 @@ TEST_F(NotesKeeperTest, ACopyThatMissedTheLockKeepsItsEditsAndLosesNoOneElses) {
     EXPECT_FALSE(late.SaveNow());
     EXPECT_EQ(user.alerts.size(), 1u);
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#the other's"), std::string::npos);
-    // Once the other copy has gone, the late one saves and keeps the other's
-    // file aside.
+    // Once the other copy has gone, the late one merges the other's file
+    // into its notes and saves both.
     other->Quit();
     other.reset();
     ASSERT_TRUE(late.SaveNow());
-    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#the late one's"), std::string::npos);
-    const std::vector<std::string> aside = NamesStartingWith(documents, "Noterix.notes.changed-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_NE(TestFolder::ReadFile(documents + "/" + aside[0]).find("#the other's"),
-              std::string::npos);
-    ASSERT_EQ(user.alerts.size(), 2u);
-    EXPECT_EQ(user.alerts[1].rfind("Noterix|The notes file was changed by another program", 0), 0u);
+    const std::string saved = TestFolder::ReadFile(NotesPath());
+    EXPECT_NE(saved.find("#the late one's"), std::string::npos);
+    EXPECT_NE(saved.find("#the other's"), std::string::npos);
+    EXPECT_NE(saved.find("#Mine"), std::string::npos);
+    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
+    EXPECT_EQ(user.alerts.size(), 1u);
 }
 
 TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
@@ -638,38 +684,39 @@ TEST_F(NotesKeeperTest, TemporariesLeftByACrashAreRemovedAtStartUp) {
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
 }
 
-TEST_F(NotesKeeperTest, AFileChangedElsewhereIsKeptAsideBeforeOursIsSaved) {
+TEST_F(NotesKeeperTest, AFileChangedElsewhereIsMergedBeforeOursIsSaved) {
     const std::string theirs = "!Noterix: 1.06\r\n[start:note]\r\n[start:contents]\r\n#Theirs\r\n"
                                "[end:contents]\r\n[end:note]\r\n";
+    std::string same = oneNote;
+    same.replace(same.find("Mine"), 4, "Them");
     struct Case {
         const char* name;
         bool fileAtStart;
         std::function<void(const std::string&)> change;
+        const char* theirNote;
     };
     const std::vector<Case> cases = {
         {"rewritten in place", true,
-         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }},
+         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }, "#Theirs"},
         {"same size, later time", true,
          [&](const std::string& path) {
-             std::string same = oneNote;
-             same.replace(same.find("Mine"), 4, "Them");
              TestFolder::WriteFile(path, same);
              const timespec later[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
              ::utimensat(AT_FDCWD, path.c_str(), later, 0);
-         }},
+         },
+         "#Them"},
         {"replaced by another file with the same size and time", true,
          [&](const std::string& path) {
              struct stat before {};
              ::stat(path.c_str(), &before);
-             std::string same = oneNote;
-             same.replace(same.find("Mine"), 4, "Them");
              TestFolder::WriteFile(path + ".sync", same);
              const timespec stamp[2] = {before.st_atim, before.st_mtim};
              ::utimensat(AT_FDCWD, (path + ".sync").c_str(), stamp, 0);
              std::filesystem::rename(path + ".sync", path);
-         }},
+         },
+         "#Them"},
         {"made where there was none", false,
-         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }},
+         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }, "#Theirs"},
     };
     for (const Case& c : cases) {
         TestFolder fresh;
@@ -686,29 +733,45 @@ TEST_F(NotesKeeperTest, AFileChangedElsewhereIsKeptAsideBeforeOursIsSaved) {
         ASSERT_TRUE(keeper.StartUp()) << c.name;
         keeper.CreateNote().SetText(String("Ours"));
         c.change(path);
-        const std::string changed = TestFolder::ReadFile(path);
         ASSERT_TRUE(keeper.SaveNow()) << c.name;
-        const std::vector<std::string> aside = NamesStartingWith(folder, "Noterix.notes.changed-");
-        ASSERT_EQ(aside.size(), 1u) << c.name;
-        EXPECT_EQ(TestFolder::ReadFile(folder + "/" + aside[0]), changed) << c.name;
-        ASSERT_EQ(told.alerts.size(), 1u) << c.name;
-        EXPECT_EQ(told.alerts[0],
-                  "Noterix|The notes file was changed by another program since Noterix last read "
-                  "or saved it.  That version has been kept as \"" +
-                      folder + "/" + aside[0] +
-                      "\" so that nothing is lost, and your notes have been saved in its place.")
-            << c.name;
-        EXPECT_NE(TestFolder::ReadFile(path).find("#Ours"), std::string::npos) << c.name;
-        // Our own save is what we saw last: the next one keeps nothing aside.
-        keeper.CreateNote();
-        ASSERT_TRUE(keeper.SaveNow()) << c.name;
-        EXPECT_EQ(NamesStartingWith(folder, "Noterix.notes.changed-").size(), 1u) << c.name;
-        EXPECT_EQ(told.alerts.size(), 1u) << c.name;
+        // Nothing shelved, nothing to tell: both sides' notes are in the file.
+        EXPECT_TRUE(NamesStartingWith(folder, "Noterix.notes.changed-").empty()) << c.name;
+        EXPECT_TRUE(told.alerts.empty()) << c.name;
+        const std::string saved = TestFolder::ReadFile(path);
+        EXPECT_NE(saved.find("#Ours"), std::string::npos) << c.name;
+        EXPECT_NE(saved.find(c.theirNote), std::string::npos) << c.name;
+        if (c.fileAtStart) {
+            EXPECT_NE(saved.find("#Mine"), std::string::npos) << c.name;
+        }
         keeper.Quit();
     }
 }
 
-TEST_F(NotesKeeperTest, AnOldNotesFilePutBackWhileRunningIsKeptAside) {
+TEST_F(NotesKeeperTest, AnUnreadableVersionFromElsewhereIsKeptAside) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    keeper.CreateNote().SetText(String("Ours"));
+    for (const std::string& theirs : {std::string("not notes at all\r\n"), std::string()}) {
+        TestFolder::WriteFile(NotesPath(), theirs);
+        keeper.SyncWithFolder(); // nothing there to merge
+        EXPECT_EQ(keeper.Store().Count(), 2u);
+        ASSERT_TRUE(keeper.SaveNow());
+    }
+    const std::vector<std::string> aside = NamesStartingWith(documents, "Noterix.notes.changed-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> kept;
+    for (const std::string& name : aside) {
+        kept.insert(TestFolder::ReadFile(documents + "/" + name));
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"", "not notes at all\r\n"}));
+    ASSERT_EQ(user.alerts.size(), 2u);
+    EXPECT_EQ(user.alerts[0].rfind("Noterix|The notes file was changed by another program", 0), 0u);
+    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#Ours"), std::string::npos);
+}
+
+TEST_F(NotesKeeperTest, AnOldNotesFilePutBackWhileRunningIsMerged) {
     NotFirstRun();
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
@@ -718,11 +781,11 @@ TEST_F(NotesKeeperTest, AnOldNotesFilePutBackWhileRunningIsKeptAside) {
     TestFolder::WriteFile(documents + "/notes.pinnet", backup);
     keeper.CreateNote().SetText(String("new"));
     ASSERT_TRUE(keeper.SaveNow());
-    const std::vector<std::string> aside = NamesStartingWith(documents, "notes.pinnet.changed-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(TestFolder::ReadFile(documents + "/" + aside[0]), backup);
-    EXPECT_EQ(user.alerts.size(), 1u);
-    EXPECT_NE(TestFolder::ReadFile(documents + "/notes.pinnet").find("#new"), std::string::npos);
+    EXPECT_TRUE(user.alerts.empty());
+    const std::string saved = TestFolder::ReadFile(documents + "/notes.pinnet");
+    for (const char* text : {"#From a backup", "#new", "#Mine"}) {
+        EXPECT_NE(saved.find(text), std::string::npos) << text;
+    }
 }
 
 TEST_F(NotesKeeperTest, AFileRemovedElsewhereIsSimplyWrittenAgain) {
