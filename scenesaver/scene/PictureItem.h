@@ -36,10 +36,8 @@ inline constexpr COLORREF DEFAULT_TEXT_COLOR = RGB(0, 0, 0);
 inline constexpr COLORREF DEFAULT_TEXT_BACKGROUND = RGB(255, 255, 255);
 
 // A picture resource: an embedded image file or a text rendered to a bitmap.
-// The colour of window backgrounds: a text picture without an opaque
-// background has it wherever there is no ink, and transparent drawing leaves
-// exactly the pixels of this colour out.
-inline constexpr COLORREF KEY_COLOR = RGB(255, 255, 255);
+// A text without an opaque background is rendered with an alpha channel, so
+// that ink of every colour shows and its edges blend into the screen.
 
 class CDC;
 
@@ -59,7 +57,8 @@ public:
     CEmbeddedBytes m_imageBytes; // valid for the life of the scene
     std::vector<CItemRef> m_users;
 
-    // The decoded picture; its dimension is the picture size. Icons also
+    // The decoded picture; its dimension is the picture size. A transparent
+    // text's pixels carry alpha (premultiplied), all others are opaque. Icons also
     // keep what they draw, with its transparency; null otherwise.
     CBitmap m_bitmap;
     QImage m_icon;

@@ -102,12 +102,12 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
     frame.source = m_bitmap.image;
     if (IsText() && !m_opaque) {
         if (frame.effect == displayNormal) {
-            dc.DrawTransparent(frame.origin, frame.source, ColorRefToRgb(KEY_COLOR));
+            dc.DrawBlended(frame.origin, frame.source);
             return true;
         }
         // The letters over the screen as it is make the picture.
         QImage copy = dc.Copy(QRect(QPoint(0, 0), frame.screen));
-        DrawImageTransparent(copy, frame.origin, frame.source, ColorRefToRgb(KEY_COLOR));
+        DrawImageBlended(copy, frame.origin, frame.source);
         const QRect area =
             given != nullptr || clipped ? frame.target : QRect(frame.origin, frame.size);
         frame.source = CopyImageArea(copy, area);
