@@ -91,8 +91,9 @@ public:
     // computed) and the colour, keeps the screen under it when asked, and
     // draws it, letter by letter for a typewritten text. Move takes the same
     // and moves it step by step to the end; the colour is drawn again at
-    // every step. Hide puts back the screen kept at its show or move, or
-    // erases its area.
+    // every step. Hide puts back the screen kept at its show or move (always
+    // kept under a transparent or typed text at its own place), or erases
+    // its area.
     void Show(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
     void Move(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
     void Hide(CDC& dc, CPlayback& playback);
@@ -122,6 +123,7 @@ private:
     PictureBytes EmbeddedPicture() const;
 
     void TakeColor(CColorSpec& color);
+    bool KeepsWhatIsUnder(const CPlacement& placement) const;
     void RestoreBackground(CDC& dc);
     void KeepBackground(CDC& dc, const CPlacement& placement, CPoint at);
     void Typewrite(CDC& dc, CPlayback& playback, std::uint32_t delay);
@@ -138,6 +140,7 @@ private:
     // the check at preparation.
     bool m_pixelsOnDemand = false;
     bool m_shown = false;
+    bool m_typing = false;      // a typewriter's steps draw over the saved background
     CPlacement m_lastPlacement; // of the last show or move
     CColorSpec m_lastColor;
     CBitmap m_savedBackground; // the screen under the picture, for a later hide

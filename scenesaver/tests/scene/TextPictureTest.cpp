@@ -198,6 +198,61 @@ TEST(TextPicture, TypewriterItemPausesBetweenCharactersAndStops) {
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(100));
 }
 
+// A screen of many colours, so that anything put back in the wrong place or
+// painted over is seen.
+QImage Pattern(QSize size) {
+    QImage pattern(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            pattern.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        }
+    }
+    return pattern;
+}
+
+TEST(TextPicture, HidingATransparentOrTypedTextPutsBackWhatWasUnderIt) {
+    struct Case {
+        const char* name;
+        BOOL opaque;
+        BOOL typewriter;
+        std::uint32_t effect;
+    };
+    for (const Case c :
+         {Case{"typed transparent", FALSE, TRUE, 0}, Case{"typed opaque", TRUE, TRUE, 0},
+          Case{"transparent", FALSE, FALSE, 0}, Case{"transparent by wipe", FALSE, FALSE, 37}}) {
+        Stage stage(QSize(200, 100));
+        CPictureItem& picture = AddText(stage, "ab\r\ncd", c.opaque);
+        picture.m_textColor = RGB(255, 255, 255);
+        auto& show = stage.AddAction<CShowPictureItem>(picture, {30, 20}, {0, 0});
+        show.m_placement.m_typewriter = c.typewriter;
+        show.m_placement.m_typewriterDelay = 60000; // no pause between letters
+        show.m_placement.m_effect = c.effect;
+        auto& hide = stage.AddAction<CHidePictureItem>(picture, {0, 0}, {0, 0});
+        ASSERT_TRUE(picture.Render({}));
+        stage.window.Screen().SetPresenter({});
+        const QImage pattern = Pattern(QSize(200, 100));
+        {
+            auto lock = stage.window.Screen().Lock();
+            stage.window.Screen().Image() = pattern;
+        }
+        int index = 0;
+        show.Run(stage.dc, index, stage.thread);
+        const QImage shown = stage.window.Snapshot();
+        EXPECT_NE(shown, pattern) << c.name << ": nothing drawn";
+        hide.Run(stage.dc, index, stage.thread);
+        EXPECT_EQ(stage.window.Snapshot(), pattern) << c.name;
+        EXPECT_FALSE(picture.IsShown()) << c.name;
+
+        if (c.typewriter && !c.opaque) {
+            // Typed letter by letter, the text ends as it is drawn at once:
+            // edges blended once, not once a step.
+            show.m_placement.m_typewriter = FALSE;
+            show.Run(stage.dc, index, stage.thread);
+            EXPECT_EQ(stage.window.Snapshot(), shown) << c.name;
+        }
+    }
+}
+
 // The rows and columns that hold ink of the colour.
 QRect InkBounds(const QImage& image, QRgb ink) {
     QRect bounds;
