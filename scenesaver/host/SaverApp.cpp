@@ -173,7 +173,10 @@ int CSaverApp::EmbeddedMode(const SaverCommandLine& commandLine) {
     auto window = std::make_unique<CSaverWnd>(*profile, exitLink, calibrationCount,
                                               CSaverWnd::Kind::Embedded);
     EmbedInForeignWindow(*window, windowId);
-    window->Create(*size, 1.0);
+    // A preview window smaller than the screen shows the scene as the screen
+    // would, scaled down.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window->Create(*size, 1.0, screen != nullptr ? screen->size() : QSize());
     sceneThread =
         std::make_unique<CSceneThread>(window.get(), scene.get(), &calibrationCount, false);
     sceneThread->SetDesktopPictures({desktopFile, wallpaperFile});
