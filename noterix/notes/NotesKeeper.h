@@ -30,8 +30,13 @@ public:
     bool StartUp();
     // The lock part of the start-up alone, for a program that wants to know
     // before it shows anything at all: false when another copy already has
-    // the notes (the user has been told once; StartUp fails then too).
+    // the notes (this start's request has been handed to it, or the user
+    // told once that it could not be; StartUp fails then too).
     bool ClaimNotes();
+    // Where the copy holding the notes takes requests from later starts:
+    // in the user's runtime folder, named after the notes folder, or beside
+    // the lock where there is no runtime folder.
+    plat::FileSpec ChannelPath();
     bool LoadNotes();
     bool LoadDefaultNote(std::uint16_t resource);
     bool SaveNotes();
@@ -68,6 +73,7 @@ public:
     // The lock file's one name, in the notes folder whichever notes file is
     // in use.
     static constexpr const char* LockName = "Noterix.notes.lock";
+    static constexpr const char* ChannelName = "Noterix.notes.socket";
     static constexpr const char* NotesName = "Noterix.notes";
     static constexpr const char* OldNotesName = "notes.pinnet";
     static constexpr const char* OpenNotesName = "opennotes.txt";

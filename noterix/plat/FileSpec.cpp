@@ -103,6 +103,24 @@ bool FileSpec::SetToProgramFolder() {
     return true;
 }
 
+bool FileSpec::SetToRuntimeFolder() {
+    String folder;
+    if (!FileSpecImp::Get().RuntimeFolder(folder)) {
+        return false;
+    }
+    path_ = folder;
+    return true;
+}
+
+bool FileSpec::SetToStateFolder() {
+    String folder;
+    if (!FileSpecImp::Get().StateFolder(folder)) {
+        return false;
+    }
+    path_ = folder;
+    return true;
+}
+
 void FileSpec::SetProgramFolderOverride(const char* folder) {
     programFolderOverride.Assign(folder);
 }

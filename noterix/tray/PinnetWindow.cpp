@@ -132,6 +132,12 @@ void PinnetWindow::HideAll() {
     }
 }
 
+void PinnetWindow::RaiseAll() {
+    for (PinnetWindow* window : OpenWindows()) {
+        window->Activate();
+    }
+}
+
 void PinnetWindow::ApplyOptions(bool scrollBars, bool colours) {
     for (PinnetWindow* window : OpenWindows()) {
         window->edit_.ShowScrollBars(2, scrollBars);

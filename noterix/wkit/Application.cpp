@@ -252,6 +252,16 @@ void Application::MainWindowDestroyed() {
     Quit(0);
 }
 
+bool Application::WatchReadable(int descriptor, std::function<void()> readable) {
+    return imp_ && imp_->WatchReadable(descriptor, std::move(readable));
+}
+
+void Application::Unwatch(int descriptor) {
+    if (imp_) {
+        imp_->Unwatch(descriptor);
+    }
+}
+
 void Application::AddIdleHandler(IdleHandler* handler) {
     idleHandlers_.push_back(handler);
 }
@@ -298,10 +308,6 @@ bool ApplicationDialog::InstantiateMainDialog() {
 }
 
 bool ApplicationDialog::CreateMainWindow() {
-    if (useNotificationArea &&
-        !Imp()->TrayIcon().WaitForNotificationArea(notificationAreaWaitMilliseconds)) {
-        return false;
-    }
     if (!InstantiateMainDialog()) {
         return false;
     }
@@ -311,8 +317,10 @@ bool ApplicationDialog::CreateMainWindow() {
         mainWindow_ = nullptr;
         return false;
     }
-    if (useNotificationArea && !AddIcon()) {
-        return false;
+    // The icon shows now, or as soon as a notification area appears: a
+    // desktop without one still has the program.
+    if (useNotificationArea) {
+        AddIcon();
     }
     return true;
 }

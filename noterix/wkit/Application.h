@@ -7,6 +7,7 @@
 #include "wkit/Menu.h"
 #include "wkit/MessageTarget.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,11 @@ public:
     // a right click) ahead of the click, so that a long list shows at once.
     void PrepareIconMenus();
 
+    // Calls back from the loop whenever the descriptor is readable (a
+    // socket), until unwatched; false when the back-end cannot.
+    bool WatchReadable(int descriptor, std::function<void()> readable);
+    void Unwatch(int descriptor);
+
     void AddIdleHandler(IdleHandler* handler);
     void RemoveIdleHandler(IdleHandler* handler);
     void AddTopLevel(Window* window);
@@ -93,14 +99,13 @@ public:
     plat::ResourceID mainDialogTemplate{plat::ResourceID::DialogKind, 0};
     std::int32_t defaultIconCommand = 0;
     std::int32_t alternateIconCommand = 0;
+    // The icon is wanted; it shows whenever a notification area is there.
     bool useNotificationArea = false;
     bool showMainDialogAtStart = true;
     bool animateMainWindow = true;
     bool initCommonControls = true;
     bool initComponentLibrary = true;
     bool paintClassBackground = true;
-    // How long start-up waits for a notification area to appear.
-    std::uint32_t notificationAreaWaitMilliseconds = 30000;
 
 protected:
     Window* mainWindow_ = nullptr;

@@ -10,6 +10,7 @@
 #include "wkit/WindowBackend.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace wkit {
@@ -21,13 +22,16 @@ class Menu;
 // them; the library turns them into mouse flags.
 enum class IconActivation { Trigger, DoubleClick, Context, Middle };
 
-// The notification-area icon.
+// The notification-area icon. Without a notification area the icon is kept
+// wanted and shows as soon as one appears (an XEmbed tray or a
+// StatusNotifierItem host), as often as one comes back.
 class TrayIconImp {
 public:
     virtual ~TrayIconImp() = default;
-    virtual bool WaitForNotificationArea(std::uint32_t milliseconds) = 0;
+    // Shows or updates the icon: false while there is no notification area.
     virtual bool SetIcon(std::uint16_t iconId, const plat::String& toolTip) = 0;
     virtual void RemoveIcon() = 0;
+    // Shown in a notification area now.
     virtual bool IconAdded() const = 0;
     // The notification area's rectangle on the screen.
     virtual Rect NotificationArea() const = 0;
@@ -102,6 +106,10 @@ public:
     virtual void StartClickTimer(std::uint32_t milliseconds) = 0;
     virtual void StopClickTimer() = 0;
     virtual std::uint64_t Milliseconds() const = 0;
+    // Calls back from the loop whenever the descriptor is readable, until
+    // it is unwatched. False when the loop cannot watch it.
+    virtual bool WatchReadable(int, std::function<void()>) { return false; }
+    virtual void Unwatch(int) {}
 
     // The other parts, owned by the back-end.
     virtual TrayIconImp& TrayIcon() = 0;

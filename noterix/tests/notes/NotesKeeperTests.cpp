@@ -410,6 +410,24 @@ TEST_F(NotesKeeperTest, ASecondCopyLeavesTheNotesAlone) {
     NotesKeeper third(thirdUser);
     EXPECT_TRUE(third.StartUp()); // the lock went with the first copy
     EXPECT_TRUE(thirdUser.alerts.empty());
+    EXPECT_TRUE(thirdUser.handedTo.empty());
+}
+
+TEST_F(NotesKeeperTest, ASecondStartHandsItsRequestToTheRunningCopyAndSaysNothing) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper first(user);
+    ASSERT_TRUE(first.StartUp());
+    ScriptedUser secondUser;
+    secondUser.runningCopyAnswers = true;
+    NotesKeeper second(secondUser);
+    EXPECT_FALSE(second.StartUp());
+    EXPECT_TRUE(secondUser.alerts.empty());
+    EXPECT_EQ(second.Store().Count(), 0u);
+    // Both starts name the same channel: the one the first copy listens at.
+    ASSERT_EQ(secondUser.handedTo.size(), 1u);
+    EXPECT_EQ(secondUser.handedTo[0], std::string(first.ChannelPath().Path().c_str()));
+    EXPECT_FALSE(second.SaveNow());
 }
 
 TEST_F(NotesKeeperTest, ACopyThatFindsTheLockTakenTouchesNothing) {

@@ -9,6 +9,9 @@
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
 
+#include <poll.h>
+#include <thread>
+
 namespace {
 
 using wkit::ScriptedAnswer;
@@ -203,7 +206,52 @@ TEST_F(Tray, TheErrorDialogHoldsTheAutosaveWhileItIsOpen) {
     EXPECT_FALSE(app->Keeper().IsDialogOpen());
 }
 
-TEST_F(Tray, ASecondCopyTellsTheUserAndEndsWithoutItsLoopOrASave) {
+// What a later start sends, carried out by this copy: each word, and what
+// the notes then are.
+TEST_F(Tray, TheRequestsOfLaterStartsAreAnsweredThenCarriedOut) {
+    AddNote("one");
+    AddNote("two");
+    const plat::FileSpec channel = app->Keeper().ChannelPath();
+    const auto send = [&](const char* word) -> std::string {
+        plat::String answer;
+        bool answered = false;
+        std::thread later([&] {
+            answered = plat::CommandChannel::Send(channel, plat::String(word), answer, 5000);
+        });
+        // The loop's part: the channel is readable, its watcher runs.
+        if (Recorder().watched.size() == 1) {
+            pollfd ready{Recorder().watched.begin()->first, POLLIN, 0};
+            if (::poll(&ready, 1, 5000) == 1) {
+                Recorder().watched.begin()->second();
+            }
+        }
+        later.join();
+        if (!answered) {
+            return "(no answer)";
+        }
+        return answer.c_str();
+    };
+    const struct {
+        const char* word;
+        const char* answer;
+        std::size_t notes, shown;
+    } cases[] = {
+        {"hide-all", "ok", 2, 0}, {"show", "ok", 2, 2}, // a plain start
+        {"toggle", "ok", 2, 0},   {"new-note", "ok", 3, 1},
+        {"show-all", "ok", 3, 3}, {"frobnicate", "unknown request", 3, 3},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(send(test.word), test.answer) << test.word;
+        EXPECT_EQ(Store().Count(), test.notes) << test.word;
+        EXPECT_EQ(PinnetWindow::Count(), test.shown) << test.word;
+    }
+    EXPECT_EQ(send("quit"), "ok");
+    EXPECT_EQ(Recorder().quitCode, 0);
+    EXPECT_TRUE(Recorder().dialogs.empty());
+}
+
+TEST_F(Tray, ASecondCopyThatCannotReachTheFirstTellsTheUserAndEndsWithoutItsLoopOrASave) {
+    app->StopServing(); // a copy that does not answer
     AddNote("the first copy's note");
     ASSERT_TRUE(app->Keeper().SaveNow());
     plat::FileSpec notesFile;

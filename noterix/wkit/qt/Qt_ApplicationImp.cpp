@@ -120,6 +120,7 @@ Qt_ApplicationImp::~Qt_ApplicationImp() {
     plat::InstallKeyState(nullptr);
     tray_.Destroy();
     signals_.reset();
+    watched_.clear();
     if (qApp != nullptr && caretRest_) {
         qApp->removeEventFilter(caretRest_.get());
     }
@@ -215,7 +216,6 @@ std::int32_t Qt_ApplicationImp::Run() {
 
 void Qt_ApplicationImp::Quit(std::int32_t code) {
     quitRequested_ = true;
-    tray_.StopWaiting();
     QCoreApplication::exit(code);
 }
 
@@ -250,6 +250,18 @@ void Qt_ApplicationImp::StopClickTimer() {
 
 std::uint64_t Qt_ApplicationImp::Milliseconds() const {
     return static_cast<std::uint64_t>(clock_.isValid() ? clock_.elapsed() : 0);
+}
+
+bool Qt_ApplicationImp::WatchReadable(int descriptor, std::function<void()> readable) {
+    auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                     [readable = std::move(readable)] { readable(); });
+    watched_[descriptor] = std::move(notifier);
+    return true;
+}
+
+void Qt_ApplicationImp::Unwatch(int descriptor) {
+    watched_.erase(descriptor);
 }
 
 } // namespace wkit

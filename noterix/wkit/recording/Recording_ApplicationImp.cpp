@@ -72,6 +72,8 @@ std::unique_ptr<GCImp> Recording_ApplicationImp::CreateScreenGC() {
 }
 
 bool Recording_ApplicationImp::SetIcon(std::uint16_t, const plat::String& toolTip) {
+    iconWanted_ = true;
+    wantedTip_ = toolTip.c_str();
     if (!trayAvailable) {
         return false;
     }
@@ -80,7 +82,16 @@ bool Recording_ApplicationImp::SetIcon(std::uint16_t, const plat::String& toolTi
     return true;
 }
 
+void Recording_ApplicationImp::NotificationAreaAppears() {
+    trayAvailable = true;
+    if (iconWanted_ && !iconAdded_) {
+        iconLog.push_back("add " + wantedTip_);
+        iconAdded_ = true;
+    }
+}
+
 void Recording_ApplicationImp::RemoveIcon() {
+    iconWanted_ = false;
     if (iconAdded_) {
         iconLog.emplace_back("remove");
         iconAdded_ = false;
