@@ -154,6 +154,11 @@ void PinnetApp::OnQuit() {
 }
 
 wkit::IconAction PinnetApp::ClassifyIconClick(std::uint32_t flags) {
+    // A middle click makes a note: what a StatusNotifierItem panel offers
+    // where the protocol has no double click.
+    if ((flags & wkit::IconMiddle) != 0) {
+        return (flags & wkit::IconUp) != 0 ? wkit::IconDefaultCommand : wkit::IconNothing;
+    }
     const bool left = (flags & wkit::IconLeft) != 0;
     if (!left || (flags & wkit::IconShift) != 0) {
         return wkit::BaseIconPolicy(flags);

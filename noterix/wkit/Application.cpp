@@ -120,6 +120,12 @@ bool Application::AddIcon() {
     if (!imp_) {
         return false;
     }
+    imp_->TrayIcon().SetMenu([this] { return ExportedIconMenu(); },
+                             [this](std::int32_t command) {
+                                 if (command != 0) {
+                                     OnCommand(command);
+                                 }
+                             });
     plat::String tip;
     name.LoadString(tip);
     currentIcon_ = smallIcon.id;
@@ -188,6 +194,17 @@ bool Application::LoadIconMenu() {
         }
     }
     return loadedIconMenu_ != nullptr;
+}
+
+std::shared_ptr<Menu> Application::ExportedIconMenu() {
+    if (!LoadIconMenu()) {
+        return nullptr;
+    }
+    std::shared_ptr<Menu> menu = BuildIconMenu(loadedIconMenu_, IconRight | IconUp);
+    if (menu) {
+        menu->SetDefaultItem(defaultIconCommand);
+    }
+    return menu;
 }
 
 void Application::PrepareIconMenus() {

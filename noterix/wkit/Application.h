@@ -115,6 +115,9 @@ private:
     void ShowIconMenu(std::uint32_t flags);
     // The icon menu of the template, loaded once; false when there is none.
     bool LoadIconMenu();
+    // The right button's menu, as a notification area that shows the menu
+    // itself gets it.
+    std::shared_ptr<Menu> ExportedIconMenu();
 
     std::unique_ptr<ApplicationImp> imp_;
     std::unique_ptr<IdleRule> idle_;

@@ -33,6 +33,13 @@ public:
     virtual void RemoveIcon() = 0;
     // Shown in a notification area now.
     virtual bool IconAdded() const = 0;
+    // The icon's menu, for a notification area that shows it itself (a
+    // StatusNotifierItem host, through DBusMenu): built afresh before each
+    // showing, the chosen command id handed back. Where the program shows
+    // its menu itself (XEmbed), a back-end ignores it.
+    using MenuBuilder = std::function<std::shared_ptr<Menu>()>;
+    using MenuChoice = std::function<void(std::int32_t command)>;
+    virtual void SetMenu(MenuBuilder, MenuChoice) {}
     // The notification area's rectangle on the screen.
     virtual Rect NotificationArea() const = 0;
 };
@@ -72,7 +79,9 @@ public:
         CaptionHeight,
         MenuCheckWidth,
         // The caption strip of a window that draws its own.
-        OwnCaptionHeight
+        OwnCaptionHeight,
+        // How far the pointer moves with a button held before it drags.
+        DragDistance
     };
     virtual std::int32_t GetMetric(Metric metric) const = 0;
     // Window animation: X11 window managers animate windows themselves.

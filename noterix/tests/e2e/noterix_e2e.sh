@@ -160,6 +160,23 @@ wait_for "the list showed a note of its own making" 30 'test "$(note_count)" -eq
 eval "$(geometry "$note" | sed 's/^/SHOWN_/')"
 ((SHOWN_X == NOTE_X && SHOWN_Y == NOTE_Y)) || fail "the list showed another window at $SHOWN_X,$SHOWN_Y"
 
+# --- a double click on the caption folds the note under openbox, and unfolds
+# it: the window manager's move starts only once the pointer has moved, so
+# the second click reaches the note.
+caption_x=$((SHOWN_WIDTH / 3))
+xdotool mousemove --window "$note" "$caption_x" 8 click --repeat 2 --delay 80 1
+folded_height() { eval "$(geometry "$note" | sed 's/^/FOLD_/')"; echo "$FOLD_HEIGHT"; }
+wait_for "a double click on the caption did not fold the note" 30 \
+  'test "$(folded_height)" -lt 40'
+xdotool mousemove --window "$note" "$caption_x" 8 click --repeat 2 --delay 80 1
+wait_for "a second double click did not unfold the note" 30 \
+  'test "$(folded_height)" -eq "$SHOWN_HEIGHT"'
+# A drag on the caption still moves it (through the window manager).
+xdotool mousemove --window "$note" "$caption_x" 8 mousedown 1 \
+  mousemove_relative --sync 30 20 mousemove_relative --sync 10 10 mouseup 1
+moved() { eval "$(geometry "$note" | sed 's/^/MOVED_/')"; ((MOVED_X != SHOWN_X || MOVED_Y != SHOWN_Y)); }
+wait_for "a drag on the caption did not move the note" 30 moved
+
 # --- the icon menu and the options dialog, for the screenshots --------------
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 3
 wait_for "no menu after a right click" 30 'test "$(count)" -eq 2'

@@ -2,7 +2,9 @@
 
 #include "wkit/Application.h"
 #include "wkit/Desktop.h"
+#include "wkit/Menu.h"
 #include "wkit/qt/QtText.h"
+#include "wkit/qt/Qt_MenuBuilder.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -62,6 +64,24 @@ void Qt_TrayIcon::Show() {
     }
     if (!tray_) {
         tray_ = std::make_unique<QSystemTrayIcon>();
+        // A StatusNotifierItem host shows the menu itself (it gets no right
+        // click of ours to answer): it is exported, built from the same
+        // tables just before each showing. An XEmbed tray passes the clicks
+        // on, and the program shows its menus as it always has.
+        if (buildMenu_ && areas_->StatusNotifierHostPresent()) {
+            exported_ = std::make_unique<QMenu>();
+            QObject::connect(exported_.get(), &QMenu::aboutToShow, [this] { RefillMenu(); });
+            QObject::connect(exported_.get(), &QMenu::triggered, [this](QAction* action) {
+                const std::int32_t command = action->data().toInt();
+                QTimer::singleShot(0, qApp, [this, command] {
+                    if (menuChosen_) {
+                        menuChosen_(command);
+                    }
+                });
+            });
+            RefillMenu();
+            tray_->setContextMenu(exported_.get());
+        }
         QObject::connect(tray_.get(), &QSystemTrayIcon::activated,
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              // Handled from the loop, not inside the icon's own
@@ -94,6 +114,19 @@ void Qt_TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
         break;
     default:
         break;
+    }
+}
+
+void Qt_TrayIcon::SetMenu(MenuBuilder build, MenuChoice chosen) {
+    buildMenu_ = std::move(build);
+    menuChosen_ = std::move(chosen);
+}
+
+void Qt_TrayIcon::RefillMenu() {
+    if (exported_ && buildMenu_) {
+        if (const std::shared_ptr<Menu> menu = buildMenu_()) {
+            Qt_MenuBuilder::Refill(*exported_, *menu);
+        }
     }
 }
 

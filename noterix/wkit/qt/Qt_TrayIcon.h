@@ -4,6 +4,7 @@
 
 #include "wkit/qt/Qt_AreaWatcher.h"
 
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <memory>
 
@@ -23,9 +24,14 @@ public:
     void RemoveIcon() override;
     bool IconAdded() const override { return tray_ != nullptr && tray_->isVisible(); }
     Rect NotificationArea() const override;
+    void SetMenu(MenuBuilder build, MenuChoice chosen) override;
 
     // Lets the icon go at once (before the toolkit goes).
-    void Destroy() { tray_.reset(); }
+    void Destroy() {
+        tray_.reset();
+        exported_.reset();
+        areas_.reset();
+    }
     // The icon pictures of the program's icon templates.
     static bool IconPixmap(std::uint16_t iconId, QIcon& out);
 
@@ -35,10 +41,15 @@ private:
     // before: the toolkit decides between StatusNotifierItem and XEmbed
     // when it first looks, and never again.
     void Show();
+    void RefillMenu();
 
     Application* application_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> tray_;
     std::unique_ptr<Qt_AreaWatcher> areas_;
+    // The menu a StatusNotifierItem host shows (exported through DBusMenu).
+    std::unique_ptr<QMenu> exported_;
+    MenuBuilder buildMenu_;
+    MenuChoice menuChosen_;
     bool wanted_ = false;
     std::uint16_t iconId_ = 0;
     plat::String toolTip_;

@@ -147,6 +147,8 @@ std::int32_t Recording_ApplicationImp::GetMetric(Metric metric) const {
         return 13;
     case OwnCaptionHeight:
         return 16;
+    case DragDistance:
+        return 4;
     }
     return 0;
 }

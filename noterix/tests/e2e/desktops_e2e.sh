@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Noterix on desktops other than openbox with trayer, each a private X server:
+#   bare   no window manager and no tray: the notes show at once, a later
+#          start's --new-note makes a note in the running copy, and a tray
+#          started 40 s later gets the icon;
+#   sni    openbox and a StatusNotifierItem host (gtk-sni-tray-standalone in
+#          a session bus of its own): a middle click on the icon makes a
+#          note, a right click shows the whole menu (DBusMenu) and its Exit
+#          ends the program.
+#   desktops_e2e.sh BIN_DIR SCREENSHOT_DIR [bare|sni]...
+set -euo pipefail
+
+bin=$1
+shots=$2
+shift 2
+parts=("$@")
+((${#parts[@]})) || parts=(bare sni)
+mkdir -p "$shots"
+here=$(dirname "$0")
+
+for part in "${parts[@]}"; do
+  case $part in
+  sni)
+    # The session bus is the part's own; the panel finds it there.
+    dbus-run-session -- bash "$here/desktop_part.sh" "$bin" "$shots" sni
+    ;;
+  bare)
+    env -u DBUS_SESSION_BUS_ADDRESS bash "$here/desktop_part.sh" "$bin" "$shots" bare
+    ;;
+  *)
+    echo "desktops_e2e: no part '$part'" >&2
+    exit 2
+    ;;
+  esac
+done
+echo "desktops e2e: passed (${parts[*]})"
