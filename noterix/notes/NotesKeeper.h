@@ -46,6 +46,16 @@ public:
     // The final save, asking the user whether to retry while it fails. The
     // autosave stops first, so that no tick lands under a question.
     void Quit();
+    // The end nobody waits on (SIGTERM, the desktop session ending): no
+    // question and no message. The notes are saved, or, when that fails,
+    // written whole to a recovery file in the user's state folder, which
+    // the next start names. The path written, when it came to that.
+    void EndQuietly();
+    const plat::String& RecoveryPath() const { return recoveryPath_; }
+    // At start-up: the recovery files an earlier end left are named to the
+    // user once.
+    void TellOfRecoveries();
+    static constexpr const char* RecoveryFolder = "noterix";
     // A new note with the next colour and an identifier, added to the store;
     // the caller opens its window.
     Note& CreateNote();
@@ -87,12 +97,20 @@ private:
     void AlertText(std::uint16_t title, const plat::String& text);
     bool Ask(std::uint16_t title, const plat::String& text);
     bool AskAboutFailedSave(const plat::ErrorInfo& error);
+    // A failed save, told with its reason: always when the user asked for
+    // it, otherwise only when the reason differs from the one told last.
+    void ReportSaveFailure(bool always);
+    bool WriteRecovery();
     // Tells the user of a version of the notes file that a save kept aside.
     void TellOfChangedCopy();
     // Of the notes files' temporaries, those a killed copy left behind.
     void RemoveStaleTemporaries();
 
     NotesUser& user_;
+    // Ending without anyone to answer: messages go to standard error.
+    bool quiet_ = false;
+    plat::String lastFailureTold_;
+    plat::String recoveryPath_;
     NoteStore store_;
     plat::FileSpec folder_;
     bool folderFound_ = false;

@@ -22,6 +22,9 @@ enum StringId : std::uint16_t {
     StringCannotLock = 121,
     StringLockedElsewhere = 122,
     StringChangedElsewhere = 123,
+    StringSaveFailedKept = 124,
+    StringRecovered = 125,
+    StringRecoveryFailed = 126,
 };
 
 enum TextId : std::uint16_t {

@@ -36,6 +36,7 @@ bool NotesKeeper::StartUp() {
         return false;
     }
     LoadNotes();
+    TellOfRecoveries();
     if (store_.IsFileOlderThanCurrent()) {
         LoadDefaultNote(TextVersionHistory);
     }

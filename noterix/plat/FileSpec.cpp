@@ -121,6 +121,10 @@ bool FileSpec::SetToStateFolder() {
     return true;
 }
 
+bool FileSpec::MakeFolder(const FileSpec& folder) {
+    return FileSpecImp::Get().MakeFolder(folder.path_);
+}
+
 void FileSpec::SetProgramFolderOverride(const char* folder) {
     programFolderOverride.Assign(folder);
 }

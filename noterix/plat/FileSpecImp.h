@@ -30,6 +30,8 @@ public:
     // worth backing up ($XDG_STATE_HOME), created when missing; false when
     // it cannot be had.
     virtual bool StateFolder(String&) { return false; }
+    // Makes a folder private to the user, and the folders above it.
+    virtual bool MakeFolder(const String&) { return false; }
 
     // fopen with its mode letters; files it creates are private to the user.
     virtual std::FILE* OpenStream(const String& path, const char* mode, int& error) = 0;

@@ -150,7 +150,11 @@ bool PinnetApp::OnShowAndRaise() {
 
 void PinnetApp::OnQuit() {
     StopServing();
-    keeper_.Quit();
+    if (EndingQuietly()) {
+        keeper_.EndQuietly();
+    } else {
+        keeper_.Quit();
+    }
 }
 
 wkit::IconAction PinnetApp::ClassifyIconClick(std::uint32_t flags) {

@@ -89,11 +89,12 @@ std::int32_t Application::RunProgram() {
     return code;
 }
 
-void Application::RunEndSequence() {
+void Application::RunEndSequence(bool quietly) {
     if (ended_) {
         return;
     }
     ended_ = true;
+    endingQuietly_ = quietly;
     if (imp_) {
         imp_->EndHook();
     }

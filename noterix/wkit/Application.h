@@ -47,8 +47,11 @@ public:
     // The end of the program, at most once: back-end hook, OnQuit, the
     // remaining top-level windows, the preferences. Also run when the desktop
     // session ends or the process is asked politely to stop.
-    void RunEndSequence();
+    // Quietly: nobody waits on it (a signal, the desktop session ending), so
+    // nothing may ask or show a message.
+    void RunEndSequence(bool quietly = false);
     bool EndSequenceDone() const { return ended_; }
+    bool EndingQuietly() const { return endingQuietly_; }
     // Ends the loop.
     void Quit(std::int32_t code = 0);
 
@@ -131,6 +134,7 @@ private:
     std::int32_t savedDefaultCommand_ = 0;
     bool started_ = false;
     bool ended_ = false;
+    bool endingQuietly_ = false;
     bool showingMenu_ = false;
 };
 

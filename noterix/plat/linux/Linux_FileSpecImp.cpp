@@ -277,6 +277,13 @@ bool Linux_FileSpecImp::StateFolder(String& out) {
     return !out.IsEmpty();
 }
 
+bool Linux_FileSpecImp::MakeFolder(const String& path) {
+    const QString folder = QFile::decodeName(path.c_str());
+    return QDir().mkpath(folder) &&
+           QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+}
+
 bool Linux_FileSpecImp::ProgramFolder(String& out) {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -12,6 +12,7 @@ public:
     bool ProgramFolder(String& out) override;
     bool RuntimeFolder(String& out) override;
     bool StateFolder(String& out) override;
+    bool MakeFolder(const String& path) override;
     std::FILE* OpenStream(const String& path, const char* mode, int& error) override;
     std::FILE* CreateTemporary(const String& finalPath, String& tempPath, int& error) override;
     int CommitTemporary(std::FILE* stream, const String& tempPath, const String& finalPath,

@@ -119,5 +119,38 @@ sni)
   app_pid=
   grep -q '^\[start:note\]' "$HOME/Documents/Noterix.notes" || fail "the note was not saved at Exit"
   ;;
+sigterm)
+  # SIGTERM while the notes cannot be saved: no question holds the end up,
+  # the program ends within 2 s, and a recovery file holds every note.
+  export XDG_STATE_HOME=$work/home/.local/state
+  start_noterix
+  wait_for "no note shown" 30 'test "$(note_count)" -ge 1'
+  timeout 30 "$bin/Noterix" --new-note || fail "Noterix --new-note failed"
+  wait_for "--new-note made no note" 30 'test "$(note_count)" -eq 2'
+  typed=$(notes | tail -n1)
+  xdotool windowfocus --sync "$typed" 2>/dev/null || true
+  xdotool type --window "$typed" --delay 20 "recover me"
+  # The notes folder becomes a file: every save fails from now on.
+  mv "$HOME/Documents" "$HOME/Documents.gone"
+  touch "$HOME/Documents"
+  sent=$(now_ms)
+  kill -TERM "$app_pid"
+  wait_for "Noterix did not end within 2 s of SIGTERM" 2 '! kill -0 "$app_pid" 2>/dev/null'
+  echo "sigterm: ended $(($(now_ms) - sent)) ms after SIGTERM"
+  app_pid=
+  recovery=$(ls "$XDG_STATE_HOME"/noterix/recovery-*.notes 2>/dev/null | head -n1)
+  [[ -n $recovery ]] || fail "no recovery file in $XDG_STATE_HOME/noterix"
+  grep -q '^#recover me' "$recovery" || fail "the typed note is not in the recovery file"
+  grep -q '^#Noterix - How to Use' "$recovery" || fail "the first note is not in the recovery file"
+  grep -q "kept in $recovery" "$work/out.txt" || fail "the end did not say where the notes were kept"
+  # The next start says where they are.
+  rm "$HOME/Documents"
+  mv "$HOME/Documents.gone" "$HOME/Documents"
+  before=$(windows | wc -l)
+  start_noterix
+  wait_for "the next start did not say where the notes were kept" 30 \
+    'xdotool search --onlyvisible --name "^Noterix$" >/dev/null 2>&1'
+  import -window root "$shots/desktops-recovered.png"
+  ;;
 esac
 echo "desktop part $part: passed"

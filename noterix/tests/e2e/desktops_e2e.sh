@@ -6,7 +6,9 @@
 #   sni    openbox and a StatusNotifierItem host (gtk-sni-tray-standalone in
 #          a session bus of its own): a middle click on the icon makes a
 #          note, a right click shows the whole menu (DBusMenu) and its Exit
-#          ends the program.
+#          ends the program;
+#   sigterm SIGTERM while the notes cannot be saved: ended within 2 s, a
+#          recovery file holding every note, named by the next start.
 #   desktops_e2e.sh BIN_DIR SCREENSHOT_DIR [bare|sni]...
 set -euo pipefail
 
@@ -14,7 +16,7 @@ bin=$1
 shots=$2
 shift 2
 parts=("$@")
-((${#parts[@]})) || parts=(bare sni)
+((${#parts[@]})) || parts=(bare sni sigterm)
 mkdir -p "$shots"
 here=$(dirname "$0")
 
@@ -24,8 +26,8 @@ for part in "${parts[@]}"; do
     # The session bus is the part's own; the panel finds it there.
     dbus-run-session -- bash "$here/desktop_part.sh" "$bin" "$shots" sni
     ;;
-  bare)
-    env -u DBUS_SESSION_BUS_ADDRESS bash "$here/desktop_part.sh" "$bin" "$shots" bare
+  bare | sigterm)
+    env -u DBUS_SESSION_BUS_ADDRESS bash "$here/desktop_part.sh" "$bin" "$shots" "$part"
     ;;
   *)
     echo "desktops_e2e: no part '$part'" >&2

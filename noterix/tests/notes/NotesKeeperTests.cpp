@@ -231,8 +231,12 @@ TEST_F(NotesKeeperTest, SavingToAFullDiskLeavesTheFileAndTellsTheUser) {
     EXPECT_FALSE(keeper.SaveNow());
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
     ASSERT_EQ(user.alerts.size(), 1u);
-    EXPECT_EQ(user.alerts[0], problem + "|A problem occurred when saving the notes to disk.  Any "
-                                        "changes you have made will be lost.");
+    // Where, why, and the truth: nothing is lost.
+    EXPECT_EQ(user.alerts[0],
+              problem + "|The notes could not be saved to \"" + NotesPath() +
+                  "\".\n\nThe application was unable to write to a file because there is "
+                  "insufficient space available.\n\nNothing is lost: the notes are kept while "
+                  "Noterix runs, and saving is tried again every minute.");
     EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
     EXPECT_TRUE(keeper.Store().IsModified()); // the next autosave tries again
     keeper.Autosave();
@@ -754,4 +758,69 @@ TEST_F(NotesKeeperTest, AFileRemovedElsewhereIsSimplyWrittenAgain) {
     EXPECT_TRUE(user.alerts.empty());
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#Mine"), std::string::npos);
     EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
+}
+
+TEST_F(NotesKeeperTest, AFailingAutosaveIsToldOnceForEachReason) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    FaultyFileSystem faults;
+    faults.fullDiskSaves = 3;
+    for (int minute = 0; minute < 3; ++minute) {
+        keeper.CreateNote().SetText(String("typed"));
+        keeper.Autosave();
+    }
+    ASSERT_EQ(user.alerts.size(), 1u); // not once a minute
+    EXPECT_NE(user.alerts[0].find("insufficient space"), std::string::npos);
+    // Another reason is told; after a save that worked, the same one again.
+    faults.refusedTemporaries = 1;
+    faults.refusedErrno = EACCES;
+    keeper.Autosave();
+    ASSERT_EQ(user.alerts.size(), 2u);
+    EXPECT_NE(user.alerts[1].find("ermission"), std::string::npos) << user.alerts[1];
+    keeper.Autosave();
+    EXPECT_EQ(user.alerts.size(), 2u);
+    EXPECT_FALSE(keeper.Store().IsModified());
+    faults.fullDiskSaves = 1;
+    keeper.CreateNote().SetText(String("more"));
+    keeper.Autosave();
+    EXPECT_EQ(user.alerts.size(), 3u);
+}
+
+TEST_F(NotesKeeperTest,
+       AQuietEndThatCannotSaveKeepsEveryNoteInARecoveryFileAndTheNextStartSaysWhere) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    {
+        NotesKeeper keeper(user);
+        ASSERT_TRUE(keeper.StartUp());
+        keeper.CreateNote().SetText(String("first unsaved"));
+        keeper.CreateNote().SetText(String("second unsaved"));
+        FaultyFileSystem faults;
+        faults.fullDiskSaves = 1;
+        keeper.EndQuietly();
+        EXPECT_TRUE(user.alerts.empty());
+        EXPECT_TRUE(user.questions.empty());
+        ASSERT_FALSE(keeper.RecoveryPath().IsEmpty());
+        const std::string kept = TestFolder::ReadFile(keeper.RecoveryPath().c_str());
+        for (const char* text : {"#Mine", "#first unsaved", "#second unsaved"}) {
+            EXPECT_NE(kept.find(text), std::string::npos) << text;
+        }
+        EXPECT_EQ(std::string(keeper.RecoveryPath().c_str())
+                      .rfind(home.Join(".local/state/noterix/recovery-"), 0),
+                  0u)
+            << keeper.RecoveryPath().c_str();
+        EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
+    }
+    ScriptedUser next;
+    NotesKeeper later(next);
+    ASSERT_TRUE(later.StartUp());
+    ASSERT_EQ(next.alerts.size(), 1u);
+    EXPECT_NE(next.alerts[0].find("/.local/state/noterix/recovery-"), std::string::npos);
+    later.Quit();
+    ScriptedUser third;
+    NotesKeeper again(third);
+    ASSERT_TRUE(again.StartUp());
+    EXPECT_TRUE(third.alerts.empty()); // said once
 }

@@ -172,7 +172,7 @@ bool Qt_ApplicationImp::Initialise(Application& application) {
 
     // Logging out saves as leaving through the menu does.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager&) {
-        application_->RunEndSequence();
+        application_->RunEndSequence(true);
         Quit(0);
     });
     InstallSignalPipe();
@@ -202,8 +202,8 @@ void Qt_ApplicationImp::SignalArrived() {
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     // The end sequence runs here, inside whatever loop is running, so that the
-    // notes are saved even while a dialog is open.
-    application_->RunEndSequence();
+    // notes are saved even while a dialog is open; quietly, as nobody waits.
+    application_->RunEndSequence(true);
     Quit(0);
 }
 
