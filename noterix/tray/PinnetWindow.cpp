@@ -477,7 +477,9 @@ void PinnetWindow::ShowCaptionMenu() {
     if (!loaded) {
         return;
     }
-    const std::int32_t command = loaded->Track();
+    // At the pointer, opening down and to the right, as a window's menus do.
+    const std::int32_t command =
+        loaded->TrackAt(wkit::Desktop::CursorPosition(), wkit::MenuCorner::TopLeft);
     if (command != 0) {
         OnCommand(command);
     }

@@ -17,6 +17,7 @@ namespace wkit {
 
 class Application;
 class Menu;
+enum class MenuCorner;
 
 // Activation reasons of the notification-area icon as the toolkit reports
 // them; the library turns them into mouse flags.
@@ -48,9 +49,9 @@ public:
 class MenuImp {
 public:
     virtual ~MenuImp() = default;
-    // Shows the menu with its bottom-right corner at the point; the chosen
-    // command id, or 0.
-    virtual std::int32_t TrackMenuAt(const Menu& menu, Point at) = 0;
+    // Shows the menu with the corner at the point (kept on the screen); the
+    // chosen command id, or 0.
+    virtual std::int32_t TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) = 0;
     // Readies the toolkit's form of a menu that is likely to be shown soon,
     // so that showing it then is quick.
     virtual void PrepareMenu(const Menu&) {}

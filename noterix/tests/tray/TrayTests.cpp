@@ -347,6 +347,47 @@ TEST_F(Tray, OptionsApplyToOpenNotesAtOKAndEscapeLeavesThemOpen) {
     EXPECT_FALSE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
 }
 
+TEST_F(Tray, TheOptionsCloseBoxPutsThemAwayUnchangedAndTheProgramRuns) {
+    Note& note = AddNote("options");
+    PinnetWindow& window = *PinnetWindow::Find(note);
+    app->OnCommand(CommandOptions);
+    wkit::Dialog& options = *app->MainDialog();
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.OwnImp());
+    imp.Click(ControlScrollBars); // untick, then close rather than OK
+    options.CloseByUser();        // the close box, or Alt+F4
+    EXPECT_FALSE(options.IsVisible());
+    EXPECT_TRUE(options.Exists());
+    EXPECT_EQ(Recorder().quitCode, -1); // the program goes on
+    EXPECT_TRUE(window.Edit().HasScrollBars(2));
+    EXPECT_TRUE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
+    // Opened again, the box shows the option as it is.
+    app->OnCommand(CommandOptions);
+    EXPECT_TRUE(options.IsVisible());
+    imp.Click(wkit::IdOK);
+    EXPECT_TRUE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
+}
+
+TEST_F(Tray, ARightClickOnTheCaptionOpensItsMenuDownFromThePointerAndADoubleClickFolds) {
+    Note& note = AddNote("caption");
+    PinnetWindow& window = *PinnetWindow::Find(note);
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*window.OwnImp());
+    const wkit::Point onCaption{30, 10};
+    const plat::Colour before = note.GetColour();
+    Recorder().menuChoices.push_back(CommandGreen);
+    imp.FrameMouse(wkit::NonClientEvent::RightDown, onCaption, wkit::MouseRight);
+    imp.FrameMouse(wkit::NonClientEvent::RightUp, onCaption, wkit::MouseRight);
+    ASSERT_EQ(Recorder().menuCorners.size(), 1u);
+    EXPECT_EQ(Recorder().menuCorners[0], wkit::MenuCorner::TopLeft);
+    EXPECT_EQ(Recorder().menuPlaces[0], Recorder().CursorPosition());
+    EXPECT_NE(note.GetColour(), before); // the colour chosen from it applies
+    // Press, release, double click: the frame starts no move, the note folds.
+    imp.FrameMouse(wkit::NonClientEvent::LeftDown, onCaption, wkit::MouseLeft);
+    imp.FrameMouse(wkit::NonClientEvent::LeftUp, onCaption, wkit::MouseLeft);
+    imp.FrameMouse(wkit::NonClientEvent::LeftDoubleClick, onCaption, wkit::MouseLeft);
+    EXPECT_TRUE(window.IsFolded());
+    EXPECT_FALSE(imp.captured);
+}
+
 TEST_F(Tray, OnlyOneAboutBox) {
     app->OnCommand(CommandAbout);
     app->OnCommand(CommandAbout);

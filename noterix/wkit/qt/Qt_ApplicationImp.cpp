@@ -139,6 +139,13 @@ Qt_ApplicationImp::~Qt_ApplicationImp() {
 
 bool Qt_ApplicationImp::Initialise(Application& application) {
     application_ = &application;
+    // Windows under Wayland cannot place themselves, and notes keep their
+    // places: through XWayland, unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     if (qApp == nullptr) {
         ownedApplication_ = std::make_unique<QApplication>(argc_, argv_);
     }

@@ -113,9 +113,10 @@ void Recording_ApplicationImp::PrepareMenu(const Menu& menu) {
     preparedMenus.push_back(ItemTexts(menu));
 }
 
-std::int32_t Recording_ApplicationImp::TrackMenuAt(const Menu& menu, Point at) {
+std::int32_t Recording_ApplicationImp::TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) {
     shownMenus.push_back(ItemTexts(menu));
     menuPlaces.push_back(at);
+    menuCorners.push_back(corner);
     menus.push_back(std::make_shared<Menu>(menu));
     if (menuChoices.empty()) {
         return 0;

@@ -87,8 +87,9 @@ public:
     void RemoveIcon() override;
     bool IconAdded() const override { return iconAdded_; }
     // Records the menu and answers with the next scripted choice.
-    std::int32_t TrackMenuAt(const Menu& menu, Point at) override;
-    std::vector<Point> menuPlaces; // where each menu was shown
+    std::int32_t TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) override;
+    std::vector<Point> menuPlaces; // where each menu was shown, by which corner
+    std::vector<MenuCorner> menuCorners;
     void PrepareMenu(const Menu& menu) override;
 
     void StartIdleTimer(std::uint32_t milliseconds) override {
