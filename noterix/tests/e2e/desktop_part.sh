@@ -13,7 +13,9 @@ cleanup() {
   for pid in $app_pid $tray_pid $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
-  rm -rf "$work"
+  # Noterix saves as it ends: let it finish before its home goes.
+  [[ -z $app_pid ]] || wait "$app_pid" 2>/dev/null || true
+  rm -rf "$work" || true
 }
 trap cleanup EXIT
 

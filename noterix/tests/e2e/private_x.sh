@@ -21,6 +21,8 @@ start_private_x() {
   if [[ -n ${NOTERIX_E2E_DISPLAYS:-} ]]; then
     local number
     for number in $NOTERIX_E2E_DISPLAYS; do
+      # A lock file: a server is there, or one is still ending.
+      [[ -e /tmp/.X$number-lock ]] && continue
       Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp 2>/dev/null &
       xvfb_pid=$!
       export DISPLAY=:$number
@@ -28,7 +30,11 @@ start_private_x() {
       sleep 0.2 # a display already in use ends our server at once
       for tries in $(seq 50); do
         kill -0 "$xvfb_pid" 2>/dev/null || break
-        xdpyinfo >/dev/null 2>&1 && return 0
+        if xdpyinfo >/dev/null 2>&1; then
+          sleep 0.2
+          kill -0 "$xvfb_pid" 2>/dev/null && return 0
+          break
+        fi
         sleep 0.1
       done
       kill "$xvfb_pid" 2>/dev/null || true
