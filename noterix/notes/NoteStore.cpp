@@ -114,6 +114,14 @@ bool NoteStore::LoadFromFile(const plat::FileSpec& path) {
         seenGood_ = true;
         return true;
     }
+    // An empty file (made by hand, or by a tool that truncates before it
+    // writes) holds no notes: nothing to keep aside or complain about.
+    std::uint64_t size = 0;
+    if (file.GetSize(&size) && size == 0) {
+        file.Close();
+        return true;
+    }
+    errors.Clear();
     if (!Read(file)) {
         unreadablePath_ = path.Path();
         seenGood_ = false;

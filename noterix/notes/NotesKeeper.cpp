@@ -1,5 +1,7 @@
 #include "notes/NotesKeeper.h"
 
+#include <cstdio>
+
 #include "notes/ColourCycle.h"
 #include "notes/Resources.h"
 #include "plat/ErrorStack.h"
@@ -38,6 +40,10 @@ void NotesKeeper::Alert(std::uint16_t title, std::uint16_t text) {
 void NotesKeeper::AlertText(std::uint16_t title, const plat::String& text) {
     plat::String titleText;
     plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
+    if (quiet_) {
+        std::fprintf(stderr, "Noterix: %s\n", text.c_str());
+        return;
+    }
     const DialogOpen open(*this);
     user_.Alert(titleText, text);
 }
@@ -45,6 +51,9 @@ void NotesKeeper::AlertText(std::uint16_t title, const plat::String& text) {
 bool NotesKeeper::Ask(std::uint16_t title, const plat::String& text) {
     plat::String titleText;
     plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
+    if (quiet_) {
+        return false;
+    }
     const DialogOpen open(*this);
     return user_.AskYesNo(titleText, text);
 }
@@ -208,10 +217,10 @@ bool NotesKeeper::SaveNotes() {
 
 bool NotesKeeper::SaveNow() {
     if (SaveNotes()) {
+        lastFailureTold_.Empty();
         return true;
     }
-    plat::ErrorStateStack::Get().Clear();
-    Alert(StringProblemTitle, StringSaveFailed);
+    ReportSaveFailure(true);
     return false;
 }
 
@@ -220,9 +229,33 @@ void NotesKeeper::Autosave() {
         return; // the next tick comes soon enough
     }
     user_.CopyEditsIntoNotes();
-    if (store_.IsModified()) {
-        SaveNow();
+    if (!store_.IsModified()) {
+        return;
     }
+    if (SaveNotes()) {
+        lastFailureTold_.Empty();
+        return;
+    }
+    // Every minute the same alert would only be in the way: a failure is
+    // told again once its reason changes.
+    ReportSaveFailure(false);
+}
+
+void NotesKeeper::ReportSaveFailure(bool always) {
+    auto& errors = plat::ErrorStateStack::Get();
+    const plat::String reason = errors.Count() > 0 ? errors.Top().message : plat::String("");
+    errors.Clear();
+    if (!always && reason == lastFailureTold_) {
+        return;
+    }
+    lastFailureTold_ = reason;
+    plat::FileSpec path;
+    GetNotesPath(path);
+    errors.Clear();
+    plat::String text;
+    plat::ResourceID{plat::ResourceID::StringKind, StringSaveFailedKept}.FormatString(
+        text, path.Path().c_str(), reason.c_str());
+    AlertText(StringProblemTitle, text);
 }
 
 bool NotesKeeper::SaveOpenNotes() {

@@ -32,8 +32,13 @@ public:
     bool StartUp();
     // The lock part of the start-up alone, for a program that wants to know
     // before it shows anything at all: false when another copy already has
-    // the notes (the user has been told once; StartUp fails then too).
+    // the notes (this start's request has been handed to it, or the user
+    // told once that it could not be; StartUp fails then too).
     bool ClaimNotes();
+    // Where the copy holding the notes takes requests from later starts:
+    // in the user's runtime folder, named after the notes folder, or beside
+    // the lock where there is no runtime folder.
+    plat::FileSpec ChannelPath();
     bool LoadNotes();
     bool LoadDefaultNote(std::uint16_t resource);
     bool SaveNotes();
@@ -43,6 +48,16 @@ public:
     // The final save, asking the user whether to retry while it fails. The
     // autosave stops first, so that no tick lands under a question.
     void Quit();
+    // The end nobody waits on (SIGTERM, the desktop session ending): no
+    // question and no message. The notes are saved, or, when that fails,
+    // written whole to a recovery file in the user's state folder, which
+    // the next start names. The path written, when it came to that.
+    void EndQuietly();
+    const plat::String& RecoveryPath() const { return recoveryPath_; }
+    // At start-up: the recovery files an earlier end left are named to the
+    // user once.
+    void TellOfRecoveries();
+    static constexpr const char* RecoveryFolder = "noterix";
     // A new note with the next colour and an identifier, added to the store;
     // the caller opens its window.
     Note& CreateNote();
@@ -96,6 +111,7 @@ public:
     // The lock file's one name, in the notes folder whichever notes file is
     // in use.
     static constexpr const char* LockName = "Noterix.notes.lock";
+    static constexpr const char* ChannelName = "Noterix.notes.socket";
     static constexpr const char* NotesName = "Noterix.notes";
     static constexpr const char* OldNotesName = "notes.pinnet";
     static constexpr const char* OpenNotesName = "opennotes.txt";
@@ -109,6 +125,10 @@ private:
     void AlertText(std::uint16_t title, const plat::String& text);
     bool Ask(std::uint16_t title, const plat::String& text);
     bool AskAboutFailedSave(const plat::ErrorInfo& error);
+    // A failed save, told with its reason: always when the user asked for
+    // it, otherwise only when the reason differs from the one told last.
+    void ReportSaveFailure(bool always);
+    bool WriteRecovery();
     // Tells the user of a version of the notes file that a save kept aside.
     void TellOfChangedCopy();
     // Of the notes files' temporaries, those a killed copy left behind.
@@ -121,6 +141,10 @@ private:
     void RecoverUnreadable(const plat::FileSpec& path);
 
     NotesUser& user_;
+    // Ending without anyone to answer: messages go to standard error.
+    bool quiet_ = false;
+    plat::String lastFailureTold_;
+    plat::String recoveryPath_;
     NoteStore store_;
     SharedVersions versions_;
     plat::FolderWatch watch_;

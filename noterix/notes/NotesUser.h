@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plat/FileSpec.h"
 #include "plat/String.h"
 
 #include <vector>
@@ -25,4 +26,7 @@ public:
     virtual void Alert(const plat::String& title, const plat::String& text) = 0;
     // True for "Yes".
     virtual bool AskYesNo(const plat::String& title, const plat::String& text) = 0;
+    // Another copy of the program has the notes: hand it this start's
+    // request. False when it could not be reached.
+    virtual bool HandToRunningCopy(const plat::FileSpec& channel) = 0;
 };

@@ -21,7 +21,9 @@ bool NotesKeeper::ClaimNotes() {
     } else if (lockResult_ == plat::FileLock::Result::HeldElsewhere) {
         standingDown_ = true;
         errors.Clear();
-        Alert(StringProblemTitle, StringAlreadyRunning);
+        if (!user_.HandToRunningCopy(ChannelPath())) {
+            Alert(StringProblemTitle, StringAlreadyRunning);
+        }
         return false;
     } else {
         errors.Clear(); // no folder, or no lock to be had: the saves will say so
@@ -34,6 +36,7 @@ bool NotesKeeper::StartUp() {
         return false;
     }
     LoadNotes();
+    TellOfRecoveries();
     if (store_.IsFileOlderThanCurrent()) {
         LoadDefaultNote(TextVersionHistory);
     }
@@ -44,6 +47,28 @@ bool NotesKeeper::StartUp() {
     }
     WatchNotesFolder();
     return true;
+}
+
+plat::FileSpec NotesKeeper::ChannelPath() {
+    if (folder_.Path().IsEmpty()) {
+        FindFolder();
+    }
+    const plat::String& folder = folder_.Path();
+    plat::FileSpec runtime;
+    if (runtime.SetToRuntimeFolder()) {
+        // One channel for each notes folder, as there is one lock.
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the folder's path
+        for (std::size_t i = 0; i < folder.Length(); ++i) {
+            hash = (hash ^ static_cast<unsigned char>(folder[i])) * 1099511628211ull;
+        }
+        plat::String name;
+        name.Format("noterix-%016llx.socket", static_cast<unsigned long long>(hash));
+        runtime.Append(name.c_str());
+        return runtime;
+    }
+    plat::FileSpec beside(folder_);
+    beside.Append(ChannelName);
+    return beside;
 }
 
 void NotesKeeper::RemoveStaleTemporaries() {

@@ -111,6 +111,28 @@ bool FileSpec::SetToProgramFolder() {
     return true;
 }
 
+bool FileSpec::SetToRuntimeFolder() {
+    String folder;
+    if (!FileSpecImp::Get().RuntimeFolder(folder)) {
+        return false;
+    }
+    path_ = folder;
+    return true;
+}
+
+bool FileSpec::SetToStateFolder() {
+    String folder;
+    if (!FileSpecImp::Get().StateFolder(folder)) {
+        return false;
+    }
+    path_ = folder;
+    return true;
+}
+
+bool FileSpec::MakeFolder(const FileSpec& folder) {
+    return FileSpecImp::Get().MakeFolder(folder.path_);
+}
+
 void FileSpec::SetProgramFolderOverride(const char* folder) {
     programFolderOverride.Assign(folder);
 }

@@ -45,6 +45,12 @@ public:
     bool Stamp(FileStamp& out) const;
     bool SetToDocumentsFolder();
     bool SetToProgramFolder();
+    // The user's runtime and state folders (see FileSpecImp); false, pushing
+    // nothing, when there is none.
+    bool SetToRuntimeFolder();
+    bool SetToStateFolder();
+    // Makes the folder (private to the user) and those above it.
+    static bool MakeFolder(const FileSpec& folder);
     // Used instead of the program's own folder when set (tests, portable use).
     static void SetProgramFolderOverride(const char* folder);
 

@@ -24,6 +24,15 @@ public:
     virtual bool DocumentsFolder(String& out) = 0;
     // The folder holding the running program (pushes 4).
     virtual bool ProgramFolder(String& out) = 0;
+    // The user's private folder for sockets and the like, which lives as
+    // long as the session ($XDG_RUNTIME_DIR); false when there is none.
+    virtual bool RuntimeFolder(String&) { return false; }
+    // The user's folder for state worth keeping across sessions but not
+    // worth backing up ($XDG_STATE_HOME), created when missing; false when
+    // it cannot be had.
+    virtual bool StateFolder(String&) { return false; }
+    // Makes a folder private to the user, and the folders above it.
+    virtual bool MakeFolder(const String&) { return false; }
 
     // fopen with its mode letters; files it creates are private to the user.
     virtual std::FILE* OpenStream(const String& path, const char* mode, int& error) = 0;

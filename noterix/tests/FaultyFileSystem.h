@@ -26,6 +26,9 @@ public:
 
     int Exists(const plat::String& p) override { return real_.Exists(p); }
     bool Move(const plat::String& a, const plat::String& b) override { return real_.Move(a, b); }
+    bool RuntimeFolder(plat::String& out) override { return real_.RuntimeFolder(out); }
+    bool StateFolder(plat::String& out) override { return real_.StateFolder(out); }
+    bool MakeFolder(const plat::String& path) override { return real_.MakeFolder(path); }
     bool DocumentsFolder(plat::String& out) override {
         if (missingDocuments > 0) {
             --missingDocuments;

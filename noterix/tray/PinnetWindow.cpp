@@ -132,6 +132,12 @@ void PinnetWindow::HideAll() {
     }
 }
 
+void PinnetWindow::RaiseAll() {
+    for (PinnetWindow* window : OpenWindows()) {
+        window->Activate();
+    }
+}
+
 void PinnetWindow::ApplyOptions(bool scrollBars, bool colours) {
     for (PinnetWindow* window : OpenWindows()) {
         window->edit_.ShowScrollBars(2, scrollBars);
@@ -488,7 +494,9 @@ void PinnetWindow::ShowCaptionMenu() {
     if (!loaded) {
         return;
     }
-    const std::int32_t command = loaded->Track();
+    // At the pointer, opening down and to the right, as a window's menus do.
+    const std::int32_t command =
+        loaded->TrackAt(wkit::Desktop::CursorPosition(), wkit::MenuCorner::TopLeft);
     if (command != 0) {
         OnCommand(command);
     }

@@ -47,6 +47,8 @@ public:
     static Note* NoteAt(std::size_t index);
     static void CopyAllEdits();
     static void HideAll();
+    // Every open note above other windows, the last one given the keyboard.
+    static void RaiseAll();
     static void ApplyOptions(bool scrollBars, bool colours);
     static void SetAllTopmost(bool topmost);
     // The keeper whose store a deleted note leaves and whose autosave waits

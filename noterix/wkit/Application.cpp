@@ -89,11 +89,12 @@ std::int32_t Application::RunProgram() {
     return code;
 }
 
-void Application::RunEndSequence() {
+void Application::RunEndSequence(bool quietly) {
     if (ended_) {
         return;
     }
     ended_ = true;
+    endingQuietly_ = quietly;
     if (imp_) {
         imp_->EndHook();
     }
@@ -120,6 +121,12 @@ bool Application::AddIcon() {
     if (!imp_) {
         return false;
     }
+    imp_->TrayIcon().SetMenu([this] { return ExportedIconMenu(); },
+                             [this](std::int32_t command) {
+                                 if (command != 0) {
+                                     OnCommand(command);
+                                 }
+                             });
     plat::String tip;
     name.LoadString(tip);
     currentIcon_ = smallIcon.id;
@@ -190,6 +197,17 @@ bool Application::LoadIconMenu() {
     return loadedIconMenu_ != nullptr;
 }
 
+std::shared_ptr<Menu> Application::ExportedIconMenu() {
+    if (!LoadIconMenu()) {
+        return nullptr;
+    }
+    std::shared_ptr<Menu> menu = BuildIconMenu(loadedIconMenu_, IconRight | IconUp);
+    if (menu) {
+        menu->SetDefaultItem(defaultIconCommand);
+    }
+    return menu;
+}
+
 void Application::PrepareIconMenus() {
     if (showingMenu_ || !imp_ || !LoadIconMenu()) {
         return;
@@ -252,6 +270,16 @@ void Application::MainWindowDestroyed() {
     Quit(0);
 }
 
+bool Application::WatchReadable(int descriptor, std::function<void()> readable) {
+    return imp_ && imp_->WatchReadable(descriptor, std::move(readable));
+}
+
+void Application::Unwatch(int descriptor) {
+    if (imp_) {
+        imp_->Unwatch(descriptor);
+    }
+}
+
 void Application::AddIdleHandler(IdleHandler* handler) {
     idleHandlers_.push_back(handler);
 }
@@ -298,10 +326,6 @@ bool ApplicationDialog::InstantiateMainDialog() {
 }
 
 bool ApplicationDialog::CreateMainWindow() {
-    if (useNotificationArea &&
-        !Imp()->TrayIcon().WaitForNotificationArea(notificationAreaWaitMilliseconds)) {
-        return false;
-    }
     if (!InstantiateMainDialog()) {
         return false;
     }
@@ -311,8 +335,10 @@ bool ApplicationDialog::CreateMainWindow() {
         mainWindow_ = nullptr;
         return false;
     }
-    if (useNotificationArea && !AddIcon()) {
-        return false;
+    // The icon shows now, or as soon as a notification area appears: a
+    // desktop without one still has the program.
+    if (useNotificationArea) {
+        AddIcon();
     }
     return true;
 }

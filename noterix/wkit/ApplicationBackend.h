@@ -10,25 +10,37 @@
 #include "wkit/WindowBackend.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace wkit {
 
 class Application;
 class Menu;
+enum class MenuCorner;
 
 // Activation reasons of the notification-area icon as the toolkit reports
 // them; the library turns them into mouse flags.
 enum class IconActivation { Trigger, DoubleClick, Context, Middle };
 
-// The notification-area icon.
+// The notification-area icon. Without a notification area the icon is kept
+// wanted and shows as soon as one appears (an XEmbed tray or a
+// StatusNotifierItem host), as often as one comes back.
 class TrayIconImp {
 public:
     virtual ~TrayIconImp() = default;
-    virtual bool WaitForNotificationArea(std::uint32_t milliseconds) = 0;
+    // Shows or updates the icon: false while there is no notification area.
     virtual bool SetIcon(std::uint16_t iconId, const plat::String& toolTip) = 0;
     virtual void RemoveIcon() = 0;
+    // Shown in a notification area now.
     virtual bool IconAdded() const = 0;
+    // The icon's menu, for a notification area that shows it itself (a
+    // StatusNotifierItem host, through DBusMenu): built afresh before each
+    // showing, the chosen command id handed back. Where the program shows
+    // its menu itself (XEmbed), a back-end ignores it.
+    using MenuBuilder = std::function<std::shared_ptr<Menu>()>;
+    using MenuChoice = std::function<void(std::int32_t command)>;
+    virtual void SetMenu(MenuBuilder, MenuChoice) {}
     // The notification area's rectangle on the screen.
     virtual Rect NotificationArea() const = 0;
 };
@@ -37,9 +49,9 @@ public:
 class MenuImp {
 public:
     virtual ~MenuImp() = default;
-    // Shows the menu with its bottom-right corner at the point; the chosen
-    // command id, or 0.
-    virtual std::int32_t TrackMenuAt(const Menu& menu, Point at) = 0;
+    // Shows the menu with the corner at the point (kept on the screen); the
+    // chosen command id, or 0.
+    virtual std::int32_t TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) = 0;
     // Readies the toolkit's form of a menu that is likely to be shown soon,
     // so that showing it then is quick.
     virtual void PrepareMenu(const Menu&) {}
@@ -68,7 +80,9 @@ public:
         CaptionHeight,
         MenuCheckWidth,
         // The caption strip of a window that draws its own.
-        OwnCaptionHeight
+        OwnCaptionHeight,
+        // How far the pointer moves with a button held before it drags.
+        DragDistance
     };
     virtual std::int32_t GetMetric(Metric metric) const = 0;
     // Window animation: X11 window managers animate windows themselves.
@@ -102,6 +116,10 @@ public:
     virtual void StartClickTimer(std::uint32_t milliseconds) = 0;
     virtual void StopClickTimer() = 0;
     virtual std::uint64_t Milliseconds() const = 0;
+    // Calls back from the loop whenever the descriptor is readable, until
+    // it is unwatched. False when the loop cannot watch it.
+    virtual bool WatchReadable(int, std::function<void()>) { return false; }
+    virtual void Unwatch(int) {}
 
     // The other parts, owned by the back-end.
     virtual TrayIconImp& TrayIcon() = 0;

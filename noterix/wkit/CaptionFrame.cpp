@@ -5,6 +5,7 @@
 #include "wkit/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace wkit {
@@ -164,10 +165,11 @@ Rect DraggedRect(const Rect& start, std::int32_t hit, Point delta, std::int32_t 
 // --- the frame -----------------------------------------------------------------
 
 CaptionFrame::CaptionFrame(WindowImp& window, bool sizable, std::int32_t captionHeight,
-                           std::int32_t buttons)
+                           std::int32_t buttons, std::int32_t dragDistance)
     : window_(window), layout_(sizable, captionHeight, buttons),
       close_([this](bool capture) { window_.CaptureMouse(capture); },
-             [this] { window_.Invalidate(); }) {}
+             [this] { window_.Invalidate(); }),
+      dragDistance_(dragDistance) {}
 
 void CaptionFrame::SetWindowSize(std::int32_t width, std::int32_t height) {
     width_ = width;
@@ -193,6 +195,21 @@ bool CaptionFrame::Mouse(NonClientEvent event, std::uint32_t flags, Point point,
         }
         return true;
     }
+    if (movePending_ && event == NonClientEvent::Move) {
+        if (std::abs(screen.x - pressedAt_.x) < dragDistance_ &&
+            std::abs(screen.y - pressedAt_.y) < dragDistance_) {
+            return true;
+        }
+        movePending_ = false;
+        if (!window_.StartSystemMove()) {
+            StartDrag(HitCaption, pressedAt_);
+            return Mouse(event, flags, point, screen, owner);
+        }
+        return true;
+    }
+    if (event == NonClientEvent::LeftUp || event == NonClientEvent::LeftDoubleClick) {
+        movePending_ = false;
+    }
     std::int32_t hit = event == NonClientEvent::Leave ? HitNowhere : HitTest(point);
     if (owner != nullptr && event != NonClientEvent::Leave) {
         hit = owner->OnNonClientHitTest(point, hit);
@@ -206,16 +223,11 @@ bool CaptionFrame::Mouse(NonClientEvent event, std::uint32_t flags, Point point,
         if (close_.Press(onClose) != CaptionButtonTracker::Result::Ignored) {
             break;
         }
-        if (hit == HitCaption || (hit >= HitLeft && hit <= HitBottomRight)) {
-            const bool started =
-                hit == HitCaption ? window_.StartSystemMove() : window_.StartSystemResize(hit);
-            if (!started) {
-                dragging_ = true;
-                dragHit_ = hit;
-                dragStart_ = screen;
-                dragRect_ = window_.GetWindowRect();
-                window_.CaptureMouse(true);
-            }
+        if (hit == HitCaption) {
+            movePending_ = true;
+            pressedAt_ = screen;
+        } else if (hit >= HitLeft && hit <= HitBottomRight && !window_.StartSystemResize(hit)) {
+            StartDrag(hit, screen);
         }
         break;
     case NonClientEvent::LeftUp:
@@ -233,6 +245,14 @@ bool CaptionFrame::Mouse(NonClientEvent event, std::uint32_t flags, Point point,
         break;
     }
     return true;
+}
+
+void CaptionFrame::StartDrag(std::int32_t hit, Point from) {
+    dragging_ = true;
+    dragHit_ = hit;
+    dragStart_ = from;
+    dragRect_ = window_.GetWindowRect();
+    window_.CaptureMouse(true);
 }
 
 void CaptionFrame::Paint(GC& gc, const plat::String& title, bool active) {

@@ -98,7 +98,8 @@ Rect DraggedRect(const Rect& start, std::int32_t hit, Point delta, std::int32_t 
 // such window, hands it the mouse over the frame and lets it paint.
 class CaptionFrame {
 public:
-    CaptionFrame(WindowImp& window, bool sizable, std::int32_t captionHeight, std::int32_t buttons);
+    CaptionFrame(WindowImp& window, bool sizable, std::int32_t captionHeight, std::int32_t buttons,
+                 std::int32_t dragDistance);
 
     const CaptionLayout& Layout() const { return layout_; }
     // The window's own size and the least size it may be sized to.
@@ -114,14 +115,18 @@ public:
 
     // The mouse over the frame (window coordinates, and the screen position
     // for drags). The owner's hit test and handler come first; what they
-    // leave, the frame does: the close box, a move by the caption, a resize
-    // by the borders. Returns true: the frame's mouse is never the client's.
+    // leave, the frame does: the close box, a move by the caption (once the
+    // pointer has gone the drag distance), a resize by the borders. Returns true: the frame's mouse
+    // is never the client's.
     bool Mouse(NonClientEvent event, std::uint32_t flags, Point point, Point screen, Window* owner);
     // The frame, the strip with its title, the close box. The owner's
     // additions (OnNonClientPaint) follow in a context of their own.
     void Paint(GC& gc, const plat::String& title, bool active);
 
 private:
+    // Moving or sizing by hand from the pointer's place then.
+    void StartDrag(std::int32_t hit, Point from);
+
     WindowImp& window_;
     CaptionLayout layout_;
     CaptionButtonTracker close_;
@@ -129,6 +134,12 @@ private:
     std::int32_t height_ = 0;
     std::int32_t minimumClientWidth_ = 0;
     std::int32_t minimumClientHeight_ = 0;
+    // A press on the caption moves the window only once the pointer has
+    // gone the drag distance: a window manager's move, started at once,
+    // would take the second click of a double click (the fold).
+    std::int32_t dragDistance_;
+    bool movePending_ = false;
+    Point pressedAt_;
     bool dragging_ = false;
     std::int32_t dragHit_ = 0;
     Point dragStart_;

@@ -110,9 +110,14 @@ bool AutoPrefCheckBox::Bind(Dialog& dialog, std::int32_t id, const char* key, bo
         return false;
     }
     key_ = key;
+    defaultValue_ = defaultValue;
     dialog.RegisterAutoPref(this);
     SetCheck(plat::Preferences::Get().GetBool(key, defaultValue));
     return true;
+}
+
+void AutoPrefCheckBox::Revert() {
+    SetCheck(plat::Preferences::Get().GetBool(key_.c_str(), defaultValue_));
 }
 
 void AutoPrefCheckBox::Commit() {

@@ -57,10 +57,13 @@ class AutoPrefCheckBox : public CheckBox, public IAutoPref {
 public:
     bool Bind(Dialog& dialog, std::int32_t id, const char* key, bool defaultValue);
     void Commit() override;
+    // Shows the preference as stored again, dropping an uncommitted change.
+    void Revert();
     const plat::String& Key() const { return key_; }
 
 private:
     plat::String key_;
+    bool defaultValue_ = false;
 };
 
 class Button : public Control {

@@ -105,9 +105,9 @@ std::int32_t Menu::Track() const {
     return TrackAt(Desktop::CursorPosition());
 }
 
-std::int32_t Menu::TrackAt(Point at) const {
+std::int32_t Menu::TrackAt(Point at, MenuCorner corner) const {
     ApplicationImp* backend = ApplicationImp::Current();
-    return backend != nullptr ? backend->Menus().TrackMenuAt(*this, at) : 0;
+    return backend != nullptr ? backend->Menus().TrackMenuAt(*this, at, corner) : 0;
 }
 
 void Menu::Prepare() const {

@@ -13,6 +13,11 @@ namespace wkit {
 
 class Menu;
 
+// Which corner of a popup menu is put at the point it is shown at: the
+// notification area's menus open up and to the left of the icon, a window's
+// menus down and to the right of the pointer.
+enum class MenuCorner { BottomRight, TopLeft };
+
 struct MenuItem {
     enum Kind { Command, Separator, Submenu };
     Kind kind = Command;
@@ -54,9 +59,9 @@ public:
     std::int32_t DefaultItem() const { return defaultId_; }
 
     // Shows the menu as a popup with its bottom-right corner at the cursor,
-    // or at a point; the chosen command id, or 0.
+    // or the given corner at a point; the chosen command id, or 0.
     std::int32_t Track() const;
-    std::int32_t TrackAt(Point at) const;
+    std::int32_t TrackAt(Point at, MenuCorner corner = MenuCorner::BottomRight) const;
     // Readies the toolkit's form of the menu ahead of its showing.
     void Prepare() const;
 

@@ -246,6 +246,44 @@ bool Linux_FileSpecImp::DocumentsFolder(String& out) {
                                        "User Home directory not found.");
 }
 
+bool Linux_FileSpecImp::RuntimeFolder(String& out) {
+    // Only a folder of our own that no one else may enter will do.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime == nullptr || *runtime != '/' || ::stat(runtime, &info) != 0 ||
+        !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        return false;
+    }
+    out.Assign(runtime);
+    out.RemoveTrailing('/');
+    return !out.IsEmpty();
+}
+
+bool Linux_FileSpecImp::StateFolder(String& out) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    QString folder;
+    if (state != nullptr && *state == '/') {
+        folder = QFile::decodeName(state);
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        folder = QFile::decodeName(home) + QStringLiteral("/.local/state");
+    } else {
+        return false;
+    }
+    if (!IsUsableFolder(folder) && !QDir().mkpath(folder)) {
+        return false;
+    }
+    out.Assign(QFile::encodeName(folder).constData());
+    out.RemoveTrailing('/');
+    return !out.IsEmpty();
+}
+
+bool Linux_FileSpecImp::MakeFolder(const String& path) {
+    const QString folder = QFile::decodeName(path.c_str());
+    return QDir().mkpath(folder) &&
+           QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+}
+
 bool Linux_FileSpecImp::ProgramFolder(String& out) {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -10,6 +10,9 @@ public:
     bool Move(const String& from, const String& to) override;
     bool DocumentsFolder(String& out) override;
     bool ProgramFolder(String& out) override;
+    bool RuntimeFolder(String& out) override;
+    bool StateFolder(String& out) override;
+    bool MakeFolder(const String& path) override;
     std::FILE* OpenStream(const String& path, const char* mode, int& error) override;
     std::FILE* CreateTemporary(const String& finalPath, String& tempPath, int& error) override;
     int CommitTemporary(std::FILE* stream, const String& tempPath, const String& finalPath,

@@ -245,6 +245,19 @@ TEST_F(NotesKeeperTest, AnEmptyFileIsAnEmptyStore) {
     EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
 }
 
+TEST_F(NotesKeeperTest, AnEmptyNotesFileIsAnEmptyStore) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), "");
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    EXPECT_TRUE(user.alerts.empty());
+    EXPECT_EQ(keeper.Store().Count(), 0u);
+    keeper.CreateNote().SetText(String("first"));
+    ASSERT_TRUE(keeper.SaveNow());
+    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.unreadable-").empty());
+    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#first"), std::string::npos);
+}
+
 TEST_F(NotesKeeperTest, AFileThatCannotBeOpenedIsKeptAsideBeforeTheFirstSave) {
     NotFirstRun();
     TestFolder::WriteFile(NotesPath(), oneNote);
@@ -278,8 +291,12 @@ TEST_F(NotesKeeperTest, SavingToAFullDiskLeavesTheFileAndTellsTheUser) {
     EXPECT_FALSE(keeper.SaveNow());
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
     ASSERT_EQ(user.alerts.size(), 1u);
-    EXPECT_EQ(user.alerts[0], problem + "|A problem occurred when saving the notes to disk.  Any "
-                                        "changes you have made will be lost.");
+    // Where, why, and the truth: nothing is lost.
+    EXPECT_EQ(user.alerts[0],
+              problem + "|The notes could not be saved to \"" + NotesPath() +
+                  "\".\n\nThe application was unable to write to a file because there is "
+                  "insufficient space available.\n\nNothing is lost: the notes are kept while "
+                  "Noterix runs, and saving is tried again every minute.");
     EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
     EXPECT_TRUE(keeper.Store().IsModified()); // the next autosave tries again
     keeper.Autosave();
@@ -457,6 +474,24 @@ TEST_F(NotesKeeperTest, ASecondCopyLeavesTheNotesAlone) {
     NotesKeeper third(thirdUser);
     EXPECT_TRUE(third.StartUp()); // the lock went with the first copy
     EXPECT_TRUE(thirdUser.alerts.empty());
+    EXPECT_TRUE(thirdUser.handedTo.empty());
+}
+
+TEST_F(NotesKeeperTest, ASecondStartHandsItsRequestToTheRunningCopyAndSaysNothing) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper first(user);
+    ASSERT_TRUE(first.StartUp());
+    ScriptedUser secondUser;
+    secondUser.runningCopyAnswers = true;
+    NotesKeeper second(secondUser);
+    EXPECT_FALSE(second.StartUp());
+    EXPECT_TRUE(secondUser.alerts.empty());
+    EXPECT_EQ(second.Store().Count(), 0u);
+    // Both starts name the same channel: the one the first copy listens at.
+    ASSERT_EQ(secondUser.handedTo.size(), 1u);
+    EXPECT_EQ(secondUser.handedTo[0], std::string(first.ChannelPath().Path().c_str()));
+    EXPECT_FALSE(second.SaveNow());
 }
 
 TEST_F(NotesKeeperTest, ACopyThatFindsTheLockTakenTouchesNothing) {
@@ -799,4 +834,69 @@ TEST_F(NotesKeeperTest, AFileRemovedElsewhereIsSimplyWrittenAgain) {
     EXPECT_TRUE(user.alerts.empty());
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#Mine"), std::string::npos);
     EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
+}
+
+TEST_F(NotesKeeperTest, AFailingAutosaveIsToldOnceForEachReason) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    FaultyFileSystem faults;
+    faults.fullDiskSaves = 3;
+    for (int minute = 0; minute < 3; ++minute) {
+        keeper.CreateNote().SetText(String("typed"));
+        keeper.Autosave();
+    }
+    ASSERT_EQ(user.alerts.size(), 1u); // not once a minute
+    EXPECT_NE(user.alerts[0].find("insufficient space"), std::string::npos);
+    // Another reason is told; after a save that worked, the same one again.
+    faults.refusedTemporaries = 1;
+    faults.refusedErrno = EACCES;
+    keeper.Autosave();
+    ASSERT_EQ(user.alerts.size(), 2u);
+    EXPECT_NE(user.alerts[1].find("ermission"), std::string::npos) << user.alerts[1];
+    keeper.Autosave();
+    EXPECT_EQ(user.alerts.size(), 2u);
+    EXPECT_FALSE(keeper.Store().IsModified());
+    faults.fullDiskSaves = 1;
+    keeper.CreateNote().SetText(String("more"));
+    keeper.Autosave();
+    EXPECT_EQ(user.alerts.size(), 3u);
+}
+
+TEST_F(NotesKeeperTest,
+       AQuietEndThatCannotSaveKeepsEveryNoteInARecoveryFileAndTheNextStartSaysWhere) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    {
+        NotesKeeper keeper(user);
+        ASSERT_TRUE(keeper.StartUp());
+        keeper.CreateNote().SetText(String("first unsaved"));
+        keeper.CreateNote().SetText(String("second unsaved"));
+        FaultyFileSystem faults;
+        faults.fullDiskSaves = 1;
+        keeper.EndQuietly();
+        EXPECT_TRUE(user.alerts.empty());
+        EXPECT_TRUE(user.questions.empty());
+        ASSERT_FALSE(keeper.RecoveryPath().IsEmpty());
+        const std::string kept = TestFolder::ReadFile(keeper.RecoveryPath().c_str());
+        for (const char* text : {"#Mine", "#first unsaved", "#second unsaved"}) {
+            EXPECT_NE(kept.find(text), std::string::npos) << text;
+        }
+        EXPECT_EQ(std::string(keeper.RecoveryPath().c_str())
+                      .rfind(home.Join(".local/state/noterix/recovery-"), 0),
+                  0u)
+            << keeper.RecoveryPath().c_str();
+        EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
+    }
+    ScriptedUser next;
+    NotesKeeper later(next);
+    ASSERT_TRUE(later.StartUp());
+    ASSERT_EQ(next.alerts.size(), 1u);
+    EXPECT_NE(next.alerts[0].find("/.local/state/noterix/recovery-"), std::string::npos);
+    later.Quit();
+    ScriptedUser third;
+    NotesKeeper again(third);
+    ASSERT_TRUE(again.StartUp());
+    EXPECT_TRUE(third.alerts.empty()); // said once
 }

@@ -214,8 +214,12 @@ TEST_F(Frame, TheClientAreaIsTheWindowLessItsFrame) {
 TEST_F(Frame, WithoutAWindowManagerTheCaptionMovesAndTheCornerSizesTheWindow) {
     const Rect before = dialog.GetWindowRect();
     imp->FrameMouse(NonClientEvent::LeftDown, Point{20, 10});
-    EXPECT_TRUE(imp->captured);
+    // Within the drag distance (4) nothing moves: a double click folds.
+    imp->FrameMouse(NonClientEvent::Move, Point{23, 7});
+    EXPECT_EQ(dialog.GetWindowRect(), before);
+    EXPECT_FALSE(imp->captured);
     imp->FrameMouse(NonClientEvent::Move, Point{50, 30}); // 30 right, 20 down
+    EXPECT_TRUE(imp->captured);
     imp->FrameMouse(NonClientEvent::LeftUp, Point{50, 30});
     EXPECT_FALSE(imp->captured);
     Rect moved = before;

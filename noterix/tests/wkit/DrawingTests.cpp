@@ -156,8 +156,9 @@ TEST(IconMenu, TheToolkitMenuShowsLiteralTextsChecksTheDefaultAndSubmenus) {
         }
         shown->close();
     });
-    EXPECT_EQ(backend.Menus().TrackMenuAt(menu, wkit::Point{400, 400}),
-              0); // closed without a choice
+    EXPECT_EQ(
+        backend.Menus().TrackMenuAt(menu, wkit::Point{400, 400}, wkit::MenuCorner::BottomRight),
+        0); // closed without a choice
     EXPECT_EQ(seen, (QStringList{"Create &new note...", "-", "Show", "Tom && Jerry", "E&xit"}));
     EXPECT_TRUE(bold);
     EXPECT_TRUE(checked);

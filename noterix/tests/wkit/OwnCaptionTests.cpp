@@ -94,12 +94,14 @@ TEST_F(OwnCaption, TheCaptionStripIsOutsideTheClientAreaAndItsPartsAnswerTheMous
     // The edit box lives in the client area, at its template place.
     EXPECT_EQ(dialog.GetControlRect(1030).top, 0);
 
-    // The window's own button takes its clicks; the caption is the back-end's.
+    // The window's own button takes its clicks; the caption is the back-end's,
+    // and a click on it that never moves is a whole click: no move starts.
     const Rect minimise = dialog.Minimise();
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(minimise.left + 3, minimise.top + 3));
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(20, layout.Border() + 3));
-    EXPECT_EQ(dialog.hits, (std::vector<std::int32_t>{wkit::HitMinimiseButton,
-                                                      wkit::HitMinimiseButton, wkit::HitCaption}));
+    EXPECT_EQ(dialog.hits,
+              (std::vector<std::int32_t>{wkit::HitMinimiseButton, wkit::HitMinimiseButton,
+                                         wkit::HitCaption, wkit::HitCaption}));
 
     // Painted: the strip differs from the client, and the window's addition is there.
     const QImage picture = frame->grab().toImage();

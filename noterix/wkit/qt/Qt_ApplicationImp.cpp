@@ -120,6 +120,7 @@ Qt_ApplicationImp::~Qt_ApplicationImp() {
     plat::InstallKeyState(nullptr);
     tray_.Destroy();
     signals_.reset();
+    watched_.clear();
     if (qApp != nullptr && caretRest_) {
         qApp->removeEventFilter(caretRest_.get());
     }
@@ -138,6 +139,13 @@ Qt_ApplicationImp::~Qt_ApplicationImp() {
 
 bool Qt_ApplicationImp::Initialise(Application& application) {
     application_ = &application;
+    // Windows under Wayland cannot place themselves, and notes keep their
+    // places: through XWayland, unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     if (qApp == nullptr) {
         ownedApplication_ = std::make_unique<QApplication>(argc_, argv_);
     }
@@ -171,7 +179,7 @@ bool Qt_ApplicationImp::Initialise(Application& application) {
 
     // Logging out saves as leaving through the menu does.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager&) {
-        application_->RunEndSequence();
+        application_->RunEndSequence(true);
         Quit(0);
     });
     InstallSignalPipe();
@@ -201,8 +209,8 @@ void Qt_ApplicationImp::SignalArrived() {
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     // The end sequence runs here, inside whatever loop is running, so that the
-    // notes are saved even while a dialog is open.
-    application_->RunEndSequence();
+    // notes are saved even while a dialog is open; quietly, as nobody waits.
+    application_->RunEndSequence(true);
     Quit(0);
 }
 
@@ -215,7 +223,6 @@ std::int32_t Qt_ApplicationImp::Run() {
 
 void Qt_ApplicationImp::Quit(std::int32_t code) {
     quitRequested_ = true;
-    tray_.StopWaiting();
     QCoreApplication::exit(code);
 }
 
@@ -250,6 +257,18 @@ void Qt_ApplicationImp::StopClickTimer() {
 
 std::uint64_t Qt_ApplicationImp::Milliseconds() const {
     return static_cast<std::uint64_t>(clock_.isValid() ? clock_.elapsed() : 0);
+}
+
+bool Qt_ApplicationImp::WatchReadable(int descriptor, std::function<void()> readable) {
+    auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                     [readable = std::move(readable)] { readable(); });
+    watched_[descriptor] = std::move(notifier);
+    return true;
+}
+
+void Qt_ApplicationImp::Unwatch(int descriptor) {
+    watched_.erase(descriptor);
 }
 
 } // namespace wkit

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -63,6 +64,8 @@ public:
     void StartClickTimer(std::uint32_t milliseconds) override;
     void StopClickTimer() override;
     std::uint64_t Milliseconds() const override;
+    bool WatchReadable(int descriptor, std::function<void()> readable) override;
+    void Unwatch(int descriptor) override;
 
     TrayIconImp& TrayIcon() override { return tray_; }
     MenuImp& Menus() override { return menus_; }
@@ -86,6 +89,7 @@ private:
     Qt_Menus menus_;
     Qt_Services services_;
     std::unique_ptr<QSocketNotifier> signals_;
+    std::map<int, std::unique_ptr<QSocketNotifier>> watched_;
     bool quitRequested_ = false;
 };
 

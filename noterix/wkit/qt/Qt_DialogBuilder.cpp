@@ -55,7 +55,8 @@ bool Qt_WindowImp::Build(const DialogTemplate& source, Window* parent) {
     if (ownCaption) {
         const std::int32_t buttons = (source.style & MinimiseBox) != 0 ? 2 : 1;
         frame_ = std::make_unique<CaptionFrame>(
-            *this, sizable, Desktop::GetMetric(Desktop::Metric::OwnCaptionHeight), buttons);
+            *this, sizable, Desktop::GetMetric(Desktop::Metric::OwnCaptionHeight), buttons,
+            Desktop::GetMetric(Desktop::Metric::DragDistance));
         client_ = new Qt_WindowWidget(*this, widget, Qt::Widget, Qt_WindowWidget::Role::Client);
         client_->setMouseTracking(true);
     }

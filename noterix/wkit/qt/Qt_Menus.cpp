@@ -1,5 +1,7 @@
 #include "wkit/qt/Qt_Menus.h"
 
+#include "wkit/Menu.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -14,14 +16,15 @@ void Qt_Menus::PrepareMenu(const Menu& menu) {
     prepared.winId();
 }
 
-std::int32_t Qt_Menus::TrackMenuAt(const Menu& menu, Point at) {
+std::int32_t Qt_Menus::TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) {
     QMenu& shown = builder_.Prepare(menu);
     if (shown.isEmpty()) {
         return 0;
     }
-    // The menu's bottom-right corner at the point, kept on the screen.
     const QSize size = shown.sizeHint();
-    QPoint topLeft(at.x - size.width(), at.y - size.height());
+    QPoint topLeft = corner == MenuCorner::TopLeft
+                         ? QPoint(at.x, at.y)
+                         : QPoint(at.x - size.width(), at.y - size.height());
     if (QScreen* screen = QGuiApplication::screenAt(QPoint(at.x, at.y))) {
         const QRect area = screen->availableGeometry();
         topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() - size.width())));

@@ -71,6 +71,8 @@ std::int32_t Qt_Services::GetMetric(Metric metric) const {
         return style->pixelMetric(QStyle::PM_TitleBarHeight);
     case MenuCheckWidth:
         return style->pixelMetric(QStyle::PM_IndicatorWidth);
+    case DragDistance:
+        return QApplication::startDragDistance();
     case OwnCaptionHeight: {
         const QFontMetrics metrics(QApplication::font());
         return std::max(smallestOwnCaption, metrics.height() + ownCaptionMargin);

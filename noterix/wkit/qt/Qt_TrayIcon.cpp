@@ -2,10 +2,11 @@
 
 #include "wkit/Application.h"
 #include "wkit/Desktop.h"
+#include "wkit/Menu.h"
 #include "wkit/qt/QtText.h"
+#include "wkit/qt/Qt_MenuBuilder.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -14,8 +15,6 @@ namespace wkit {
 
 namespace {
 
-// The toolkit announces no tray's arrival: look this often while waiting.
-constexpr int lookForTrayMilliseconds = 500;
 // Where the icon's place is unknown: a strip at the work area's bottom right.
 constexpr std::int32_t guessedAreaWidth = 150;
 constexpr std::int32_t guessedAreaHeight = 30;
@@ -24,27 +23,6 @@ constexpr std::int32_t guessedAreaHeight = 30;
 
 Qt_TrayIcon::~Qt_TrayIcon() {
     tray_.reset();
-}
-
-bool Qt_TrayIcon::WaitForNotificationArea(std::uint32_t milliseconds) {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        return true;
-    }
-    // Desktops often start the tray after their autostart programs.
-    QEventLoop loop;
-    QTimer look;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&loop] {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            loop.quit();
-        }
-    });
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    look.start(lookForTrayMilliseconds);
-    deadline.start(static_cast<int>(milliseconds));
-    loop.exec();
-    return !stopWaiting_ && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool Qt_TrayIcon::IconPixmap(std::uint16_t iconId, QIcon& out) {
@@ -61,12 +39,49 @@ bool Qt_TrayIcon::IconPixmap(std::uint16_t iconId, QIcon& out) {
 }
 
 bool Qt_TrayIcon::SetIcon(std::uint16_t iconId, const plat::String& toolTip) {
+    wanted_ = true;
+    iconId_ = iconId;
+    toolTip_ = toolTip;
+    if (!areas_) {
+        areas_ = std::make_unique<Qt_AreaWatcher>([this] {
+            if (wanted_ && !tray_) {
+                Show();
+            }
+        });
+    }
+    if (!tray_ && !areas_->Present()) {
+        areas_->Watch();
+        return false;
+    }
+    Show();
+    return tray_->isVisible();
+}
+
+void Qt_TrayIcon::Show() {
     QIcon icon;
-    if (!IconPixmap(iconId, icon)) {
+    if (!IconPixmap(iconId_, icon)) {
         icon = QApplication::windowIcon();
     }
     if (!tray_) {
         tray_ = std::make_unique<QSystemTrayIcon>();
+        // A StatusNotifierItem host shows the menu itself (it gets no right
+        // click of ours to answer): it is exported, built from the same
+        // tables just before each showing. An XEmbed tray passes the clicks
+        // on, and the program shows its menus as it always has.
+        if (buildMenu_ && areas_->StatusNotifierHostPresent()) {
+            exported_ = std::make_unique<QMenu>();
+            QObject::connect(exported_.get(), &QMenu::aboutToShow, [this] { RefillMenu(); });
+            QObject::connect(exported_.get(), &QMenu::triggered, [this](QAction* action) {
+                const std::int32_t command = action->data().toInt();
+                QTimer::singleShot(0, qApp, [this, command] {
+                    if (menuChosen_) {
+                        menuChosen_(command);
+                    }
+                });
+            });
+            RefillMenu();
+            tray_->setContextMenu(exported_.get());
+        }
         QObject::connect(tray_.get(), &QSystemTrayIcon::activated,
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              // Handled from the loop, not inside the icon's own
@@ -76,9 +91,8 @@ bool Qt_TrayIcon::SetIcon(std::uint16_t iconId, const plat::String& toolTip) {
                          });
     }
     tray_->setIcon(icon);
-    tray_->setToolTip(ToQt(toolTip));
+    tray_->setToolTip(ToQt(toolTip_));
     tray_->show();
-    return tray_->isVisible();
 }
 
 void Qt_TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
@@ -103,7 +117,21 @@ void Qt_TrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
+void Qt_TrayIcon::SetMenu(MenuBuilder build, MenuChoice chosen) {
+    buildMenu_ = std::move(build);
+    menuChosen_ = std::move(chosen);
+}
+
+void Qt_TrayIcon::RefillMenu() {
+    if (exported_ && buildMenu_) {
+        if (const std::shared_ptr<Menu> menu = buildMenu_()) {
+            Qt_MenuBuilder::Refill(*exported_, *menu);
+        }
+    }
+}
+
 void Qt_TrayIcon::RemoveIcon() {
+    wanted_ = false;
     if (tray_) {
         tray_->hide();
         // The removal may come from a command of the icon's own menu, while

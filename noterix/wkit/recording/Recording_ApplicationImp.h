@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     std::function<void()> session;
 
     void InjectIconFlags(std::uint32_t flags);
+    // A notification area appears: the icon wanted shows.
+    void NotificationAreaAppears();
     void InjectActivation(IconActivation reason, std::uint32_t heldModifiers = 0);
     bool ClickTimerArmed() const { return clickTimerArmed_; }
     void ElapseClickTimer();
@@ -80,13 +83,13 @@ public:
     std::unique_ptr<FontImp> CreateFontImp() override;
     std::unique_ptr<GCImp> CreateScreenGC() override;
 
-    bool WaitForNotificationArea(std::uint32_t) override { return trayAvailable; }
     bool SetIcon(std::uint16_t iconId, const plat::String& toolTip) override;
     void RemoveIcon() override;
     bool IconAdded() const override { return iconAdded_; }
     // Records the menu and answers with the next scripted choice.
-    std::int32_t TrackMenuAt(const Menu& menu, Point at) override;
-    std::vector<Point> menuPlaces; // where each menu was shown
+    std::int32_t TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) override;
+    std::vector<Point> menuPlaces; // where each menu was shown, by which corner
+    std::vector<MenuCorner> menuCorners;
     void PrepareMenu(const Menu& menu) override;
 
     void StartIdleTimer(std::uint32_t milliseconds) override {
@@ -97,6 +100,13 @@ public:
     std::uint32_t DoubleClickInterval() const override { return doubleClickInterval; }
     static constexpr std::uint32_t doubleClickInterval = 400;
     std::uint64_t Milliseconds() const override { return now; }
+    bool WatchReadable(int descriptor, std::function<void()> readable) override {
+        watched[descriptor] = std::move(readable);
+        return true;
+    }
+    void Unwatch(int descriptor) override { watched.erase(descriptor); }
+    // The descriptors the program watches; a test calls back as the loop would.
+    std::map<int, std::function<void()>> watched;
     std::uint32_t ModifierFlags() const override { return modifiers; }
     Point CursorPosition() const override { return Point{600, 700}; }
     Rect WorkArea() const override { return Rect{0, 0, 1280, 1000}; }
@@ -111,6 +121,8 @@ public:
 private:
     Application* application_ = nullptr;
     bool iconAdded_ = false;
+    bool iconWanted_ = false;
+    std::string wantedTip_;
     bool clickTimerArmed_ = false;
 };
 

@@ -102,7 +102,8 @@ bool Recording_WindowImp::Build(const DialogTemplate& source) {
     if ((source.style & OwnCaption) != 0) {
         frame_ = std::make_unique<CaptionFrame>(*this, (source.style & SizingBorder) != 0,
                                                 backend_.GetMetric(ServicesImp::OwnCaptionHeight),
-                                                (source.style & MinimiseBox) != 0 ? 2 : 1);
+                                                (source.style & MinimiseBox) != 0 ? 2 : 1,
+                                                backend_.GetMetric(ServicesImp::DragDistance));
     }
     rect_ = Rect::FromSize(200, 150, 0, 0);
     SetClientSize(source.width * baseX / 4, source.height * baseY / 8);
