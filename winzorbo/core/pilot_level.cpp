@@ -1,6 +1,18 @@
 #include "core/pilot_level.h"
 
 PilotLevel match_pilots[2] = {pilot_player, pilot_player};
+std::optional<PilotLevel> pilot_overrides[2];
+bool playing_alone = false;
+
+void choose_match_pilots(const PilotLevel (&chosen)[2]) {
+    for (int p = 0; p < 2; ++p) {
+        if (playing_alone) {
+            match_pilots[p] = p == 0 ? pilot_player : pilot_normal;
+        } else {
+            match_pilots[p] = pilot_overrides[p] ? *pilot_overrides[p] : chosen[p];
+        }
+    }
+}
 
 namespace {
 constexpr const char* names[pilot_level_count] = {"player", "easy", "normal", "hard", "idle"};

@@ -24,6 +24,14 @@ constexpr bool computer_flies(PilotLevel level) {
     return level == pilot_easy || level == pilot_normal || level == pilot_hard;
 }
 
-// Who flies each rocket in the next matches: the settings' choice, or what
-// the command line or "Play alone" put in its place for this session.
+// Who flies each rocket in the match being played.
 extern PilotLevel match_pilots[2];
+
+// What the command line chose for this session, in place of the settings.
+extern std::optional<PilotLevel> pilot_overrides[2];
+// "Play alone": player 1 at the keyboard against a normal computer pilot.
+extern bool playing_alone;
+
+// Sets match_pilots for the next match from the settings' choice, the
+// command line's and "Play alone".
+void choose_match_pilots(const PilotLevel (&chosen)[2]);

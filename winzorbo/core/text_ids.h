@@ -56,5 +56,11 @@ enum TextId : int {
     text_random_standard,
     text_random_special,
     text_every_playfield,
+    text_players,
+    text_player_keyboard, // "%i" is the player; then the three computer levels
+    text_player_easy,
+    text_player_normal,
+    text_player_hard,
+    text_play_alone,
     text_id_count,
 };

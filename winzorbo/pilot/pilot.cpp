@@ -51,6 +51,9 @@ constexpr int shot_look_ahead = 45;
 // The goal is rebuilt at most this often, and a pilot whose way to the goal
 // has not shortened for two seconds looks for another way for a second.
 constexpr int rebuild_frames = 10;
+// A new field is settled this many cells a frame (a small playfield at
+// once, the largest in about a second).
+constexpr int nav_cells_a_frame = 2500;
 constexpr int stuck_frames = 67;
 constexpr int unstick_frames = 33;
 
@@ -338,12 +341,16 @@ void look(Brain& brain, int p) {
     brain.error_y = brain.random.spread(traits.aim_error_pixels);
 
     Goal goal = choose_goal(p);
-    bool goal_moved = goal.column != brain.nav.goal_column || goal.row != brain.nav.goal_row;
-    if (goal_moved && brain.frame - brain.last_build >= rebuild_frames) {
+    const NavField& nav = brain.nav;
+    bool goal_moved = nav.building
+                          ? goal.column != nav.next_goal_column || goal.row != nav.next_goal_row
+                          : goal.column != nav.goal_column || goal.row != nav.goal_row;
+    if (nav.goal_column < 0) {
         build_nav_field(brain.nav, goal.column, goal.row);
         brain.last_build = brain.frame;
-        brain.best_cost = nav_unreachable;
-        brain.best_cost_frame = brain.frame;
+    } else if (goal_moved && brain.frame - brain.last_build >= rebuild_frames) {
+        start_nav_build(brain.nav, goal.column, goal.row);
+        brain.last_build = brain.frame;
     }
     mark_danger(brain);
 
@@ -433,6 +440,11 @@ int pilot_input(int p) {
         return 0;
     }
     QuietPrediction quiet;
+    if (brain.nav.building && continue_nav_build(brain.nav, nav_cells_a_frame)) {
+        // A new field: the way so far is measured afresh.
+        brain.best_cost = nav_unreachable;
+        brain.best_cost_frame = brain.frame;
+    }
     if (brain.frame - brain.last_look >= pilot_traits(brain.level).reaction_frames) {
         look(brain, p);
     }

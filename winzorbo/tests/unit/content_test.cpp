@@ -142,7 +142,8 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
     fill_text_table(table, std::string(file.begin(), file.end()));
     // Ids with an argument and which; all others have none.
     auto argument = [](int id) -> std::string {
-        if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37))
+        if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
+            (id >= text_player_keyboard && id <= text_player_hard))
             return "%i";
         if (id == 17 || id == 18 || id == 19 || id == 38)
             return "%s";
