@@ -127,11 +127,10 @@ void begin_match(const int totals[2], int target) {
     rockets[1].crashes = 0;
     hit_channel = -1;
     reset_shimmer();
-    // Only a match with a computer pilot draws its seed, so that matches
-    // between players keep the game's random sequence as it always was.
-    if (computer_flies(match_pilots[0]) || computer_flies(match_pilots[1])) {
-        start_pilots(zorbo_rand());
-    }
+    // The pilots' own sequence starts where the game's stands and leaves it
+    // untouched: a match flown by pilots and the same match replayed from
+    // their recorded bits are one match.
+    start_pilots(zorbo_rand_position());
     if (match.kind == game_central_flag) {
         move_actor(0, -20, base_sites[0].y);
         move_actor(1, -20, base_sites[1].y);

@@ -46,6 +46,7 @@ constexpr double speed_cost_near_goal = 12.0;
 // Fighting the other rocket: the distance kept, how far it looks for it.
 constexpr int engage_range = 260;
 constexpr double standoff = 140.0;
+constexpr double landed_while_fighting = 200.0;
 constexpr int shot_look_ahead = 45;
 
 // The goal is rebuilt at most this often, and a pilot whose way to the goal
@@ -262,6 +263,14 @@ Goal choose_goal(int p) {
     return chase;
 }
 
+// The direction step nearest the line from (x1, y1) to (x2, y2).
+int heading_to(int x1, int y1, int x2, int y2) {
+    constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
+    double angle = std::atan2(static_cast<double>(x2 - x1), static_cast<double>(y1 - y2));
+    int heading = static_cast<int>(std::lround(angle / step));
+    return (heading % direction_count + direction_count) % direction_count;
+}
+
 double distance(int x1, int y1, int x2, int y2) {
     return std::hypot(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
 }
@@ -309,9 +318,14 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
     double speed = std::hypot(copy.vx, copy.vy);
     if (engaging) {
         double gap = distance(centre_x(copy), centre_y(copy), centre_x(other), centre_y(other));
-        double aim_off =
-            brain.aim_heading >= 0 ? steps_between(copy.direction, brain.aim_heading) : 0.0;
-        penalty += std::fabs(gap - standoff) + 8.0 * speed + 20.0 * aim_off;
+        // The nose toward a heading that hits, or else toward the other
+        // rocket; a landed rocket cannot turn to aim.
+        int aim = brain.aim_heading >= 0
+                      ? brain.aim_heading
+                      : heading_to(centre_x(copy), centre_y(copy), centre_x(other), centre_y(other));
+        penalty += 0.5 * std::fabs(gap - standoff) + 8.0 * speed +
+                   25.0 * steps_between(copy.direction, aim) +
+                   (copy.landed == rocket_landed ? landed_while_fighting : 0.0);
         if (!crashed &&
             !line_of_sight(centre_x(copy), centre_y(copy), centre_x(other), centre_y(other))) {
             penalty += 300.0;
