@@ -22,7 +22,7 @@ bool pilot_debug_view = false;
 namespace {
 constexpr PilotTraits traits_by_level[pilot_level_count] = {
     {0, 0, 0},    // a player flies
-    {12, 40, 15}, // easy
+    {15, 50, 20}, // easy
     {5, 16, 30},  // normal
     {2, 0, 45},   // hard
     {0, 0, 0},    // idle
@@ -465,7 +465,11 @@ int pilot_input(int p) {
     bool aimed = brain.engaging && brain.aim_heading >= 0;
     int heading = aimed && steps_between(me.direction, brain.aim_heading) <= 2 ? brain.aim_heading
                                                                                : brain.heading;
-    int input = plan_input(me, heading, brain.mode);
+    // Past the part of the plan it committed to, the pilot does what the
+    // copies it flew ahead did: hovers upright until it looks again.
+    int input = brain.frame - brain.last_look < commit_frames
+                    ? plan_input(me, heading, brain.mode)
+                    : plan_input(me, direction_up, thrust_hover);
     if (shot_would_hit(me, other, brain.error_x, brain.error_y)) {
         input |= input_fire;
     }
