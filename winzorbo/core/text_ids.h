@@ -62,5 +62,6 @@ enum TextId : int {
     text_player_normal,
     text_player_hard,
     text_play_alone,
+    text_continue_keys,
     text_id_count,
 };

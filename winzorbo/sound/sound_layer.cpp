@@ -21,6 +21,12 @@ struct Song {
 };
 
 namespace {
+// How far apart the left and right channels of a module are played: 100
+// as written, 0 in the middle.
+constexpr int stereo_separation_percent = 30;
+} // namespace
+
+namespace {
 constexpr int max_samples = 32;
 constexpr int max_channels = 64;
 constexpr int stream_frames = 1024;
@@ -401,6 +407,12 @@ void song_play(Song* song) {
         xmp_end_player(song->context);
     }
     song->playing = xmp_start_player(song->context, stream_rate, 0) == 0;
+    if (song->playing) {
+        // Four-channel modules pan their channels hard left and right (the
+        // drums in one ear, the melody in the other); drawn toward the
+        // middle they keep some width and sound whole in headphones.
+        xmp_set_player(song->context, XMP_PLAYER_MIX, stereo_separation_percent);
+    }
     song->paused = false;
     if (song->playing &&
         std::find(live_songs.begin(), live_songs.end(), song) == live_songs.end()) {

@@ -5,10 +5,12 @@
 #include "core/pilot_level.h"
 #include "core/program_directory.h"
 #include "core/random.h"
+#include "core/settings.h"
 #include "match/headless_session.h"
 #include "match/map_view.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
+#include "match/message_box.h"
 #include "match/play_playfield.h"
 #include "pilot/pilot.h"
 #include "playfield/playfield_loader.h"
@@ -16,6 +18,7 @@
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
 #include "rocket/controls.h"
+#include "scripted_player.h"
 #include "shots/shots.h"
 #include "view/cameras.h"
 #include "view/dirty_list.h"
@@ -246,4 +249,37 @@ TEST_F(ShippedMatch, TheDebugViewDrawsThePlansOnlyWhileItIsOn) {
     run(1, [](int) { return std::pair{0, 0}; });
     EXPECT_EQ(getpixel(world_bitmap, x, y), getpixel(background_bitmap, x, y));
     match_pilots[0] = match_pilots[1] = pilot_player;
+}
+
+// The box after a round says which keys go on and takes either player's
+// fire key, but not the one still held from the round's last shots.
+TEST_F(ShippedMatch, EitherFireKeyGoesOnAfterARoundOnceItHasComeUp) {
+    MarkedTexts marked;
+    settings.controls[action_fire][1] = KEY_UP;
+    key[KEY_UP] = 1; // firing as the round ended
+    std::atomic<int> phase{0};
+    std::atomic<int> hint_pixels{0};
+    std::thread player([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        int count = 0;
+        for (int x = 200; x < 440; ++x) {
+            for (int y = 208; y < 216; ++y) {
+                count += getpixel(surface, x, y) == 254;
+            }
+        }
+        hint_pixels = count;
+        phase = 1;
+        key[KEY_UP] = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        phase = 2;
+        key[KEY_UP] = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        phase = 3;
+        key[KEY_UP] = 0;
+    });
+    message_box("E21 2", nullptr);
+    EXPECT_EQ(phase.load(), 3); // only the press after the release went on
+    player.join();
+    EXPECT_GT(hint_pixels.load(), 10); // "E58" under the line
+    settings.controls[action_fire][1] = 1001;
 }

@@ -163,6 +163,29 @@ TEST(SoundLayer, ShippedModulesRenderAndPauseOrVolumeZeroSilenceThem) {
     sound_set_sfx_master_volume(255);
 }
 
+// The modules' channels are panned toward the middle: what differs between
+// the ears (side) is a small part of what they share (mid), and not nothing.
+TEST(SoundLayer, MusicIsPannedTowardTheMiddle) {
+    load_built_zorbo_data();
+    Song* song = song_from(zorbo_data[obj_music_menu]);
+    ASSERT_NE(song, nullptr);
+    song_set_master_volume(song, 255);
+    song_play(song);
+    std::vector<std::int16_t> frames = render(song, 2 * sound_mixing_rate);
+    double mid = 0.0;
+    double side = 0.0;
+    for (std::size_t i = 0; i + 1 < frames.size(); i += 2) {
+        double left = frames[i];
+        double right = frames[i + 1];
+        mid += (left + right) * (left + right);
+        side += (left - right) * (left - right);
+    }
+    EXPECT_GT(mid, 0.0);
+    EXPECT_GT(side, 0.0);
+    EXPECT_LT(side, 0.25 * mid);
+    song_free(song);
+}
+
 TEST(GameSounds, CollisionSoundsInBothSpeakers) {
     TestField field(10, 10);
     LoadedSounds sounds;
