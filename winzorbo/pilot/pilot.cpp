@@ -84,6 +84,7 @@ struct Brain {
     std::uint32_t best_cost = nav_unreachable;
     int best_cost_frame = 0;
     int unstick_until = 0;
+    int other_health = 0;
     std::vector<std::uint32_t> danger; // the look at which a cell was last dangerous
     std::uint32_t look_stamp = 0;
     PilotTrace trace;
@@ -229,6 +230,18 @@ bool in_danger(const Brain& brain, const Rocket& rocket) {
     return brain.danger[static_cast<std::size_t>(r) * brain.nav.width + c] == brain.look_stamp;
 }
 
+// The direction step nearest the line from (x1, y1) to (x2, y2).
+int heading_to(int x1, int y1, int x2, int y2) {
+    constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
+    double angle = std::atan2(static_cast<double>(x2 - x1), static_cast<double>(y1 - y2));
+    int heading = static_cast<int>(std::lround(angle / step));
+    return (heading % direction_count + direction_count) % direction_count;
+}
+
+double distance(int x1, int y1, int x2, int y2) {
+    return std::hypot(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
+}
+
 struct Goal {
     int column = 0;
     int row = 0;
@@ -246,6 +259,16 @@ Goal choose_goal(int p) {
     const Rocket& me = rockets[p];
     const Rocket& other = rockets[1 - p];
     Goal chase{centre_x(other) / cell_pixels, centre_y(other) / cell_pixels, true};
+    // With a flag on each side, near enough to fight and in sight: a flag is
+    // no use to a rocket shot down on its way, so it fights first. (Around
+    // the one middle flag the fight comes anyway.)
+    bool close = other.health > 0 &&
+                 distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) <
+                     engage_range &&
+                 line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
+    if (close && !me.carrying && game_kind_for(base_count) == game_two_base) {
+        return chase;
+    }
     switch (game_kind_for(base_count)) {
     case game_two_base:
         if (me.carrying) {
@@ -261,18 +284,6 @@ Goal choose_goal(int p) {
         break;
     }
     return chase;
-}
-
-// The direction step nearest the line from (x1, y1) to (x2, y2).
-int heading_to(int x1, int y1, int x2, int y2) {
-    constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
-    double angle = std::atan2(static_cast<double>(x2 - x1), static_cast<double>(y1 - y2));
-    int heading = static_cast<int>(std::lround(angle / step));
-    return (heading % direction_count + direction_count) % direction_count;
-}
-
-double distance(int x1, int y1, int x2, int y2) {
-    return std::hypot(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
 }
 
 struct Rollout {
@@ -293,7 +304,8 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
     out.count = 0;
     for (int k = 0; k < traits.look_ahead_frames; ++k) {
         int input = k < commit_frames ? plan_input(copy, heading, mode)
-                                      : plan_input(copy, direction_up, thrust_hover);
+                                      : plan_input(copy, engaging ? heading : direction_up,
+                                                   thrust_hover);
         if (!predict_frame(copy, input)) {
             penalty += crash_penalty * (traits.look_ahead_frames - k);
             crashed = true;
@@ -375,12 +387,16 @@ void look(Brain& brain, int p) {
                      line_of_sight(mx, my, centre_x(other), centre_y(other));
     brain.aim_heading = brain.engaging ? find_aim_heading(brain, me, other) : -1;
 
-    // Stuck: no nearer the goal for two seconds; then a second of another way.
+    // Stuck: for two seconds no nearer the goal, no shot lined up and no hit
+    // on the other rocket; then a second of another way.
     std::uint32_t cost = nav_cost_at(brain.nav, mx, my);
-    if (cost < brain.best_cost) {
+    bool hit_home = other.health < brain.other_health;
+    brain.other_health = other.health;
+    bool has_a_shot = brain.engaging && brain.aim_heading >= 0;
+    if (cost < brain.best_cost || hit_home || has_a_shot) {
         brain.best_cost = cost;
         brain.best_cost_frame = brain.frame;
-    } else if (!brain.engaging && brain.frame - brain.best_cost_frame > stuck_frames) {
+    } else if (brain.frame - brain.best_cost_frame > stuck_frames) {
         brain.unstick_until = brain.frame + unstick_frames;
         brain.best_cost = nav_unreachable;
         brain.best_cost_frame = brain.frame;
@@ -388,6 +404,10 @@ void look(Brain& brain, int p) {
         brain.heading = brain.random.below(direction_count);
     }
     bool unsticking = brain.frame < brain.unstick_until;
+    if (unsticking) {
+        brain.engaging = false;
+        brain.aim_heading = -1;
+    }
 
     Rollout best;
     best.score = std::numeric_limits<double>::infinity();
@@ -466,10 +486,11 @@ int pilot_input(int p) {
     int heading = aimed && steps_between(me.direction, brain.aim_heading) <= 2 ? brain.aim_heading
                                                                                : brain.heading;
     // Past the part of the plan it committed to, the pilot does what the
-    // copies it flew ahead did: hovers upright until it looks again.
+    // copies it flew ahead did: hovers until it looks again, upright on its
+    // way, nose on the other rocket in a fight.
     int input = brain.frame - brain.last_look < commit_frames
                     ? plan_input(me, heading, brain.mode)
-                    : plan_input(me, direction_up, thrust_hover);
+                    : plan_input(me, brain.engaging ? heading : direction_up, thrust_hover);
     if (shot_would_hit(me, other, brain.error_x, brain.error_y)) {
         input |= input_fire;
     }
