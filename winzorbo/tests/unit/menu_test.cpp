@@ -394,4 +394,60 @@ TEST_F(MenuTest, VolumePanelMovesTheSelectedRowInStepsOfFour) {
     EXPECT_EQ(effects, expected);
     EXPECT_EQ(previews, 4);
 }
+// The selected row in the menus' selection colour, the other greyed; the
+// row the panel opened on was music, the last key moved to the effects.
+TEST_F(MenuTest, TheVolumePanelShowsTheSelectedRowAsSelected) {
+    clear_bitmap(surface);
+    player.type({KEY_DOWN, KEY_ESC});
+    run_volume_panel();
+    const int music_label[4] = {130, 180, 200, 10};
+    const int effects_label[4] = {130, 204, 200, 10};
+    auto pixels = [](const int(&r)[4], int colour) {
+        return count_colour(surface, r[0], r[1], r[2], r[3], colour);
+    };
+    EXPECT_GT(pixels(effects_label, 252), 0);
+    EXPECT_EQ(pixels(effects_label, 254), 0);
+    EXPECT_GT(pixels(music_label, 250), 0);
+    EXPECT_EQ(pixels(music_label, 252), 0);
+}
+
+// Short menus stand below the title picture's logo, and the play menu says
+// under the list what the selected style does.
+TEST_F(MenuTest, ShortMenusLeaveTheLogoAloneAndStylesAreExplained) {
+    settings.language = language_english;
+    set_up_menus();
+    assign_menu_texts();
+    BITMAP* title = zorbo_object<BITMAP>(obj_title);
+    const int logo_top = 90;
+    const int logo_bottom = 190;
+    for (Menu* menu : {&main_menu, &play_menu, &options_menu, &players_menu}) {
+        enter(*menu, 0);
+        player.type({KEY_END, KEY_ENTER});
+        current_menu = menu;
+        menu->items[menu->count - 1].action = nullptr; // stay: only the picture matters
+        run_menu(true);
+        int changed = 0;
+        for (int y = logo_top; y < logo_bottom; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                changed += getpixel(surface, x, y) != getpixel(title, x, y - 40);
+            }
+        }
+        EXPECT_EQ(changed, 0) << menu->title;
+    }
+    set_up_menus();
+    const struct {
+        int item;
+        bool note;
+    } cases[] = {{0, true}, {1, true}, {2, true}, {3, false}};
+    for (const auto& c : cases) {
+        enter(play_menu, c.item);
+        player.type({KEY_ENTER});
+        play_menu.items[c.item].action = nullptr;
+        run_menu(true);
+        int note = count_colour(surface, 0, menu_note_y, 640, 10, 251);
+        EXPECT_EQ(note > 0, c.note) << c.item;
+    }
+    EXPECT_EQ(play_menu.items[1].note, "E60"); // Lenient
+    set_up_menus();
+}
 } // namespace
