@@ -8,6 +8,7 @@ std::atomic<int> frame_counter{0};
 
 void tick() {
     frame_counter.fetch_add(1, std::memory_order_relaxed);
+    wake_waiters();
 }
 
 namespace {
@@ -36,7 +37,5 @@ void restart_frame() {
 }
 
 void wait_for_ticks(int ticks) {
-    while (frame_counter.load() < ticks && !close_requested()) {
-        wait_a_moment();
-    }
+    wait_until([ticks] { return frame_counter.load() >= ticks; });
 }
