@@ -8,7 +8,6 @@ std::atomic<int> frame_counter{0};
 
 void tick() {
     frame_counter.fetch_add(1, std::memory_order_relaxed);
-    wake_waiters();
 }
 
 namespace {
@@ -37,5 +36,7 @@ void restart_frame() {
 }
 
 void wait_for_ticks(int ticks) {
-    wait_until([ticks] { return frame_counter.load() >= ticks; });
+    while (frame_counter.load() < ticks && !close_requested()) {
+        wait_a_moment();
+    }
 }

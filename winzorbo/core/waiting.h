@@ -1,21 +1,11 @@
 #pragma once
 
-#include <functional>
-
 // Every screen that waits for the player or for the clock calls
 // wait_a_moment() inside its loop. In the game the moment is a millisecond
 // of sleep and the frame clock runs on Allegro's timer. Without a platform
 // (tests) Allegro has no timer: a replacement step then stands in for both,
 // advancing the counter and typing keys as a player would.
 void wait_a_moment();
-
-// Waits until done() (or the close button): checked each time something
-// wakes the waiters, so a tick that makes it true is never slept through.
-void wait_until(const std::function<bool()>& done);
-
-// Tells every waiting screen that something happened (the clock's tick, a
-// key, the close button).
-void wake_waiters();
 
 using WaitStep = void (*)();
 // nullptr goes back to sleeping and the real timer.

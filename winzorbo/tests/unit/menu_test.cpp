@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <allegro.h>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -450,18 +449,5 @@ TEST_F(MenuTest, ShortMenusLeaveTheLogoAloneAndStylesAreExplained) {
     }
     EXPECT_EQ(play_menu.items[1].note, "E60"); // Lenient
     set_up_menus();
-}
-// A screen waiting for a key sleeps until something happens instead of
-// waking every millisecond to look: over a tenth of a second with nothing
-// happening it wakes a few times, not a hundred.
-TEST(Waiting, AnIdleWaitWakesRarely) {
-    replace_wait_step(nullptr);
-    int wakes = 0;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    while (std::chrono::steady_clock::now() < end) {
-        wait_a_moment();
-        ++wakes;
-    }
-    EXPECT_LE(wakes, 30);
 }
 } // namespace
