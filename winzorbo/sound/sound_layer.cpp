@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
-#include <alsa/asoundlib.h>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -218,17 +216,6 @@ const PACKFILE_VTABLE memory_vtable = {memory_fclose, memory_getc, memory_ungetc
                                        memory_fseek,  memory_feof, memory_ferror};
 } // namespace
 
-namespace {
-// The ALSA library reports every step of a failed search for a device on
-// standard error, eight lines on a machine without a sound card; the game
-// says it once in its own words instead.
-void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
-} // namespace
-
-void silence_alsa_errors() {
-    snd_lib_error_set_handler(quiet_alsa);
-}
-
 bool sound_init(int mixing_rate, int channel_count, int flags) {
     record("init " + std::to_string(mixing_rate) + " " + std::to_string(channel_count) + " " +
            std::to_string(flags));
@@ -244,9 +231,7 @@ bool sound_init(int mixing_rate, int channel_count, int flags) {
     }
     // Allegro mixes at most 64 voices; one of them carries the music stream.
     reserve_voices(std::min(channel_count, max_channels - 1) + 1, 0);
-    silence_alsa_errors();
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
-        std::fputs("WinZorbo: no sound device found; the game plays silently\n", stderr);
         return false;
     }
     stream_rate = mixing_rate;

@@ -16,9 +16,6 @@ struct Song;
 
 // Start the device and the music stream; false when there is no device.
 bool sound_init(int mixing_rate, int channels, int flags);
-
-// From here on the ALSA library keeps its error reports to itself.
-void silence_alsa_errors();
 void sound_close();
 
 // A WAVE file image in memory. Returns a sample handle, or -1.

@@ -20,14 +20,11 @@
 
 #include <algorithm>
 #include <allegro.h>
-#include <alsa/asoundlib.h>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -171,28 +168,6 @@ TEST(SoundLayer, ShippedModulesRenderAndPauseOrVolumeZeroSilenceThem) {
 
 // The modules' channels are panned toward the middle: what differs between
 // the ears (side) is a small part of what they share (mid), and not nothing.
-// Without a sound device the ALSA library would print eight lines of its
-// own search; silenced, a failing open prints nothing.
-TEST(SoundLayer, TheAlsaLibraryKeepsItsErrorsToItself) {
-    silence_alsa_errors();
-    std::fflush(stderr);
-    char path[] = "/tmp/winzorbo-alsa-XXXXXX";
-    int file = mkstemp(path);
-    ASSERT_GE(file, 0);
-    int saved = dup(2);
-    dup2(file, 2);
-    snd_pcm_t* pcm = nullptr;
-    int result = snd_pcm_open(&pcm, "winzorbo_no_such_device", SND_PCM_STREAM_PLAYBACK, 0);
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    off_t written = lseek(file, 0, SEEK_END);
-    close(file);
-    std::remove(path);
-    EXPECT_LT(result, 0);
-    EXPECT_EQ(written, 0);
-}
-
 TEST(SoundLayer, MusicIsPannedTowardTheMiddle) {
     load_built_zorbo_data();
     Song* song = song_from(zorbo_data[obj_music_menu]);
