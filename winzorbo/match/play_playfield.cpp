@@ -40,19 +40,6 @@ void pause_match(Song* song) {
     song_set_paused(song, 0);
 }
 
-// Escape held, or tapped and let go between two looks at the keys: a tap
-// shorter than a frame never shows in key[], but the key buffer keeps it.
-// Nothing else in a match reads the buffer, so it is emptied here.
-bool escape_pressed() {
-    bool pressed = key[KEY_ESC];
-    while (keypressed()) {
-        if ((readkey() >> 8) == KEY_ESC) {
-            pressed = true;
-        }
-    }
-    return pressed;
-}
-
 // F9, left out of the help: the computer pilots' plans drawn over the
 // playfield, for tuning; again to hide them.
 void watch_debug_key() {
@@ -93,7 +80,6 @@ void play_playfield(int totals[2], int target) {
     begin_match(totals, target);
     Song* song = start_playfield_song();
     start_ticks(match_tick_milliseconds);
-    clear_keybuf(); // what was typed in the menus is not for the match
     MapView map;
     bool aborted = false;
     while (prepare_frame()) {
@@ -103,7 +89,7 @@ void play_playfield(int totals[2], int target) {
             wait_for_ticks(map_view_frame_ticks);
             continue;
         }
-        if (escape_pressed() || close_requested()) {
+        if (key[KEY_ESC] || close_requested()) {
             aborted = true;
             break;
         }

@@ -1,8 +1,6 @@
 #include "content/datafile_writer.h"
-#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
-#include "core/waiting.h"
 #include "core/zorbo_objects.h"
 #include "field_fixture.h"
 #include "match/match_flow.h"
@@ -13,7 +11,6 @@
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
-#include "scripted_player.h"
 #include "shots/shots.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_layer.h"
@@ -255,27 +252,6 @@ TEST(MatchMusic, PlayfieldSongPlaysAndIsFreedWhenEscapeEndsTheMatch) {
     EXPECT_EQ(music, expected);
     destroy_bitmap(surface);
     surface = nullptr;
-}
-
-// A tap of Escape between two frames ends the match as a hold does.
-TEST(MatchMusic, ATapOfEscapeEndsTheMatch) {
-    ScriptedPlayer player;
-    set_program_directory(WINZORBO_BUILT_DATA);
-    headless_match = true;
-    ASSERT_FALSE(open_playfield("twobase", "twobase"));
-    // The tap comes in the first frame's wait; a match still running long
-    // after is ended by the close button, so a failure cannot hang.
-    player.close_when_out = false;
-    player.on_wait = [&player] {
-        if (player.waits == frame_ticks / 2) {
-            simulate_keypress(KEY_ESC << 8);
-        } else if (player.waits > 20 * frame_ticks) {
-            request_close();
-        }
-    };
-    int totals[2] = {0, 0};
-    play_playfield(totals, 3);
-    EXPECT_LE(player.waits, frame_ticks + 1); // the next frame saw the tap
 }
 
 TEST(MatchMusic, APlayfieldWhoseFirstObjectIsNoModuleIsPlayedSilently) {
