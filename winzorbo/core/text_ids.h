@@ -63,8 +63,5 @@ enum TextId : int {
     text_player_hard,
     text_play_alone,
     text_continue_keys,
-    text_about_strict, // a line under the selected style
-    text_about_lenient,
-    text_about_bouncy,
     text_id_count,
 };

@@ -64,10 +64,6 @@ void change_pilot(int player) {
     PilotLevel& pilot = settings.pilots[player];
     pilot = pilot == pilot_hard ? pilot_player : static_cast<PilotLevel>(pilot + 1);
     assign_player_texts();
-    // The play menu lists Bouncy, Lenient, Strict.
-    set_item_note(play_menu.items[0], text(text_about_bouncy));
-    set_item_note(play_menu.items[1], text(text_about_lenient));
-    set_item_note(play_menu.items[2], text(text_about_strict));
 }
 
 void play_alone_now(int) {
@@ -172,10 +168,6 @@ void assign_menu_texts() {
         }
     }
     assign_player_texts();
-    // The play menu lists Bouncy, Lenient, Strict.
-    set_item_note(play_menu.items[0], text(text_about_bouncy));
-    set_item_note(play_menu.items[1], text(text_about_lenient));
-    set_item_note(play_menu.items[2], text(text_about_strict));
 }
 
 void choose_first_language() {

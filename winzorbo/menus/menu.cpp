@@ -15,9 +15,6 @@ namespace {
 constexpr int background_colour = 239;
 constexpr int title_colour = 254;
 constexpr int item_colour = 252;
-constexpr int note_colour = 251;
-// Room beside the widest line for the two rockets that mark the selection.
-constexpr int panel_margin = 36;
 
 RLE_SPRITE* sprite(int index) {
     return zorbo_object<RLE_SPRITE>(index);
@@ -48,26 +45,12 @@ void draw_items(BITMAP* work, const Menu& menu) {
         }
     }
     int last = std::min(count, first + visible_menu_items);
-    int top = count <= short_menu_items ? short_list_top : long_list_top;
-    if (top == long_list_top) {
-        int half = 0;
-        for (int i = first; i < last; ++i) {
-            half = std::max(half, menu.items[i].half_width);
-        }
-        half += panel_margin;
-        rectfill(work, 320 - half, top, 320 + half, top + menu_line_height * (last - first) - 2,
-                 background_colour);
-    }
     for (int i = first; i < last; ++i) {
-        textout_centre_ex(work, game_font, menu.items[i].text.c_str(), 320,
-                          top + menu_line_height * (i - first), item_colour, -1);
-    }
-    if (selection >= 0 && selection < count && !menu.items[selection].note.empty()) {
-        textout_centre_ex(work, game_font, menu.items[selection].note.c_str(), 320, menu_note_y,
-                          note_colour, -1);
+        textout_centre_ex(work, game_font, menu.items[i].text.c_str(), 320, 80 + 20 * (i - first),
+                          item_colour, -1);
     }
     if (selection >= 0 && selection < count) {
-        int y = top + menu_line_height * (selection - first);
+        int y = 20 * (selection - first + 4);
         int half = menu.items[selection].half_width;
         draw_rle_sprite(work, sprite(obj_menu_marker_left), 290 - half, y);
         draw_rle_sprite(work, sprite(obj_menu_marker_right), 330 + half, y);
@@ -92,10 +75,6 @@ void go_to_menu(Menu* menu) {
 
 void go_back(int) {
     go_to_menu(current_menu->parent);
-}
-
-void set_item_note(MenuItem& item, const std::string& note) {
-    item.note = note;
 }
 
 int first_visible_item(int count, int chosen) {
@@ -126,10 +105,8 @@ int run_menu(bool allow_escape) {
     for (;;) {
         draw_items(work, menu);
         blit(work, surface, 0, 0, 0, 0, 640, 480);
-        // Only the list area (and the note under it) changes from one key
-        // to the next.
+        // Only the list area changes from one key to the next.
         blit(zorbo_object<BITMAP>(obj_title), work, 0, 20, 0, 60, 640, 380);
-        rectfill(work, 0, 440, 639, menu_note_bottom, background_colour);
 
         int scancode = wait_for_scancode();
         if (scancode < 0) {

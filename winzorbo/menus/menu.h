@@ -11,19 +11,10 @@ struct MenuItem {
     MenuAction action = nullptr; // none: run_menu returns the index
     std::string text;
     int half_width = 0; // of the text in the game font
-    std::string note;   // a line under the list while the item is selected
 };
 
 constexpr int max_menu_items = 30;
 constexpr int visible_menu_items = 17;
-// A menu this short is listed below the title picture's big logo; a longer
-// one from the top, on a dark panel that keeps it readable over the logo.
-constexpr int short_menu_items = 11;
-constexpr int short_list_top = 200;
-constexpr int long_list_top = 80;
-constexpr int menu_line_height = 20;
-constexpr int menu_note_y = 442;
-constexpr int menu_note_bottom = 457; // the version mark starts below
 
 struct Menu {
     std::string title;
@@ -47,7 +38,6 @@ int first_visible_item(int count, int chosen);
 
 // Sets an item's text and its half width.
 void set_item_text(MenuItem& item, const std::string& text);
-void set_item_note(MenuItem& item, const std::string& note);
 
 // One interaction with the current menu: returns 1 after an item's action
 // ran, the selected index for an item without one, 0 after Escape went back

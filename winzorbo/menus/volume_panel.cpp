@@ -16,16 +16,13 @@
 namespace {
 constexpr int panel_colour = 1;
 constexpr int bright = 254;
-// The selected row in the colour that marks the selection in every menu,
-// the other one greyed.
-constexpr int selected = 252;
-constexpr int dim = 250;
+constexpr int dim = 252;
 
 void draw_rows(int row) {
     int m = settings.music_volume / 2;
     int s = settings.effect_volume / 2;
-    int music_colour = row == 0 ? selected : dim;
-    int effect_colour = row == 0 ? dim : selected;
+    int music_colour = row == 0 ? bright : dim;
+    int effect_colour = row == 0 ? dim : bright;
     textout_ex(surface, game_font, text(text_music).c_str(), 130, 180, music_colour, -1);
     textout_ex(surface, game_font, text(text_sound_effects).c_str(), 130, 204, effect_colour, -1);
     hline(surface, 340, 199, 488, music_colour);
