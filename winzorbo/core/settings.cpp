@@ -22,6 +22,7 @@ constexpr ControlKey control_keys[] = {
     {"left2", action_left, 1, KEY_LEFT}, {"right2", action_right, 1, KEY_RIGHT},
     {"gas2", action_gas, 1, KEY_DOWN},   {"fire2", action_fire, 1, KEY_UP},
 };
+constexpr const char* pilot_keys[2] = {"pilot1", "pilot2"};
 } // namespace
 
 int language_from_value(const char* value) {
@@ -34,6 +35,7 @@ void default_controls(Settings& target) {
     }
     target.music_volume = 255;
     target.effect_volume = 255;
+    target.pilots[0] = target.pilots[1] = pilot_player;
 }
 
 void read_settings(Settings& target) {
@@ -47,6 +49,13 @@ void read_settings(Settings& target) {
     }
     target.music_volume = std::clamp(get_config_int("volume", "vol0", 255), 0, 255);
     target.effect_volume = std::clamp(get_config_int("volume", "vol1", 255), 0, 255);
+    for (int p = 0; p < 2; ++p) {
+        // A name the game does not know (or "idle", which is for replays)
+        // leaves the keyboard in charge.
+        const char* name = get_config_string("players", pilot_keys[p], "player");
+        auto level = pilot_level_from_name(name ? name : "");
+        target.pilots[p] = level && *level != pilot_idle ? *level : pilot_player;
+    }
 }
 
 void open_settings_file(const std::string& path) {
@@ -68,6 +77,9 @@ void write_keys(const Settings& source, const std::string& path) {
     }
     set_config_int("volume", "vol0", source.music_volume);
     set_config_int("volume", "vol1", source.effect_volume);
+    for (int p = 0; p < 2; ++p) {
+        set_config_string("players", pilot_keys[p], pilot_level_name(source.pilots[p]));
+    }
     flush_config_file();
 }
 } // namespace

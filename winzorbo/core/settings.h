@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/control_bits.h"
+#include "core/pilot_level.h"
 
 #include <string>
 
@@ -11,6 +12,9 @@ struct Settings {
     int controls[control_action_count][2] = {}; // [action][player]
     int music_volume = 255;                     // "vol0"
     int effect_volume = 255;                    // "vol1"
+    // Who flies each rocket: the player or the computer at a level
+    // ("pilot1", "pilot2" in [players]: player, easy, normal or hard).
+    PilotLevel pilots[2] = {pilot_player, pilot_player};
 
     bool operator==(const Settings&) const = default;
 };

@@ -65,5 +65,11 @@ enum TextId : int {
     text_controls_player, // "%i" is the player
     text_controls_both,
     text_capture_current, // "%s" is the key the control has now
+    text_players,
+    text_player_keyboard, // "%i" is the player; then the three computer levels
+    text_player_easy,
+    text_player_normal,
+    text_player_hard,
+    text_play_alone,
     text_id_count,
 };

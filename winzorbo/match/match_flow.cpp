@@ -1,10 +1,13 @@
 #include "match/match_flow.h"
 
 #include "actors/actor_states.h"
+#include "core/pilot_level.h"
+#include "core/random.h"
 #include "core/text_format.h"
 #include "core/text_table.h"
 #include "match/match_state.h"
 #include "match/message_box.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
@@ -72,6 +75,18 @@ void set_up_round() {
     rocket_status_changed = true;
 }
 
+// The four input bits of this frame from whoever flies the rocket.
+void take_controls(int p) {
+    PilotLevel pilot = match_pilots[p];
+    if (computer_flies(pilot)) {
+        rockets[p].input = pilot_input(p);
+    } else if (pilot == pilot_idle) {
+        rockets[p].input = 0;
+    } else {
+        read_controls(p);
+    }
+}
+
 void move_actor(int base, int x, int y) {
     if (base < 0 || base >= base_count) {
         return;
@@ -108,8 +123,14 @@ void begin_match(const int totals[2], int target) {
     round_running = false;
     rockets[0].score = 0;
     rockets[1].score = 0;
+    rockets[0].crashes = 0;
+    rockets[1].crashes = 0;
     hit_channel = -1;
     reset_shimmer();
+    // The pilots' own sequence starts where the game's stands and leaves it
+    // untouched: a match flown by pilots and the same match replayed from
+    // their recorded bits are one match.
+    start_pilots(zorbo_rand_position());
     if (match.kind == game_central_flag) {
         move_actor(0, -20, base_sites[0].y);
         move_actor(1, -20, base_sites[1].y);
@@ -185,7 +206,7 @@ void rocket_turn(int p) {
     Rocket& rocket = rockets[p];
     apply_flag_rules(p);
     apply_cell_effects(rocket);
-    read_controls(p);
+    take_controls(p);
     rotate_rocket(rocket);
     fire_shot(rocket);
     thrust_rocket(rocket);

@@ -2,6 +2,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/pilot_level.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/waiting.h"
@@ -9,6 +10,7 @@
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/message_box.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
@@ -38,6 +40,16 @@ void pause_match(Song* song) {
     song_set_paused(song, 0);
 }
 
+// F9, left out of the help: the computer pilots' plans drawn over the
+// playfield, for tuning; again to hide them.
+void watch_debug_key() {
+    static bool was_down = false;
+    bool down = key[KEY_F9];
+    if (down && !was_down) {
+        pilot_debug_view = !pilot_debug_view;
+    }
+    was_down = down;
+}
 } // namespace
 
 void handle_match_keys(Song* song, MapView& map) {
@@ -64,6 +76,7 @@ bool save_screenshot() {
 }
 
 void play_playfield(int totals[2], int target) {
+    choose_match_pilots(settings.pilots);
     begin_match(totals, target);
     Song* song = start_playfield_song();
     start_ticks(match_tick_milliseconds);
@@ -83,6 +96,7 @@ void play_playfield(int totals[2], int target) {
             break;
         }
         handle_match_keys(song, map);
+        watch_debug_key();
         if (map.open) {
             continue;
         }

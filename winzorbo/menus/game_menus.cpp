@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/game_style.h"
 #include "core/settings.h"
+#include "core/text_format.h"
 #include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/window_title.h"
@@ -21,6 +22,7 @@ Menu play_menu;
 Menu playfield_menu;
 Menu options_menu;
 Menu language_menu;
+Menu players_menu;
 bool quit_chosen = false;
 
 namespace {
@@ -53,6 +55,23 @@ void open_controls_menu(int) {
     go_to_menu(&controls_menu);
 }
 
+void open_players_menu(int) {
+    assign_player_texts();
+    go_to_menu(&players_menu);
+}
+
+// Each press moves a player's line on: keyboard, computer easy, normal,
+// hard, keyboard again.
+void change_pilot(int player) {
+    PilotLevel& pilot = settings.pilots[player];
+    pilot = pilot == pilot_hard ? pilot_player : static_cast<PilotLevel>(pilot + 1);
+    assign_player_texts();
+}
+
+void play_alone_now(int) {
+    play_alone();
+}
+
 // Items 0..2: Bouncy, Lenient, Strict.
 constexpr TextId style_notes[] = {text_note_bouncy, text_note_lenient, text_note_strict};
 
@@ -79,15 +98,16 @@ struct FixedMenu {
     Menu* parent;
     TextId title_id;
     int item_count;
-    FixedItem items[4];
+    FixedItem items[5];
 };
 
 const FixedMenu fixed_menus[] = {
     {&main_menu,
      nullptr,
      text_game_name,
-     4,
+     5,
      {{text_play, open_play_menu},
+      {text_play_alone, play_alone_now},
       {text_options, open_options_menu},
       {text_credits, show_credits},
       {text_quit, quit}}},
@@ -102,10 +122,18 @@ const FixedMenu fixed_menus[] = {
     {&options_menu,
      &main_menu,
      text_options,
-     4,
+     5,
      {{text_language, open_language_menu},
       {text_volume, open_volume_panel},
       {text_controls, open_controls_menu},
+      {text_players, open_players_menu},
+      {text_back, go_back}}},
+    {&players_menu,
+     &options_menu,
+     text_players,
+     3,
+     {{text_player_keyboard, change_pilot},
+      {text_player_keyboard, change_pilot},
       {text_back, go_back}}},
     {&language_menu,
      &options_menu,
@@ -127,6 +155,15 @@ void set_up_menus() {
     controls_menu.parent = &options_menu;
 }
 
+void assign_player_texts() {
+    static constexpr TextId pilot_texts[] = {text_player_keyboard, text_player_easy,
+                                             text_player_normal, text_player_hard};
+    for (int p = 0; p < 2; ++p) {
+        PilotLevel pilot = computer_flies(settings.pilots[p]) ? settings.pilots[p] : pilot_player;
+        set_item_text(players_menu.items[p], format_text(text(pilot_texts[pilot]), p + 1, 80));
+    }
+}
+
 void assign_menu_texts() {
     show_window_title(text(text_game_name));
     for (const FixedMenu& fixed : fixed_menus) {
@@ -138,6 +175,7 @@ void assign_menu_texts() {
     for (int i = 0; i < static_cast<int>(std::size(style_notes)); ++i) {
         play_menu.items[i].note = text(style_notes[i]);
     }
+    assign_player_texts();
 }
 
 void choose_first_language() {

@@ -8,10 +8,15 @@ extern Menu play_menu;
 extern Menu playfield_menu;
 extern Menu options_menu;
 extern Menu language_menu;
+extern Menu players_menu;
 
 // Set by the quit item (and by the window's close button): the main-menu
 // loop ends.
 extern bool quit_chosen;
+
+// The players menu's two lines for the current choice of pilots, in the
+// current language.
+void assign_player_texts();
 
 // Links the menus and gives every item its action; texts come with
 // assign_menu_texts.

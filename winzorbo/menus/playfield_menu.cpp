@@ -1,5 +1,6 @@
 #include "menus/playfield_menu.h"
 
+#include "core/pilot_level.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -49,13 +50,13 @@ bool choose_sequence(int item, MatchSequence& sequence) {
     sequence = MatchSequence{};
     int standard = standard_playfields.count;
     switch (item) {
-    case 0:
+    case random_from_all_item:
         return pick(playfield_count(), 0, sequence);
-    case 1:
+    case random_standard_item:
         return pick(standard, 0, sequence);
-    case 2:
+    case random_special_item:
         return pick(special_playfields.count, standard, sequence);
-    case 3:
+    case every_playfield_item:
         sequence.target = 1;
         sequence.count = playfield_count();
         for (int i = 0; i < sequence.count; ++i) {
@@ -113,6 +114,13 @@ void play_sequences(MatchSequence sequence, const std::function<bool(MatchSequen
         }
         again = show_results(totals[0], totals[1], label) == 1 && next(sequence);
     }
+}
+
+void play_alone() {
+    build_playfield_menu();
+    playing_alone = true;
+    start_matches(random_from_all_item);
+    playing_alone = false;
 }
 
 void start_matches(int item) {

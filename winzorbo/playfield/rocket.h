@@ -31,6 +31,7 @@ struct Rocket {
     int controls[control_action_count] = {}; // ControlCodes, by ControlAction
     int input = 0;                           // InputBits of this frame
     int score = 0;
+    int crashes = 0; // into the scenery, since the match began
     unsigned char carrying = 0;
     Landing landed = rocket_flying;
     unsigned char carry_cooldown = 0;

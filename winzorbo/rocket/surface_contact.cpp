@@ -171,12 +171,12 @@ void strict_contact(Rocket& rocket, bool lenient) {
     }
 }
 
-void apply_cell_effects(Rocket& rocket) {
+void apply_cell_effects(Rocket& rocket, bool touch_actors) {
     int column = (rocket.x + 10) / cell_pixels;
     int row = (rocket.y + 10) / cell_pixels;
     Cell cell = cell_at(rocket.x + 10, rocket.y + 10);
     if (cell.kind >= cell_bumper && cell.kind < cell_bumper + 8) {
-        kick(rocket, cell.kind - cell_bumper, column, row, cell.bumper_actor);
+        kick(rocket, cell.kind - cell_bumper, column, row, touch_actors ? cell.bumper_actor : -1);
         return;
     }
     if (cell.kind == cell_conveyor && nearly_upright(rocket.direction)) {

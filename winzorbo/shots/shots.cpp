@@ -20,12 +20,6 @@ int truncated(double value) {
     return static_cast<int>(value);
 }
 
-bool inside(const Rocket& rocket, int x, int y) {
-    int dx = x - rocket.x;
-    int dy = y - rocket.y;
-    return dx >= 0 && dx < 20 && dy >= 0 && dy < 20;
-}
-
 void hit(Rocket& rocket, int pan) {
     sound_stop(hit_channel);
     hit_channel = play_game_sound(sound_hit);
@@ -36,7 +30,15 @@ void hit(Rocket& rocket, int pan) {
     }
 }
 
-void fly(Shot& shot) {
+} // namespace
+
+bool shot_inside(const Rocket& rocket, int x, int y) {
+    int dx = x - rocket.x;
+    int dy = y - rocket.y;
+    return dx >= 0 && dx < 20 && dy >= 0 && dy < 20;
+}
+
+void fly_shot(Shot& shot) {
     shot.x = truncated(shot.x + shot.vx);
     shot.y = truncated(shot.y + shot.vy);
     std::int32_t kind = cell_kind_at(shot.x, shot.y);
@@ -50,7 +52,6 @@ void fly(Shot& shot) {
         shot.vy += 0.1;
     }
 }
-} // namespace
 
 void clear_shots() {
     for (Shot& shot : shots) {
@@ -65,13 +66,18 @@ void fire_shot(Rocket& rocket) {
     rocket.ammunition -= 1;
     rocket_status_changed = true;
     shot_cursor = shot_cursor >= shot_slots - 1 ? 0 : shot_cursor + 1;
-    Shot& shot = shots[shot_cursor];
+    shots[shot_cursor] = shot_from(rocket);
+}
+
+Shot shot_from(const Rocket& rocket) {
+    Shot shot;
     double s = direction_sin[rocket.direction];
     double c = direction_cos[rocket.direction];
     shot.x = truncated(rocket.x + 9 + 22 * s);
     shot.y = truncated(rocket.y + 9 + 22 * c);
     shot.vy = 6 * c + rocket.vy;
     shot.vx = 6 * s + rocket.vx;
+    return shot;
 }
 
 void update_shots() {
@@ -79,14 +85,14 @@ void update_shots() {
         if (shot.y == 0) {
             continue;
         }
-        fly(shot);
+        fly_shot(shot);
         if (mask_not_clear(shot.x, shot.y) || mask_not_clear(shot.x + 1, shot.y + 1)) {
             shot.y = 0;
-        } else if (inside(rockets[0], shot.x, shot.y)) {
+        } else if (shot_inside(rockets[0], shot.x, shot.y)) {
             hit(rockets[0], 0);
             shot.y = 0;
             rocket_status_changed = true;
-        } else if (inside(rockets[1], shot.x, shot.y)) {
+        } else if (shot_inside(rockets[1], shot.x, shot.y)) {
             hit(rockets[1], 255);
             shot.y = 0;
             rocket_status_changed = true;
@@ -94,15 +100,20 @@ void update_shots() {
     }
 }
 
+bool core_in_rock(const Rocket& rocket) {
+    int x = rocket.x;
+    int y = rocket.y;
+    return solid_at(x + 6, y + 6) || solid_at(x + 6, y + 12) || solid_at(x + 12, y + 6) ||
+           solid_at(x + 12, y + 12);
+}
+
 void crash_test(Rocket& rocket, int player) {
     if (game_style == style_bouncy) {
         return;
     }
-    int x = rocket.x;
-    int y = rocket.y;
-    if (solid_at(x + 6, y + 6) || solid_at(x + 6, y + 12) || solid_at(x + 12, y + 6) ||
-        solid_at(x + 12, y + 12)) {
+    if (core_in_rock(rocket)) {
         rocket.health = -1;
+        rocket.crashes += 1;
         play_game_sound(sound_crash, player * 255);
         rocket_status_changed = true;
     }

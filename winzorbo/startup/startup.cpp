@@ -118,6 +118,8 @@ void shut_down() {
 
 int run_winzorbo(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv);
+    pilot_overrides[0] = line.pilots[0];
+    pilot_overrides[1] = line.pilots[1];
     if (!line.error.empty()) {
         std::fprintf(stderr, "WinZorbo: %s\n", line.error.c_str());
         print_usage(stderr);

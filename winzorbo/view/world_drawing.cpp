@@ -2,8 +2,10 @@
 
 #include "actors/actor_states.h"
 #include "core/game_state.h"
+#include "core/pilot_level.h"
 #include "core/random.h"
 #include "core/zorbo_objects.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "shots/shots.h"
@@ -43,6 +45,27 @@ void draw_actors() {
     }
 }
 
+// Tuning aid: each computer pilot's planned way as dots, and a cross where
+// it judges the other rocket to be while it has a shot.
+void draw_pilot_plans() {
+    constexpr int plan_colours[2] = {231, 225};
+    for (int p = 0; p < 2; ++p) {
+        if (!computer_flies(match_pilots[p])) {
+            continue;
+        }
+        const PilotTrace& trace = pilot_trace(p);
+        for (int i = 0; i < trace.count; i += 2) {
+            rectfill(world_bitmap, trace.x[i], trace.y[i], trace.x[i] + 1, trace.y[i] + 1,
+                     plan_colours[p]);
+            add_dirty(trace.x[i], trace.y[i], 2, 2);
+        }
+        if (trace.aiming) {
+            hline(world_bitmap, trace.aim_x - 6, trace.aim_y, trace.aim_x + 6, plan_colours[p]);
+            vline(world_bitmap, trace.aim_x, trace.aim_y - 6, trace.aim_y + 6, plan_colours[p]);
+            add_dirty(trace.aim_x - 6, trace.aim_y - 6, 13, 13);
+        }
+    }
+}
 } // namespace
 
 void draw_world() {
@@ -59,6 +82,9 @@ void draw_world() {
             rectfill(world_bitmap, shot.x, shot.y, shot.x + 1, shot.y + 1, 232);
             add_dirty(shot.x, shot.y, 2, 2);
         }
+    }
+    if (pilot_debug_view) {
+        draw_pilot_plans();
     }
     release_bitmap(world_bitmap);
 

@@ -32,7 +32,7 @@ tap space
 main=$work/main.png
 wait_for_new_screen "$picture" "$main" 200
 # Options, the volume panel, music down by 8, out of the panel.
-tap Down Return
+tap Down Down Return
 options=$work/options.png
 wait_for_new_screen "$main" "$options"
 tap Down Return

@@ -143,7 +143,7 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
     // Ids with an argument and which; all others have none.
     auto argument = [](int id) -> std::string {
         if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
-            id == text_controls_player)
+            id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard))
             return "%i";
         if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current)
             return "%s";

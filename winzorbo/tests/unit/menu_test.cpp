@@ -230,14 +230,14 @@ TEST_F(MenuTest, EscapeInTheMainMenuMovesToQuit) {
 }
 
 TEST_F(MenuTest, EscapeGoesBackToTheParentAndBackRemembersTheSelection) {
-    enter(main_menu, 1);
+    enter(main_menu, 2);
     player.type({KEY_ENTER}); // options
     EXPECT_EQ(run_menu(true), 1);
     ASSERT_EQ(current_menu, &options_menu);
     player.type({KEY_DOWN, KEY_ESC});
     EXPECT_EQ(run_menu(true), 0);
     EXPECT_EQ(current_menu, &main_menu);
-    EXPECT_EQ(selection, 1);
+    EXPECT_EQ(selection, 2);
     player.type({KEY_ENTER}); // options again: the selection it had
     run_menu(true);
     EXPECT_EQ(current_menu, &options_menu);
@@ -245,6 +245,39 @@ TEST_F(MenuTest, EscapeGoesBackToTheParentAndBackRemembersTheSelection) {
     player.type({KEY_END, KEY_ENTER}); // back
     run_menu(true);
     EXPECT_EQ(current_menu, &main_menu);
+}
+
+TEST_F(MenuTest, EachPlayersLineMovesThroughTheKeyboardAndTheThreeLevels) {
+    settings.language = language_english;
+    settings.pilots[0] = settings.pilots[1] = pilot_player;
+    set_up_menus();
+    assign_menu_texts();
+    enter(main_menu, 2);
+    player.type({KEY_ENTER, KEY_END, KEY_UP, KEY_ENTER}); // options, players
+    run_menu(true);
+    run_menu(true);
+    ASSERT_EQ(current_menu, &players_menu);
+    const struct {
+        PilotLevel level;
+        const char* line;
+    } steps[] = {{pilot_easy, "E61 2"},
+                 {pilot_normal, "E62 2"},
+                 {pilot_hard, "E63 2"},
+                 {pilot_player, "E60 2"}};
+    selection = 1;
+    for (const auto& step : steps) {
+        player.type({KEY_ENTER});
+        EXPECT_EQ(run_menu(true), 1);
+        EXPECT_EQ(settings.pilots[1], step.level);
+        EXPECT_EQ(players_menu.items[1].text, step.line);
+        EXPECT_EQ(settings.pilots[0], pilot_player); // the other line stays
+    }
+    EXPECT_EQ(current_menu, &players_menu);
+    // A level chosen before survives a change of language.
+    settings.pilots[0] = pilot_hard;
+    assign_menu_texts();
+    EXPECT_EQ(players_menu.items[0].text, "E63 1");
+    settings.pilots[0] = pilot_player;
 }
 
 TEST_F(MenuTest, WithoutEscapeTheFirstStartMustChooseALanguage) {
@@ -276,10 +309,12 @@ TEST_F(MenuTest, ChangingTheLanguageRenamesEveryMenuAndTheWindow) {
         std::string title;
         std::vector<std::string> items;
     } expected[] = {
-        {&main_menu, "E0", {"E1", "E2", "E3", "E4"}},
+        {&main_menu, "E0", {"E1", "E64", "E2", "E3", "E4"}},
         {&play_menu, "E41", {"E44", "E43", "E42", "E5"}},
-        {&options_menu, "E2", {"E6", "E9", "E12", "E5"}},
+        {&options_menu, "E2", {"E6", "E9", "E12", "E59", "E5"}},
         {&language_menu, "E6", {"E7", "E8"}},
+        // The players' lines name the player and who flies.
+        {&players_menu, "E59", {"E60 1", "E60 2", "E5"}},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(e.menu->title, e.title);

@@ -2,6 +2,7 @@
 // through the game's own frame body.
 #include "core/game_state.h"
 #include "core/game_style.h"
+#include "core/pilot_level.h"
 #include "core/program_directory.h"
 #include "core/random.h"
 #include "core/waiting.h"
@@ -10,6 +11,7 @@
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/play_playfield.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
@@ -229,4 +231,23 @@ TEST_F(ShippedMatch, RandomScriptsKeepEveryInvariant) {
         EXPECT_TRUE(played) << name << ": the match ended early";
         release_playfield();
     }
+}
+
+// F9's view: each computer pilot's planned way as dots in its colour over
+// the playfield, gone again (restored from the background) once it is off.
+TEST_F(ShippedMatch, TheDebugViewDrawsThePlansOnlyWhileItIsOn) {
+    match_pilots[0] = pilot_normal;
+    match_pilots[1] = pilot_normal;
+    start("lagoon", style_lenient, 2);
+    pilot_debug_view = true;
+    run(12, [](int) { return std::pair{0, 0}; });
+    const PilotTrace& trace = pilot_trace(1);
+    ASSERT_GT(trace.count, 4);
+    int x = trace.x[4];
+    int y = trace.y[4];
+    EXPECT_EQ(getpixel(world_bitmap, x, y), 225);
+    pilot_debug_view = false;
+    run(1, [](int) { return std::pair{0, 0}; });
+    EXPECT_EQ(getpixel(world_bitmap, x, y), getpixel(background_bitmap, x, y));
+    match_pilots[0] = match_pilots[1] = pilot_player;
 }
