@@ -171,9 +171,12 @@ wait_for "a double click on the caption did not fold the note" 30 \
 xdotool mousemove --window "$note" "$caption_x" 8 click --repeat 2 --delay 80 1
 wait_for "a second double click did not unfold the note" 30 \
   'test "$(folded_height)" -eq "$SHOWN_HEIGHT"'
-# A drag on the caption still moves it (through the window manager).
-xdotool mousemove --window "$note" "$caption_x" 8 mousedown 1 \
-  mousemove_relative --sync 30 20 mousemove_relative --sync 10 10 mouseup 1
+# A drag on the caption still moves it (through the window manager). Paced
+# as a hand drags: the window manager takes the move over only after the
+# note has seen the pointer pass the drag distance, which a loaded machine
+# may not have done before an instant release.
+xdotool mousemove --window "$note" "$caption_x" 8 mousedown 1 sleep 0.3 \
+  mousemove_relative --sync 30 20 sleep 0.5 mousemove_relative --sync 10 10 sleep 0.5 mouseup 1
 moved() { eval "$(geometry "$note" | sed 's/^/MOVED_/')"; ((MOVED_X != SHOWN_X || MOVED_Y != SHOWN_Y)); }
 wait_for "a drag on the caption did not move the note" 30 moved
 
