@@ -109,16 +109,10 @@ bool NoteStore::LoadFromFile(const plat::FileSpec& path) {
         seenGood_ = false;
         return true;
     }
-    // An empty file holds no notes; it is not a damaged one.
-    if (ReadEmptyFile()) {
-        seenGood_ = true;
-        return true;
-    }
     // An empty file (made by hand, or by a tool that truncates before it
     // writes) holds no notes: nothing to keep aside or complain about.
-    std::uint64_t size = 0;
-    if (file.GetSize(&size) && size == 0) {
-        file.Close();
+    if (ReadEmptyFile()) {
+        seenGood_ = true;
         return true;
     }
     errors.Clear();

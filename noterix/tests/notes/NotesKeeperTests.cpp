@@ -243,19 +243,7 @@ TEST_F(NotesKeeperTest, AnEmptyFileIsAnEmptyStore) {
     ASSERT_TRUE(keeper.SaveNow());
     EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.unreadable-").empty());
     EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
-}
-
-TEST_F(NotesKeeperTest, AnEmptyNotesFileIsAnEmptyStore) {
-    NotFirstRun();
-    TestFolder::WriteFile(NotesPath(), "");
-    NotesKeeper keeper(user);
-    ASSERT_TRUE(keeper.StartUp());
-    EXPECT_TRUE(user.alerts.empty());
-    EXPECT_EQ(keeper.Store().Count(), 0u);
-    keeper.CreateNote().SetText(String("first"));
-    ASSERT_TRUE(keeper.SaveNow());
-    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.unreadable-").empty());
-    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#first"), std::string::npos);
+    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#new"), std::string::npos);
 }
 
 TEST_F(NotesKeeperTest, AFileThatCannotBeOpenedIsKeptAsideBeforeTheFirstSave) {
