@@ -44,6 +44,9 @@ enum : std::uint32_t {
     // With OwnCaption: the window draws a minimise button left of the close
     // box, and the caption's text stays clear of it.
     MinimiseBox = 0x10,
+    // With SizingBorder: the size grip lies over the client area's corner
+    // (on the control there) instead of in a strip of its own below them.
+    GripOverCorner = 0x20,
 };
 
 struct DialogTemplate {

@@ -164,6 +164,13 @@ TEST_F(Tray, ColourCommandsStoreTheTint) {
     auto& edit = static_cast<wkit::Recording_ControlImp&>(*window.Edit().Imp());
     ASSERT_TRUE(edit.backColour.has_value());
     EXPECT_EQ(*edit.backColour, (plat::Colour{255, 204, 255}));
+    // The whole window takes the colour, frame and caption too; without
+    // colours it is the theme's again.
+    const wkit::CaptionFrame& frame = *window.OwnImp()->Frame();
+    EXPECT_EQ(frame.FaceColour(), (plat::Colour{255, 204, 255}));
+    PinnetWindow::ApplyOptions(true, false);
+    EXPECT_FALSE(frame.FaceColour().has_value());
+    EXPECT_FALSE(edit.backColour.has_value());
 }
 
 TEST_F(Tray, TheCloseBoxAsksBeforeDeletingAndNoAsksAgainNextTime) {

@@ -201,7 +201,8 @@ TEST_F(QtBackend, EditBoxTextLineEndsNotificationsAndClaimedKeys) {
     EXPECT_TRUE(dialog.Exists()); // the edit box took the key; the dialog was not cancelled
 
     edit.ShowScrollBars(2, true);
-    EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // Shown when the text overflows.
+    EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_TRUE(edit.HasScrollBars(2));
     edit.ShowScrollBars(2, false);
     EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
