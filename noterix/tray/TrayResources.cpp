@@ -19,7 +19,7 @@ const char* const noteIcon[] = {
     ".byyyyyyyyyyyyb.", ".byyyyyyyyyyyyb.", ".byyyyyyyyyyyyb.", ".bbbbbbbbbbbbbb.",
     "................",
 };
-constexpr wkit::IconTemplate icon{IconNoterix, noteIcon};
+constexpr wkit::IconTemplate icon{IconNoterix, noteIcon, "org.noterix.Noterix"};
 
 constexpr Item trayItems[] = {
     {Item::Popup, "Tray", 0},

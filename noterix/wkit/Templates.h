@@ -78,6 +78,9 @@ struct MenuTemplate {
 struct IconTemplate {
     std::uint16_t id;
     const char* const* xpm; // an XPM image: header, colours, rows
+    // Larger drawings of the same icon among the program's resources, as
+    // "<drawings>-<size>.png"; none: the XPM image alone.
+    const char* drawings = nullptr;
 };
 
 // The program registers its templates at start-up; the library finds them

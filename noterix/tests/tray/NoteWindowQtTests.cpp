@@ -4,9 +4,11 @@
 #include "../wkit/WkitTestSupport.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
+#include "wkit/qt/Qt_TrayIcon.h"
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <algorithm>
 #include <cstdlib>
 
@@ -192,6 +194,19 @@ TEST_F(NoteWindowQt, ANoteOfTheDefaultWidthShowsItsCreationDateInFull) {
     // The widest digits in the last place: an elided caption never shows it.
     EXPECT_NE(caption("28/08/2026 00:00"), caption("28/08/2026 00:08"))
         << "the caption's last digit is cut off";
+}
+
+TEST_F(NoteWindowQt, TheIconHasADrawingOfItsOwnForEveryScale) {
+    QIcon icon;
+    ASSERT_TRUE(wkit::Qt_TrayIcon::IconPixmap(IconNoterix, icon));
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    }
+    // A 22-pixel tray slot on a screen scaled by two: 44 real pixels from a
+    // larger drawing (an icon is never enlarged, so the 16-pixel one alone
+    // would give 16).
+    EXPECT_EQ(icon.pixmap(QSize(22, 22), 2.0).width(), 44);
 }
 
 } // namespace
