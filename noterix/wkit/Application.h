@@ -34,6 +34,10 @@ public:
     virtual std::shared_ptr<Menu> BuildIconMenu(std::shared_ptr<Menu> menu,
                                                 std::uint32_t flags); // slot 10
     virtual void ReservedSlot11(); // slot 11: kept for the slot order, does nothing
+    // Whether a single left click with these modifiers does no more than
+    // show a menu, which a double click can withdraw: then it is shown at
+    // once instead of after the double-click interval (see IconClicks.h).
+    virtual bool SingleClickShowsMenu(std::uint32_t modifiers);
 
     static Application* Get();
     ApplicationImp* Imp() const { return imp_.get(); }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace wkit {
 
@@ -55,6 +56,12 @@ public:
     // Readies the toolkit's form of a menu that is likely to be shown soon,
     // so that showing it then is quick.
     virtual void PrepareMenu(const Menu&) {}
+    // Closes the menu being shown, if any: its TrackMenuAt returns 0.
+    virtual void DismissMenu() {}
+    // Where the left press was that closed the last menu shown, outside it;
+    // none when it closed otherwise. The press is the menu's, not the
+    // window's under it.
+    virtual std::optional<Point> ClosingPress() const { return std::nullopt; }
 };
 
 // What the desktop offers beside windows: the pointer, the screen, links,

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
     std::vector<Point> menuPlaces; // where each menu was shown, by which corner
     std::vector<MenuCorner> menuCorners;
     void PrepareMenu(const Menu& menu) override;
+    // The next menu shown without a scripted choice is closed by a left
+    // press here, outside it (once).
+    std::optional<Point> closingPress;
+    std::optional<Point> ClosingPress() const override { return lastClosingPress_; }
 
     void StartIdleTimer(std::uint32_t milliseconds) override {
         idleTimerStarts.push_back(milliseconds);
@@ -120,6 +125,7 @@ public:
 
 private:
     Application* application_ = nullptr;
+    std::optional<Point> lastClosingPress_;
     bool iconAdded_ = false;
     bool iconWanted_ = false;
     std::string wantedTip_;
