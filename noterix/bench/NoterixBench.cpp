@@ -471,6 +471,8 @@ public:
     // watching the folder costs while other files there change.
     double WakeUpsPerFolderChange(int changes) const {
         const fs::path folder = home_ / "Documents";
+        // xpad keeps its notes elsewhere: its home has no such folder yet.
+        fs::create_directories(folder);
         const std::map<std::string, long> before = ContextSwitches(pid_);
         for (int change = 0; change < changes; ++change) {
             std::ofstream(folder / ".elsewhere.tmp") << "change " << change << "\n";

@@ -273,6 +273,23 @@ void Application::InputArrived() {
     }
 }
 
+void Application::KeyTyped() {
+    InputArrived();
+    if (imp_) {
+        lastKeyAt_ = imp_->Milliseconds();
+    }
+}
+
+void Application::WaitForTypingPause() {
+    while (imp_ && lastKeyAt_) {
+        const std::uint64_t since = imp_->Milliseconds() - *lastKeyAt_;
+        if (since >= TypingPause) {
+            return;
+        }
+        imp_->RunFor(static_cast<std::uint32_t>(TypingPause - since));
+    }
+}
+
 void Application::ScheduleIdleWork() {
     InputArrived();
 }

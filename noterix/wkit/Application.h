@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wkit {
@@ -72,6 +73,12 @@ public:
     void IconActivated(IconActivation reason);
     void ClickTimerFired();
     void InputArrived();
+    // A key was pressed in one of the program's windows.
+    void KeyTyped();
+    // Until the keyboard has rested this long, nothing that takes it (a
+    // message) is shown: it would take keys meant for a note.
+    static constexpr std::uint32_t TypingPause = 1500;
+    void WaitForTypingPause();
     void IdleTimerFired();
     // The main dialog was destroyed: the icon goes and the loop ends.
     void MainWindowDestroyed();
@@ -118,6 +125,7 @@ protected:
     Window* mainWindow_ = nullptr;
 
 private:
+    std::optional<std::uint64_t> lastKeyAt_;
     bool RunIdleHandlers();
     void ShowIconMenu(std::uint32_t flags);
     // The icon menu of the template, loaded once; false when there is none.

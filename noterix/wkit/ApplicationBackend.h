@@ -123,6 +123,8 @@ public:
     virtual void StartClickTimer(std::uint32_t milliseconds) = 0;
     virtual void StopClickTimer() = 0;
     virtual std::uint64_t Milliseconds() const = 0;
+    // Runs the loop (a nested one) for this long, then returns.
+    virtual void RunFor(std::uint32_t milliseconds) = 0;
     // Calls back from the loop whenever the descriptor is readable, until
     // it is unwatched. False when the loop cannot watch it.
     virtual bool WatchReadable(int, std::function<void()>) { return false; }

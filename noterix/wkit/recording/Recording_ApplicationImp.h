@@ -105,6 +105,8 @@ public:
     std::uint32_t DoubleClickInterval() const override { return doubleClickInterval; }
     static constexpr std::uint32_t doubleClickInterval = 400;
     std::uint64_t Milliseconds() const override { return now; }
+    // Time passes with nothing happening.
+    void RunFor(std::uint32_t milliseconds) override { now += milliseconds; }
     bool WatchReadable(int descriptor, std::function<void()> readable) override {
         watched[descriptor] = std::move(readable);
         return true;
