@@ -12,6 +12,7 @@
 #include "rocket/direction_tables.h"
 #include "shots/shots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -77,6 +78,7 @@ struct Brain {
     int last_build = -1000;
     int heading = direction_up;
     ThrustMode mode = thrust_hover;
+    int plan_start = 0; // the frame the plan in hand was first chosen
     bool engaging = false;
     int aim_heading = -1;
     int error_x = 0; // this look's misjudgement of the other rocket
@@ -262,10 +264,10 @@ Goal choose_goal(int p) {
     // With a flag on each side, near enough to fight and in sight: a flag is
     // no use to a rocket shot down on its way, so it fights first. (Around
     // the one middle flag the fight comes anyway.)
-    bool close = other.health > 0 &&
-                 distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) <
-                     engage_range &&
-                 line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
+    bool close =
+        other.health > 0 &&
+        distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) < engage_range &&
+        line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
     if (close && !me.carrying && game_kind_for(base_count) == game_two_base) {
         return chase;
     }
@@ -295,7 +297,7 @@ struct Rollout {
 
 // One copy flown ahead by a plan, scored: lower is better.
 void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int heading,
-               ThrustMode mode, bool engaging, Rollout& out) {
+               ThrustMode mode, int commit, bool engaging, Rollout& out) {
     const PilotTraits& traits = pilot_traits(brain.level);
     Rocket copy = me;
     double penalty = 0.0;
@@ -303,9 +305,8 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
     std::uint32_t nearest = nav_unreachable;
     out.count = 0;
     for (int k = 0; k < traits.look_ahead_frames; ++k) {
-        int input = k < commit_frames ? plan_input(copy, heading, mode)
-                                      : plan_input(copy, engaging ? heading : direction_up,
-                                                   thrust_hover);
+        int input = k < commit ? plan_input(copy, heading, mode)
+                               : plan_input(copy, engaging ? heading : direction_up, thrust_hover);
         if (!predict_frame(copy, input)) {
             penalty += crash_penalty * (traits.look_ahead_frames - k);
             crashed = true;
@@ -332,9 +333,9 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
         double gap = distance(centre_x(copy), centre_y(copy), centre_x(other), centre_y(other));
         // The nose toward a heading that hits, or else toward the other
         // rocket; a landed rocket cannot turn to aim.
-        int aim = brain.aim_heading >= 0
-                      ? brain.aim_heading
-                      : heading_to(centre_x(copy), centre_y(copy), centre_x(other), centre_y(other));
+        int aim = brain.aim_heading >= 0 ? brain.aim_heading
+                                         : heading_to(centre_x(copy), centre_y(copy),
+                                                      centre_x(other), centre_y(other));
         penalty += 0.5 * std::fabs(gap - standoff) + 8.0 * speed +
                    25.0 * steps_between(copy.direction, aim) +
                    (copy.landed == rocket_landed ? landed_while_fighting : 0.0);
@@ -417,8 +418,13 @@ void look(Brain& brain, int p) {
     for (int heading = 0; heading < direction_count; heading += heading_stride) {
         for (int m = 0; m < thrust_mode_count; ++m) {
             auto mode = static_cast<ThrustMode>(m);
-            fly_ahead(brain, me, other, heading, mode, brain.engaging, trial);
-            if (heading == brain.heading && mode == brain.mode) {
+            // The plan in hand goes on where it stands: a plan is judged by
+            // what the pilot will do, not by a fresh start it never makes.
+            bool in_hand = heading == brain.heading && mode == brain.mode;
+            int commit = in_hand ? std::max(0, commit_frames - (brain.frame - brain.plan_start))
+                                 : commit_frames;
+            fly_ahead(brain, me, other, heading, mode, commit, brain.engaging, trial);
+            if (in_hand) {
                 trial.score -= keep_plan_bonus;
             }
             if (unsticking && trial.score < crash_penalty) {
@@ -432,6 +438,9 @@ void look(Brain& brain, int p) {
                 best_mode = mode;
             }
         }
+    }
+    if (best_heading != brain.heading || best_mode != brain.mode) {
+        brain.plan_start = brain.frame;
     }
     brain.heading = best_heading;
     brain.mode = best_mode;
@@ -488,7 +497,7 @@ int pilot_input(int p) {
     // Past the part of the plan it committed to, the pilot does what the
     // copies it flew ahead did: hovers until it looks again, upright on its
     // way, nose on the other rocket in a fight.
-    int input = brain.frame - brain.last_look < commit_frames
+    int input = brain.frame - brain.plan_start < commit_frames
                     ? plan_input(me, heading, brain.mode)
                     : plan_input(me, brain.engaging ? heading : direction_up, thrust_hover);
     if (shot_would_hit(me, other, brain.error_x, brain.error_y)) {
