@@ -466,6 +466,25 @@ public:
         return static_cast<double>(woken) * 60.0 / seconds;
     }
 
+    // Wake-ups for each file a sync tool puts into the notes folder beside
+    // the notes (a temporary renamed into place, once a second): what
+    // watching the folder costs while other files there change.
+    double WakeUpsPerFolderChange(int changes) const {
+        const fs::path folder = home_ / "Documents";
+        const std::map<std::string, long> before = ContextSwitches(pid_);
+        for (int change = 0; change < changes; ++change) {
+            std::ofstream(folder / ".elsewhere.tmp") << "change " << change << "\n";
+            fs::rename(folder / ".elsewhere.tmp", folder / "elsewhere.txt");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        long woken = 0;
+        for (const auto& [thread, count] : ContextSwitches(pid_)) {
+            const auto then = before.find(thread);
+            woken += count - (then != before.end() ? then->second : 0);
+        }
+        return static_cast<double>(woken) / changes;
+    }
+
     // From the click on the icon to the list of the notes on the screen; the
     // list is closed again with Escape. Negative when no list came.
     double ListTime() {
@@ -548,7 +567,7 @@ private:
 // A program's figures; negative where it could not be measured.
 struct Figures {
     double toIcon = -1, toFirstNote = -1, residentMiB = -1, ownMiB = -1;
-    double idleQuiet = -1, idleWithAutosave = -1;
+    double idleQuiet = -1, idleWithAutosave = -1, perFolderChange = -1;
     double listOfTen = -1, firstListOfMany = -1, listOfMany = -1, manyToIcon = -1;
 };
 
@@ -589,6 +608,10 @@ Figures Measure(const Peer& peer, const Screen& screen, xcb_window_t tray, const
             std::this_thread::sleep_until(shown + kIdleAfter);
             (quiet ? figures.idleQuiet : figures.idleWithAutosave) =
                 session.WakeUpsPerMinute(idleSeconds);
+            if (quiet) {
+                constexpr int folderChanges = 20;
+                figures.perFolderChange = session.WakeUpsPerFolderChange(folderChanges);
+            }
         }
         KeepLeast(figures.listOfTen, session.ListTime());
     }
@@ -743,6 +766,8 @@ int main(int argc, char** argv) {
          below(ours.idleQuiet, 2)},
         {"idle wake-ups/min, with autosave", ours.idleWithAutosave, theirs.idleWithAutosave, "",
          std::nullopt},
+        {"wake-ups per file changed in Documents", ours.perFolderChange, theirs.perFolderChange,
+         "<= 3", below(ours.perFolderChange, 3)},
         {"click to list of 10 notes, ms", ours.listOfTen, theirs.listOfTen, "", std::nullopt},
         {"click to list of 10000, first, ms", ours.firstListOfMany, theirs.firstListOfMany, "",
          std::nullopt},

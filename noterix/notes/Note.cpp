@@ -21,6 +21,10 @@ void Note::TakeTitleFrom(const plat::String& text) {
 }
 
 void Note::SetText(const plat::String& text) {
+    // The first change since the file: this text grows from the file's.
+    if (inFile_ != 0 && TextHash(text_) == inFile_) {
+        parent_ = inFile_;
+    }
     LoadText(text);
     modified_ = plat::Time::Now();
     dirty_ = true;
@@ -29,6 +33,11 @@ void Note::SetText(const plat::String& text) {
 void Note::LoadText(const plat::String& text) {
     text_ = text;
     TakeTitleFrom(text);
+}
+
+void Note::LoadText(plat::String&& text) {
+    TakeTitleFrom(text);
+    text_ = std::move(text);
 }
 
 void Note::SetPosition(std::int32_t x, std::int32_t y) {
@@ -90,4 +99,15 @@ plat::String Note::MenuTitle() const {
     cut.Trim();
     cut.Append("...");
     return cut;
+}
+
+std::uint64_t TextHash(const plat::String& text) {
+    // FNV-1a over the bytes.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const char* bytes = text.c_str();
+    for (std::size_t i = 0; i < text.Length(); ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
 }

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// A 64-bit hash of a note's text: what tells one version of it from another
+// without keeping the text twice.
+std::uint64_t TextHash(const plat::String& text);
+
 // One sticky note.
 class Note {
 public:
@@ -19,6 +23,8 @@ public:
     // The text as read from the notes file: the title follows it, but the
     // note is neither stamped as modified nor marked dirty.
     void LoadText(const plat::String& text);
+    // The same, taking the reader's buffer rather than copying a large text.
+    void LoadText(plat::String&& text);
     const plat::String& Title() const { return title_; }
 
     void SetPosition(std::int32_t x, std::int32_t y);
@@ -52,6 +58,17 @@ public:
 
     bool IsDirty() const { return dirty_; }
     void ClearDirty() { dirty_ = false; }
+    // Due in the next save, its stamps untouched.
+    void MarkDirty() { dirty_ = true; }
+
+    // Which text this one grew from: the hash of the text the note had in
+    // the notes file when its user began to change it (0 when unknown).
+    // Another copy sharing the file takes a text that grew from its own
+    // without calling it a conflict.
+    std::uint64_t ParentHash() const { return parent_; }
+    void SetParentHash(std::uint64_t parent) { parent_ = parent; }
+    // The text now is the one in the notes file (read, written or merged).
+    void MarkTextInFile() { inFile_ = TextHash(text_); }
 
     // Creates an identifier first when the note has none; false when it
     // still has none.
@@ -82,4 +99,6 @@ private:
     bool visible_ = false;
     bool folded_ = false;
     plat::Guid guid_;
+    std::uint64_t parent_ = 0;
+    std::uint64_t inFile_ = 0;
 };

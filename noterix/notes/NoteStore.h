@@ -25,8 +25,28 @@ public:
     // Gives the note back to the caller without destroying it.
     void Remove(Note* note);
     void Delete(Note* note);
+    // Destroys a note that is gone from the notes file as well, so that its
+    // going is nothing to save.
+    void Discard(Note* note);
+    // The note with this identifier, or null.
+    Note* Find(const plat::Guid& guid) const;
     bool HasGuid(const plat::Guid& guid);
+
+    // Notes the user deleted, by identifier and the hash of the text they
+    // had, written into the notes file so that another copy sharing it
+    // (through a sync tool) deletes them too. Older programs skip the lines.
+    struct Deleted {
+        plat::Guid guid;
+        std::uint64_t text = 0;
+    };
+    const std::vector<Deleted>& DeletedNotes() const { return deleted_; }
+    void AddDeleted(const Deleted& deleted);
+    void ForgetDeleted(const plat::Guid& guid);
+    static constexpr std::size_t DeletedKept = 256;
     bool IsModified() const;
+    // The store differs from its file other than by a note's changes (a
+    // note deleted here that the file still has).
+    void MarkChanged() { changed_ = true; }
 
     std::uint32_t FileVersionMajor() const { return versionMajor_; }
     std::uint32_t FileVersionMinor() const { return versionMinor_; }
@@ -42,6 +62,20 @@ public:
     // this store last read or wrote it: that version is kept aside first.
     bool SaveToFile(const plat::FileSpec& path, bool openNotesOnly,
                     std::span<Note* const> openNotes = {});
+    // Whether the file at path is another version than the one this store
+    // last read or wrote (false when it is the same, missing, or cannot be
+    // told).
+    bool IsChangedOnDisk(const plat::FileSpec& path) const;
+    // The version the other store read is the one this store has seen now
+    // (after merging it).
+    void TakeSeenVersion(const NoteStore& other);
+    // The file read last was there but empty.
+    bool ReadEmptyFile() const { return seenKnown_ && seen_.exists && seen_.size == 0; }
+    // Copies a file that could not be read aside, once; copy names the copy
+    // (empty when there was nothing to keep).
+    bool KeepUnreadable(const plat::FileSpec& path, plat::String& copy);
+    // Forgets every note (the store then reads another file).
+    void DeleteAll();
     // The name of the copy the last full save kept aside of a file changed
     // elsewhere, handed out once; false when there is none to tell of.
     bool TakeChangedCopy(plat::String& path);
@@ -52,6 +86,10 @@ public:
     static bool WriteNote(plat::File& file, Note& note);
     bool Read(plat::File& file);
 
+    // The previous good notes file, beside it: the notes file's name and
+    // this.
+    static constexpr const char* PreviousSuffix = ".previous";
+
     static constexpr std::uint32_t CurrentMajor = 1;
     static constexpr std::uint32_t CurrentMinor = 6;
 
@@ -59,18 +97,23 @@ private:
     // Copies a file this store could not read to a name of its own, once,
     // before anything replaces it.
     bool PreserveUnreadable(const plat::FileSpec& path);
+    // Keeps the file in place, when it is a good version this store read or
+    // wrote, as the previous notes file beside it.
+    void KeepPrevious(const plat::FileSpec& path);
     // Keeps the file at path aside if it is not the version last seen.
     bool KeepChangedVersion(const plat::FileSpec& path);
     // Copies the file to path + suffix + the time, in a name not yet taken.
     static bool CopyAside(const plat::FileSpec& path, const char* suffix, plat::String& copy);
     // What the file at path is now, as the version this store has seen.
     void RememberVersion(const plat::FileSpec& path);
-    static bool WriteNotes(plat::File& file, std::span<Note* const> notes);
+    bool WriteNotes(plat::File& file, std::span<Note* const> notes, bool withDeleted) const;
     void ClearModified();
+    void ParseDeleted(const plat::String& line);
     // Add for a note that cannot be in the store yet.
     void AppendNew(Note* note) { notes_.push_back(note); }
 
     std::vector<Note*> notes_;
+    std::vector<Deleted> deleted_; // oldest first
     bool changed_ = false;
     std::uint32_t versionMajor_ = 99;
     std::uint32_t versionMinor_ = 99;
@@ -79,5 +122,7 @@ private:
     bool seenKnown_ = false;
     plat::String seenPath_;
     plat::FileStamp seen_;
+    // The version seen was read whole or written by this store.
+    bool seenGood_ = false;
     plat::String changedCopy_;
 };

@@ -1,5 +1,7 @@
 #include "notes/NotesKeeper.h"
 
+#include <cstdio>
+
 #include "notes/ColourCycle.h"
 #include "notes/Resources.h"
 #include "plat/ErrorStack.h"
@@ -23,6 +25,10 @@ NotesKeeper::NotesKeeper(NotesUser& user) : user_(user) {
 
 NotesKeeper::~NotesKeeper() {
     StopAutosave();
+    watch_.Stop();
+    if (settleTimer_ != 0) {
+        plat::Timers::StopTimer(settleTimer_);
+    }
 }
 
 void NotesKeeper::Alert(std::uint16_t title, std::uint16_t text) {
@@ -34,6 +40,10 @@ void NotesKeeper::Alert(std::uint16_t title, std::uint16_t text) {
 void NotesKeeper::AlertText(std::uint16_t title, const plat::String& text) {
     plat::String titleText;
     plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
+    if (quiet_) {
+        std::fprintf(stderr, "Noterix: %s\n", text.c_str());
+        return;
+    }
     const DialogOpen open(*this);
     user_.Alert(titleText, text);
 }
@@ -41,6 +51,9 @@ void NotesKeeper::AlertText(std::uint16_t title, const plat::String& text) {
 bool NotesKeeper::Ask(std::uint16_t title, const plat::String& text) {
     plat::String titleText;
     plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
+    if (quiet_) {
+        return false;
+    }
     const DialogOpen open(*this);
     return user_.AskYesNo(titleText, text);
 }
@@ -57,12 +70,12 @@ bool NotesKeeper::TakeLock() {
         }
         plat::FileSpec lockPath(folder_);
         lockPath.Append(LockName);
-        lockResult_ = lock_.Acquire(lockPath.Path());
-        if (lockResult_ == InstanceLock::Result::Acquired) {
+        lockResult_ = lock_.Acquire(lockPath);
+        if (lockResult_ == plat::FileLock::Result::Acquired) {
             return true;
         }
     }
-    if (standingDown_ || lockResult_ == InstanceLock::Result::HeldElsewhere) {
+    if (standingDown_ || lockResult_ == plat::FileLock::Result::HeldElsewhere) {
         plat::ResourceID{plat::ResourceID::StringKind, StringLockedElsewhere}.LoadString(text);
         return errors.Push(plat::ErrAccessDenied, plat::SeverityError, text.c_str());
     }
@@ -127,12 +140,52 @@ bool NotesKeeper::GetNotesPath(plat::FileSpec& out) {
     return true;
 }
 
+void NotesKeeper::RecoverUnreadable(const plat::FileSpec& path) {
+    auto& errors = plat::ErrorStateStack::Get();
+    errors.Clear();
+    plat::String kept;
+    if (!TakeLock() || !store_.KeepUnreadable(path, kept) || kept.IsEmpty()) {
+        // Nowhere to keep it now: the first save keeps it aside instead.
+        errors.Clear();
+        Alert(StringLoadFailedTitle, StringLoadFailed);
+        return;
+    }
+    plat::String text;
+    const plat::FileSpec previous(path.Path() + NoteStore::PreviousSuffix);
+    NoteStore restored;
+    if (previous.Exists() == plat::FileSpec::IsFile && restored.LoadFromFile(previous) &&
+        restored.Count() > 0) {
+        // The previous file's notes replace what little could be read; the
+        // damaged file is safe beside it.
+        store_.DeleteAll();
+        Note* note = nullptr;
+        while (restored.GetAt(0, note)) {
+            restored.Remove(note);
+            note->MarkDirty();
+            store_.Add(note);
+        }
+        plat::ResourceID{plat::ResourceID::StringKind, StringRestoredPrevious}.FormatString(
+            text, kept.c_str(), previous.Path().c_str());
+    } else {
+        plat::ResourceID{plat::ResourceID::StringKind, StringKeptUnreadable}.FormatString(
+            text, kept.c_str());
+    }
+    errors.Clear();
+    AlertText(StringLoadFailedTitle, text);
+}
+
 bool NotesKeeper::LoadNotes() {
     plat::FileSpec path;
-    if (!GetNotesPath(path) || !store_.LoadFromFile(path)) {
+    if (!GetNotesPath(path)) {
         plat::ErrorStateStack::Get().Clear();
         Alert(StringLoadFailedTitle, StringLoadFailed);
         return false;
+    }
+    const bool read = store_.LoadFromFile(path);
+    if (read) {
+        versions_.RecordShared(store_);
+    } else {
+        RecoverUnreadable(path);
     }
     for (std::size_t i = 0; i < store_.Count(); ++i) {
         Note* note = nullptr;
@@ -140,7 +193,7 @@ bool NotesKeeper::LoadNotes() {
             user_.OpenNoteWindow(*note);
         }
     }
-    return true;
+    return read;
 }
 
 bool NotesKeeper::SaveNotes() {
@@ -149,21 +202,25 @@ bool NotesKeeper::SaveNotes() {
     if (!TakeLock() || !GetNotesPath(path)) {
         return false;
     }
+    // Someone else's version of the file is merged first, so that the save
+    // writes both sides' notes.
+    MergeChangedFile(path);
     if (!store_.SaveToFile(path, false)) {
         // A version kept aside before a failed save is still the file in
         // place too; the user hears of it once ours has replaced it.
         return false;
     }
+    versions_.RecordWritten(store_);
     TellOfChangedCopy();
     return true;
 }
 
 bool NotesKeeper::SaveNow() {
     if (SaveNotes()) {
+        lastFailureTold_.Empty();
         return true;
     }
-    plat::ErrorStateStack::Get().Clear();
-    Alert(StringProblemTitle, StringSaveFailed);
+    ReportSaveFailure(true);
     return false;
 }
 
@@ -172,9 +229,33 @@ void NotesKeeper::Autosave() {
         return; // the next tick comes soon enough
     }
     user_.CopyEditsIntoNotes();
-    if (store_.IsModified()) {
-        SaveNow();
+    if (!store_.IsModified()) {
+        return;
     }
+    if (SaveNotes()) {
+        lastFailureTold_.Empty();
+        return;
+    }
+    // Every minute the same alert would only be in the way: a failure is
+    // told again once its reason changes.
+    ReportSaveFailure(false);
+}
+
+void NotesKeeper::ReportSaveFailure(bool always) {
+    auto& errors = plat::ErrorStateStack::Get();
+    const plat::String reason = errors.Count() > 0 ? errors.Top().message : plat::String("");
+    errors.Clear();
+    if (!always && reason == lastFailureTold_) {
+        return;
+    }
+    lastFailureTold_ = reason;
+    plat::FileSpec path;
+    GetNotesPath(path);
+    errors.Clear();
+    plat::String text;
+    plat::ResourceID{plat::ResourceID::StringKind, StringSaveFailedKept}.FormatString(
+        text, path.Path().c_str(), reason.c_str());
+    AlertText(StringProblemTitle, text);
 }
 
 bool NotesKeeper::SaveOpenNotes() {
@@ -194,14 +275,13 @@ bool NotesKeeper::SaveOpenNotes() {
     return true;
 }
 
-Note* NotesKeeper::CreateNote() {
+Note& NotesKeeper::CreateNote() {
     auto* note = new Note;
     note->SetColour(NextNoteColour());
     plat::Guid guid;
     note->GetGuid(guid);
     store_.Add(note);
-    user_.OpenNoteWindow(*note);
-    return note;
+    return *note;
 }
 
 void NotesKeeper::StartAutosave(std::uint32_t milliseconds) {

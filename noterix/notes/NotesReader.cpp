@@ -111,6 +111,19 @@ void ParseGuid(const plat::String& line, Note& note) {
     }
 }
 
+// "based-on:" and 16 hexadecimal digits.
+void ParseParent(const plat::String& line, Note& note) {
+    plat::TextScanner scan(line);
+    std::uint32_t high = 0, low = 0;
+    if (!SkipPastColon(scan)) {
+        return;
+    }
+    scan.SkipSpace();
+    if (scan.ReadHex(high, 8) && scan.ReadHex(low, 8)) {
+        note.SetParentHash((static_cast<std::uint64_t>(high) << 32) | low);
+    }
+}
+
 std::uint32_t ParseLengthHint(const plat::String& line) {
     plat::TextScanner scan(line);
     std::uint32_t length = 0;
@@ -148,6 +161,8 @@ void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool
         }
     } else if (line.StartsWithNoCase("guid:")) {
         ParseGuid(line, note);
+    } else if (line.StartsWithNoCase("based-on:")) {
+        ParseParent(line, note);
     } else if (line.StartsWithNoCase("content-length:")) {
         // The hint sizes the whole text, so it counts only before the text
         // starts; later ones would make every line reallocate a megabyte.
@@ -175,6 +190,27 @@ void ParseVersion(const plat::String& header, std::uint32_t& major, std::uint32_
 }
 
 } // namespace
+
+void NoteStore::ParseDeleted(const plat::String& line) {
+    plat::TextScanner scan(line);
+    plat::String guid;
+    std::uint32_t high = 0, low = 0;
+    if (!SkipPastColon(scan)) {
+        return;
+    }
+    scan.SkipSpace();
+    if (!scan.ReadN(guid, 32)) {
+        return;
+    }
+    scan.SkipSpace();
+    if (!scan.ReadHex(high, 8) || !scan.ReadHex(low, 8)) {
+        return;
+    }
+    const plat::Guid id = GuidFromText(guid);
+    if (id.IsSet()) {
+        AddDeleted(Deleted{id, (static_cast<std::uint64_t>(high) << 32) | low});
+    }
+}
 
 bool NoteStore::Read(plat::File& file) {
     plat::String line;
@@ -204,8 +240,9 @@ bool NoteStore::Read(plat::File& file) {
     // text too.
     bool textStarted = false;
     auto finish = [&] {
-        open->LoadText(text);
+        open->LoadText(std::move(text));
         open->ClearDirty();
+        open->MarkTextInFile();
         AppendNew(open.release());
         text.Empty();
         textStarted = false;
@@ -228,7 +265,10 @@ bool NoteStore::Read(plat::File& file) {
                 finish();
             }
         } else if (!open) {
-            // Nothing outside a record means anything.
+            // Outside a record only the deleted notes mean anything.
+            if (line.StartsWithNoCase("deleted-note:")) {
+                ParseDeleted(line);
+            }
         } else if (line[0] == '#') {
             if (textStarted) {
                 text.Append("\r\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plat/FileSpec.h"
 #include "plat/String.h"
 
 #include <vector>
@@ -14,9 +15,18 @@ public:
     // Every open note window copies its edits into its note.
     virtual void CopyEditsIntoNotes() = 0;
     virtual void OpenNoteWindow(Note& note) = 0;
+    // A note took another side's text or look: its window follows (shows
+    // the new text and place, opens or closes with the note's shown flag).
+    virtual void NoteChangedElsewhere(Note&) {}
+    // A note deleted elsewhere is about to go: its window, if open, closes
+    // without asking.
+    virtual void NoteRemovedElsewhere(Note&) {}
     // The notes of the open note windows, in window-list order.
     virtual std::vector<Note*> OpenNotes() = 0;
     virtual void Alert(const plat::String& title, const plat::String& text) = 0;
     // True for "Yes".
     virtual bool AskYesNo(const plat::String& title, const plat::String& text) = 0;
+    // Another copy of the program has the notes: hand it this start's
+    // request. False when it could not be reached.
+    virtual bool HandToRunningCopy(const plat::FileSpec& channel) = 0;
 };

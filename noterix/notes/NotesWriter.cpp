@@ -79,6 +79,12 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
             return false;
         }
     }
+    if (note.ParentHash() != 0) {
+        line.Format("based-on: %016llx", static_cast<unsigned long long>(note.ParentHash()));
+        if (!file.WriteLine(line)) {
+            return false;
+        }
+    }
     // Fetching the text stamps the access time; the stamp written above is
     // the previous one, and the next save writes this one.
     const plat::String text = note.GetText();
@@ -88,12 +94,22 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
            file.WriteLine("[end:note]");
 }
 
-bool NoteStore::WriteNotes(plat::File& file, std::span<Note* const> notes) {
+bool NoteStore::WriteNotes(plat::File& file, std::span<Note* const> notes, bool withDeleted) const {
     plat::String header;
     header.Format("!Noterix: %d.%.2d", static_cast<int>(CurrentMajor),
                   static_cast<int>(CurrentMinor));
     if (!file.WriteLine(header)) {
         return false;
+    }
+    // Before the first record, where every reader skips what it does not
+    // know.
+    for (const Deleted& deleted : withDeleted ? deleted_ : std::vector<Deleted>{}) {
+        plat::String line;
+        line.Format("deleted-note: %s %016llx", GuidToText(deleted.guid).c_str(),
+                    static_cast<unsigned long long>(deleted.text));
+        if (!file.WriteLine(line)) {
+            return false;
+        }
     }
     for (Note* note : notes) {
         if (!WriteNote(file, *note)) {
@@ -106,12 +122,13 @@ bool NoteStore::WriteNotes(plat::File& file, std::span<Note* const> notes) {
 void NoteStore::ClearModified() {
     for (Note* note : notes_) {
         note->ClearDirty();
+        note->MarkTextInFile();
     }
     changed_ = false;
 }
 
 bool NoteStore::WriteAll(plat::File& file) {
-    if (!WriteNotes(file, notes_)) {
+    if (!WriteNotes(file, notes_, true)) {
         return false;
     }
     ClearModified();
@@ -119,5 +136,5 @@ bool NoteStore::WriteAll(plat::File& file) {
 }
 
 bool NoteStore::WriteOpen(plat::File& file, std::span<Note* const> openNotes) {
-    return WriteNotes(file, openNotes);
+    return WriteNotes(file, openNotes, false);
 }

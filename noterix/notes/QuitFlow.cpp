@@ -31,6 +31,7 @@ bool NotesKeeper::AskAboutFailedSave(const plat::ErrorInfo& error) {
 void NotesKeeper::Quit() {
     auto& errors = plat::ErrorStateStack::Get();
     StopAutosave();
+    watch_.Stop();
     if (standingDown_) {
         return; // the notes are another copy's to save
     }

@@ -31,7 +31,13 @@ constexpr StringEntry strings[] = {
     {StringAlreadyRunning, "Noterix is already running and looking after your notes.  This copy will close so that the two cannot overwrite each other's changes."},
     {StringCannotLock, "The notes could not be saved because Noterix could not lock its notes folder (reason: %s)."},
     {StringLockedElsewhere, "The notes could not be saved because another copy of Noterix is looking after them."},
+    {StringSaveFailedKept, "The notes could not be saved to \"%s\".\n\n%s\n\nNothing is lost: the notes are kept while Noterix runs, and saving is tried again every minute."},
+    {StringRecovered, "When Noterix was last ended it could not save the notes to their file, so it kept them in \"%s\". Open that file to get them back."},
+    {StringRecoveryFailed, "Noterix could not save the notes at its end (%s) and could not keep them elsewhere either."},
     {StringChangedElsewhere, "The notes file was changed by another program since Noterix last read or saved it.  That version has been kept as \"%s\" so that nothing is lost, and your notes have been saved in its place."},
+    {StringChangedElsewhereMark, " (changed elsewhere)"},
+    {StringRestoredPrevious, "The notes file could not be read; it has been kept as \"%s\".  The notes of the save before it have been restored from \"%s\"."},
+    {StringKeptUnreadable, "The notes file could not be read; it has been kept as \"%s\" so that nothing is lost."},
 };
 // clang-format on
 

@@ -22,6 +22,12 @@ enum StringId : std::uint16_t {
     StringCannotLock = 121,
     StringLockedElsewhere = 122,
     StringChangedElsewhere = 123,
+    StringSaveFailedKept = 124,
+    StringRecovered = 125,
+    StringRecoveryFailed = 126,
+    StringChangedElsewhereMark = 130,
+    StringRestoredPrevious = 131,
+    StringKeptUnreadable = 132,
 };
 
 enum TextId : std::uint16_t {

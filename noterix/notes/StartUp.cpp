@@ -3,7 +3,7 @@
 #include "notes/NotesKeeper.h"
 #include "notes/Resources.h"
 #include "plat/ErrorStack.h"
-#include "plat/FileSpecImp.h"
+#include "plat/FileSpec.h"
 #include "plat/Preferences.h"
 #include "wkit/ResourceFile.h"
 
@@ -18,10 +18,12 @@ bool NotesKeeper::ClaimNotes() {
     // anything.
     if (TakeLock()) {
         RemoveStaleTemporaries();
-    } else if (lockResult_ == InstanceLock::Result::HeldElsewhere) {
+    } else if (lockResult_ == plat::FileLock::Result::HeldElsewhere) {
         standingDown_ = true;
         errors.Clear();
-        Alert(StringProblemTitle, StringAlreadyRunning);
+        if (!user_.HandToRunningCopy(ChannelPath())) {
+            Alert(StringProblemTitle, StringAlreadyRunning);
+        }
         return false;
     } else {
         errors.Clear(); // no folder, or no lock to be had: the saves will say so
@@ -34,6 +36,7 @@ bool NotesKeeper::StartUp() {
         return false;
     }
     LoadNotes();
+    TellOfRecoveries();
     if (store_.IsFileOlderThanCurrent()) {
         LoadDefaultNote(TextVersionHistory);
     }
@@ -42,14 +45,37 @@ bool NotesKeeper::StartUp() {
         LoadDefaultNote(TextHowToUse);
         preferences.SetBool("System.FirstRun", false);
     }
+    WatchNotesFolder();
     return true;
+}
+
+plat::FileSpec NotesKeeper::ChannelPath() {
+    if (folder_.Path().IsEmpty()) {
+        FindFolder();
+    }
+    const plat::String& folder = folder_.Path();
+    plat::FileSpec runtime;
+    if (runtime.SetToRuntimeFolder()) {
+        // One channel for each notes folder, as there is one lock.
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the folder's path
+        for (std::size_t i = 0; i < folder.Length(); ++i) {
+            hash = (hash ^ static_cast<unsigned char>(folder[i])) * 1099511628211ull;
+        }
+        plat::String name;
+        name.Format("noterix-%016llx.socket", static_cast<unsigned long long>(hash));
+        runtime.Append(name.c_str());
+        return runtime;
+    }
+    plat::FileSpec beside(folder_);
+    beside.Append(ChannelName);
+    return beside;
 }
 
 void NotesKeeper::RemoveStaleTemporaries() {
     for (const char* name : {NotesName, OldNotesName, OpenNotesName}) {
         plat::FileSpec path(folder_);
         path.Append(name);
-        plat::FileSpecImp::Get().RemoveStaleTemporaries(path.Path());
+        path.RemoveStaleTemporaries();
     }
 }
 

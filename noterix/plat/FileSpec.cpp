@@ -2,7 +2,6 @@
 
 #include "plat/ErrorStack.h"
 #include "plat/FileSpecImp.h"
-#include "plat/linux/Linux_FileSpecImp.h"
 
 #include <cctype>
 
@@ -14,8 +13,7 @@ String programFolderOverride;
 } // namespace
 
 FileSpecImp& FileSpecImp::Get() {
-    static Linux_FileSpecImp system;
-    return installed ? *installed : system;
+    return installed ? *installed : System();
 }
 
 void FileSpecImp::Install(FileSpecImp* imp) {
@@ -71,6 +69,26 @@ bool FileSpec::MoveTo(const FileSpec& destination) const {
     return FileSpecImp::Get().Move(path_, destination.path_);
 }
 
+bool FileSpec::CopyAside(const FileSpec& copy) const {
+    return FileSpecImp::Get().CopyAside(path_, copy.path_);
+}
+
+bool FileSpec::ReplaceCopy(const FileSpec& copy) const {
+    return FileSpecImp::Get().ReplaceWithCopy(path_, copy.path_);
+}
+
+bool FileSpec::ListFiles(std::vector<String>& names) const {
+    return FileSpecImp::Get().ListFiles(path_, names);
+}
+
+void FileSpec::RemoveStaleTemporaries() const {
+    FileSpecImp::Get().RemoveStaleTemporaries(path_);
+}
+
+bool FileSpec::Stamp(FileStamp& out) const {
+    return FileSpecImp::Get().Stamp(path_, out);
+}
+
 bool FileSpec::SetToDocumentsFolder() {
     String folder;
     if (!FileSpecImp::Get().DocumentsFolder(folder)) {
@@ -91,6 +109,28 @@ bool FileSpec::SetToProgramFolder() {
     }
     path_ = folder;
     return true;
+}
+
+bool FileSpec::SetToRuntimeFolder() {
+    String folder;
+    if (!FileSpecImp::Get().RuntimeFolder(folder)) {
+        return false;
+    }
+    path_ = folder;
+    return true;
+}
+
+bool FileSpec::SetToStateFolder() {
+    String folder;
+    if (!FileSpecImp::Get().StateFolder(folder)) {
+        return false;
+    }
+    path_ = folder;
+    return true;
+}
+
+bool FileSpec::MakeFolder(const FileSpec& folder) {
+    return FileSpecImp::Get().MakeFolder(folder.path_);
 }
 
 void FileSpec::SetProgramFolderOverride(const char* folder) {

@@ -1,24 +1,13 @@
 #pragma once
 
+#include "plat/FileStamp.h"
 #include "plat/String.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace plat {
-
-// What tells one version of a file from another: a rewrite in place changes
-// its size or modification time, a replacement its inode.
-struct FileStamp {
-    bool exists = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
 
 // The operating system's side of files and paths. Operations that report
 // through the error stack say so; the others hand back an errno value for
@@ -35,6 +24,15 @@ public:
     virtual bool DocumentsFolder(String& out) = 0;
     // The folder holding the running program (pushes 4).
     virtual bool ProgramFolder(String& out) = 0;
+    // The user's private folder for sockets and the like, which lives as
+    // long as the session ($XDG_RUNTIME_DIR); false when there is none.
+    virtual bool RuntimeFolder(String&) { return false; }
+    // The user's folder for state worth keeping across sessions but not
+    // worth backing up ($XDG_STATE_HOME), created when missing; false when
+    // it cannot be had.
+    virtual bool StateFolder(String&) { return false; }
+    // Makes a folder private to the user, and the folders above it.
+    virtual bool MakeFolder(const String&) { return false; }
 
     // fopen with its mode letters; files it creates are private to the user.
     virtual std::FILE* OpenStream(const String& path, const char* mode, int& error) = 0;
@@ -60,6 +58,11 @@ public:
     virtual bool Stamp(const String& path, FileStamp& out) = 0;
     // Makes "to" a copy of "from"; never replaces "to" (pushes on failure).
     virtual bool CopyAside(const String& from, const String& to) = 0;
+    // The names of the plain files in a folder (pushes on failure).
+    virtual bool ListFiles(const String& folder, std::vector<String>& names) = 0;
+    // Makes "to" a copy of "from", replacing what "to" held (pushes on
+    // failure; "to" may then be gone).
+    virtual bool ReplaceWithCopy(const String& from, const String& to) = 0;
     // An exclusive advisory lock on a lock file; returns a handle >= 0, or -1
     // with errno in error (EWOULDBLOCK when someone else holds it).
     virtual int Lock(const String& path, int& error) = 0;
@@ -68,6 +71,8 @@ public:
     static FileSpecImp& Get();
     // Installs another implementation (not owned); null restores the system's.
     static void Install(FileSpecImp* imp);
+    // The operating system's implementation, defined by the back-end folder.
+    static FileSpecImp& System();
 };
 
 } // namespace plat

@@ -1,7 +1,5 @@
 #include "plat/Guid.h"
 
-#include "plat/linux/Linux_GuidImp.h"
-
 #include <algorithm>
 
 namespace plat {
@@ -24,8 +22,7 @@ bool Guid::Create() {
 }
 
 GuidImp& GuidImp::Get() {
-    static Linux_GuidImp system;
-    return installed ? *installed : system;
+    return installed ? *installed : System();
 }
 
 void GuidImp::Install(GuidImp* generator) {

@@ -33,6 +33,8 @@ public:
     virtual bool Generate(std::array<std::uint8_t, 16>& out) = 0;
 
     static GuidImp& Get();
+    // The operating system's generator, defined by the back-end folder.
+    static GuidImp& System();
     // Installs a different generator (not owned); null restores the default.
     static void Install(GuidImp* generator);
 };

@@ -1,7 +1,5 @@
 #include "plat/Preferences.h"
 
-#include "plat/linux/Linux_PreferencesImp.h"
-
 namespace plat {
 
 namespace {
@@ -44,7 +42,7 @@ String Preferences::SectionOf(const TreeNode& node) {
 
 PreferencesImp* Preferences::ImpOf(TreeNode& node) {
     if (node.Imp() == nullptr) {
-        node.SetImp(factory ? factory(node) : std::make_unique<Linux_PreferencesImp>(node));
+        node.SetImp(factory ? factory(node) : SystemImp(node));
     }
     return node.Imp();
 }

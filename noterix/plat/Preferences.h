@@ -21,6 +21,8 @@ public:
     // Chooses the storage for nodes made from now on; null restores the
     // key file. Call Flush first so that every node gets the new storage.
     static void SetImpFactory(ImpFactory factory);
+    // The operating system's storage for a node, defined by the back-end folder.
+    static std::unique_ptr<PreferencesImp> SystemImp(TreeNode& node);
 
     bool GetBool(const char* key, bool defaultValue);
     bool ReadBool(const char* key, bool& value);

@@ -26,6 +26,9 @@ public:
 
     int Exists(const plat::String& p) override { return real_.Exists(p); }
     bool Move(const plat::String& a, const plat::String& b) override { return real_.Move(a, b); }
+    bool RuntimeFolder(plat::String& out) override { return real_.RuntimeFolder(out); }
+    bool StateFolder(plat::String& out) override { return real_.StateFolder(out); }
+    bool MakeFolder(const plat::String& path) override { return real_.MakeFolder(path); }
     bool DocumentsFolder(plat::String& out) override {
         if (missingDocuments > 0) {
             --missingDocuments;
@@ -84,6 +87,12 @@ public:
     bool Stamp(const plat::String& p, plat::FileStamp& out) override { return real_.Stamp(p, out); }
     bool CopyAside(const plat::String& a, const plat::String& b) override {
         return real_.CopyAside(a, b);
+    }
+    bool ListFiles(const plat::String& f, std::vector<plat::String>& n) override {
+        return real_.ListFiles(f, n);
+    }
+    bool ReplaceWithCopy(const plat::String& a, const plat::String& b) override {
+        return real_.ReplaceWithCopy(a, b);
     }
     int Lock(const plat::String& p, int& e) override {
         if (refusedLocks > 0) {

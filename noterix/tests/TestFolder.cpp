@@ -60,11 +60,16 @@ ScopedHome::ScopedHome(const std::string& home) {
     oldConfig_ = c ? c : "";
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    const char* s = std::getenv("XDG_STATE_HOME");
+    hadState_ = s != nullptr;
+    oldState_ = s ? s : "";
+    ::setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
 }
 
 ScopedHome::~ScopedHome() {
     Restore("HOME", hadHome_, oldHome_);
     Restore("XDG_CONFIG_HOME", hadConfig_, oldConfig_);
+    Restore("XDG_STATE_HOME", hadState_, oldState_);
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* zone) {

@@ -49,6 +49,14 @@ bool OptionsDialog::OnCancel() {
     return true;
 }
 
+bool OptionsDialog::OnClose() {
+    for (wkit::AutoPrefCheckBox* box : {&askDelete_, &scrollBars_, &colours_, &onTop_}) {
+        box->Revert();
+    }
+    Hide();
+    return true;
+}
+
 AboutDialog::AboutDialog() : Dialog(DialogAbout, nullptr) {}
 
 bool AboutDialog::IsOpen() {

@@ -10,6 +10,9 @@ public:
     bool OnInitDialog() override;
     bool OnOK() override;
     bool OnCancel() override;
+    // The close box and the window manager's close (Alt+F4) put the options
+    // away unchanged.
+    bool OnClose() override;
 
 private:
     wkit::AutoPrefCheckBox askDelete_;

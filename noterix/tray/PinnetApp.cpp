@@ -12,12 +12,16 @@
 #include "wkit/ErrorReporter.h"
 #include "wkit/MsgDialog.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 // A left press arms the left button; its release then shows the notes list.
 bool leftArmed = false;
+
+// How long a later start waits for the running copy's answer.
+constexpr int handOverMilliseconds = 5000;
 
 const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnExit>(CommandExit),
@@ -29,6 +33,7 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnSaveNow>(CommandSaveNow),
     wkit::OnCommandEntry<&PinnetApp::OnSaveOpenNotes>(CommandSaveOpenNotes),
     wkit::OnCommandEntry<&PinnetApp::OnAbout>(CommandAbout),
+    wkit::OnCommandEntry<&PinnetApp::OnShowAndRaise>(CommandShowAndRaise),
     wkit::EndOfCommands(),
 };
 
@@ -75,15 +80,89 @@ bool PinnetApp::OnStart() {
     }
     std::srand(static_cast<unsigned>(plat::Time::Now().Seconds()));
     keeper_.StartAutosave(AutosavePeriod(std::getenv("NOTERIX_AUTOSAVE_MS")));
+    ServeLaterStarts();
     ScheduleIdleWork();
+    if (requestGiven_) {
+        OnCommand(request_->command);
+    }
+    return true;
+}
+
+void PinnetApp::SetStartRequest(const StartRequest& request, bool given) {
+    request_ = &request;
+    requestGiven_ = given;
+}
+
+bool PinnetApp::HandToRunningCopy(const plat::FileSpec& channel) {
+    plat::String answer;
+    if (!plat::CommandChannel::Send(channel, plat::String(request_->word), answer,
+                                    handOverMilliseconds)) {
+        return false;
+    }
+    if (!(answer == "ok")) {
+        std::fprintf(stderr, "Noterix: the running copy answered: %s\n", answer.c_str());
+    }
+    return true;
+}
+
+void PinnetApp::ServeLaterStarts() {
+    const plat::FileSpec path = keeper_.ChannelPath();
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    if (!channel_.Listen(path)) {
+        // Later starts then say that this copy is running, as they always did.
+        std::fprintf(stderr, "Noterix: later starts cannot reach this copy at %s: %s\n",
+                     path.Path().c_str(), errors.Top().message.c_str());
+        errors.DropNewerThan(before);
+        return;
+    }
+    WatchReadable(channel_.Descriptor(), [this] {
+        std::int32_t command = 0;
+        channel_.Serve([&](const plat::String& word) { return AnswerRequest(word, command); });
+        // Answered first: a quit must not leave the other start waiting.
+        if (command != 0) {
+            OnCommand(command);
+        }
+    });
+}
+
+void PinnetApp::StopServing() {
+    if (channel_.IsListening()) {
+        Unwatch(channel_.Descriptor());
+        channel_.Close();
+    }
+}
+
+plat::String PinnetApp::AnswerRequest(const plat::String& word, std::int32_t& command) {
+    const StartRequest* request = RequestOfWord(word.c_str());
+    if (request == nullptr) {
+        return plat::String("unknown request");
+    }
+    command = request == &StartRequests()[0] ? CommandShowAndRaise : request->command;
+    return plat::String("ok");
+}
+
+bool PinnetApp::OnShowAndRaise() {
+    OnShowAll();
+    PinnetWindow::RaiseAll();
     return true;
 }
 
 void PinnetApp::OnQuit() {
-    keeper_.Quit();
+    StopServing();
+    if (EndingQuietly()) {
+        keeper_.EndQuietly();
+    } else {
+        keeper_.Quit();
+    }
 }
 
 wkit::IconAction PinnetApp::ClassifyIconClick(std::uint32_t flags) {
+    // A middle click makes a note: what a StatusNotifierItem panel offers
+    // where the protocol has no double click.
+    if ((flags & wkit::IconMiddle) != 0) {
+        return (flags & wkit::IconUp) != 0 ? wkit::IconDefaultCommand : wkit::IconNothing;
+    }
     const bool left = (flags & wkit::IconLeft) != 0;
     if (!left || (flags & wkit::IconShift) != 0) {
         return wkit::BaseIconPolicy(flags);
@@ -182,11 +261,9 @@ bool PinnetApp::OnExit() {
 }
 
 bool PinnetApp::OnNewNote() {
-    if (Note* note = keeper_.CreateNote()) {
-        if (PinnetWindow* window = PinnetWindow::Find(*note)) {
-            window->Activate();
-            window->Edit().SetFocus();
-        }
+    if (PinnetWindow* window = PinnetWindow::Open(keeper_.CreateNote(), false)) {
+        window->Activate();
+        window->Edit().SetFocus();
     }
     return true;
 }
@@ -239,6 +316,25 @@ void PinnetApp::CopyEditsIntoNotes() {
 
 void PinnetApp::OpenNoteWindow(Note& note) {
     PinnetWindow::Open(note, false);
+}
+
+void PinnetApp::NoteChangedElsewhere(Note& note) {
+    PinnetWindow* window = PinnetWindow::Find(note);
+    if (!note.IsVisible()) {
+        if (window != nullptr) {
+            window->Close(false);
+        }
+    } else if (window != nullptr) {
+        window->ShowNoteAgain();
+    } else {
+        PinnetWindow::Open(note, false);
+    }
+}
+
+void PinnetApp::NoteRemovedElsewhere(Note& note) {
+    if (PinnetWindow* window = PinnetWindow::Find(note)) {
+        window->Close(false);
+    }
 }
 
 std::vector<Note*> PinnetApp::OpenNotes() {

@@ -2,6 +2,8 @@
 
 #include "notes/NotesKeeper.h"
 #include "notes/NotesUser.h"
+#include "plat/CommandChannel.h"
+#include "tray/StartRequests.h"
 #include "wkit/Application.h"
 
 // The program: an icon in the notification area, the notes behind it, and
@@ -23,9 +25,21 @@ public:
     // NotesUser: what the notes keeper asks of the windows and the user.
     void CopyEditsIntoNotes() override;
     void OpenNoteWindow(Note& note) override;
+    void NoteChangedElsewhere(Note& note) override;
+    void NoteRemovedElsewhere(Note& note) override;
     std::vector<Note*> OpenNotes() override;
     void Alert(const plat::String& title, const plat::String& text) override;
     bool AskYesNo(const plat::String& title, const plat::String& text) override;
+    bool HandToRunningCopy(const plat::FileSpec& channel) override;
+
+    // What this start asks for: a plain start shows the notes, an option of
+    // the command line names another request. Done here when this copy
+    // looks after the notes, or handed to the copy that does.
+    void SetStartRequest(const StartRequest& request, bool given);
+    // Takes the requests of later starts; the answer to one.
+    void ServeLaterStarts();
+    void StopServing();
+    plat::String AnswerRequest(const plat::String& word, std::int32_t& command);
 
     NotesKeeper& Keeper() { return keeper_; }
 
@@ -38,6 +52,8 @@ public:
     bool OnSaveNow();
     bool OnSaveOpenNotes();
     bool OnAbout();
+    // Every note shown and brought forward: what a plain second start asks.
+    bool OnShowAndRaise();
 
     const wkit::CommandMap* GetCommandMap() const override { return &commandMap; }
     static const wkit::CommandMap commandMap;
@@ -58,6 +74,9 @@ private:
     };
 
     NotesKeeper keeper_;
+    plat::CommandChannel channel_;
+    const StartRequest* request_ = &StartRequests()[0];
+    bool requestGiven_ = false;
     MenuWarmer menuWarmer_{*this};
     std::int32_t showPosition_ = -1;
     bool showPresent_ = true;

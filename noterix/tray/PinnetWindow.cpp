@@ -7,6 +7,7 @@
 #include "tray/TrayResources.h"
 #include "tray/Windows1252.h"
 #include "wkit/Application.h"
+#include "wkit/Desktop.h"
 #include "wkit/GC.h"
 #include "wkit/MsgDialog.h"
 
@@ -38,10 +39,6 @@ const wkit::CommandEntry entries[] = {
     wkit::EndOfCommands(),
 };
 
-wkit::ApplicationImp* Backend() {
-    return wkit::ApplicationImp::Current();
-}
-
 } // namespace
 
 const wkit::CommandMap PinnetWindow::commandMap = {&wkit::Dialog::commandMap, entries};
@@ -59,7 +56,9 @@ bool NoteEditBox::OnKeyDown(std::int32_t key, std::uint32_t) {
 }
 
 PinnetWindow::PinnetWindow(Note& note, bool animate)
-    : Dialog(DialogNote, nullptr), edit_(*this), note_(&note), animate_(animate) {
+    : Dialog(DialogNote, nullptr), edit_(*this), note_(&note),
+      minimise_([this](bool capture) { CaptureMouse(capture); }, [this] { Invalidate(); }),
+      animate_(animate) {
     OpenWindows().push_back(this);
 }
 
@@ -93,8 +92,8 @@ PinnetWindow* PinnetWindow::Open(Note& note, bool animate) {
         return nullptr;
     }
     note.SetVisible(true);
-    window->Imp()->SetMinimumClientSize(std::max(NarrowestWidth, window->MinimumWidth()),
-                                        window->MinimumHeight());
+    window->SetMinimumClientSize(std::max(NarrowestWidth, window->MinimumWidth()),
+                                 window->MinimumHeight());
     // The window lives until it is closed; the list and the closed list own it.
     return window.release();
 }
@@ -133,6 +132,12 @@ void PinnetWindow::HideAll() {
     }
 }
 
+void PinnetWindow::RaiseAll() {
+    for (PinnetWindow* window : OpenWindows()) {
+        window->Activate();
+    }
+}
+
 void PinnetWindow::ApplyOptions(bool scrollBars, bool colours) {
     for (PinnetWindow* window : OpenWindows()) {
         window->edit_.ShowScrollBars(2, scrollBars);
@@ -166,7 +171,7 @@ plat::Colour PinnetWindow::BaseColour(std::int32_t command) {
 }
 
 void PinnetWindow::Place() {
-    const wkit::Rect work = Backend()->WorkArea();
+    const wkit::Rect work = wkit::Desktop::WorkArea();
     std::int32_t width = std::max(note_->Width(), NarrowestWidth);
     std::int32_t height = std::max(note_->Height(), 40);
     width = std::min(width, work.Width());
@@ -176,7 +181,7 @@ void PinnetWindow::Place() {
         const std::int32_t y = (work.top + work.bottom) / 2 - height / 2 + std::rand() % 300 - 150;
         note_->SetPosition(x, y);
     }
-    Imp()->SetClientSize(width, height);
+    SetClientSize(width, height);
     // A note saved on a screen that is gone still opens where it can be seen.
     const wkit::Rect window = GetWindowRect();
     const std::int32_t x =
@@ -257,6 +262,23 @@ void PinnetWindow::Sync() {
     changed_ = false;
 }
 
+void PinnetWindow::ShowNoteAgain() {
+    if (note_ == nullptr) {
+        return;
+    }
+    if (!folded_) {
+        Place();
+    }
+    ApplyColour(plat::Preferences::Get().GetBool("UI.ShowNoteColours", true));
+    // Only a new text replaces the edit box's: a note merely moved elsewhere
+    // keeps its caret and selection, as someone may be typing into it.
+    const plat::String& stored = note_->PeekText();
+    if (!((IsValidUtf8(stored) ? stored : Windows1252ToUtf8(stored)) == shownText_)) {
+        ShowText();
+    }
+    changed_ = false;
+}
+
 void PinnetWindow::Close(bool deleteNote) {
     Sync();
     if (note_ == nullptr) {
@@ -334,16 +356,16 @@ void PinnetWindow::ToggleFold() {
         edit_.Enable(false);
         edit_.Hide();
         ShowControl(wkit::SizeGripId, false);
-        Imp()->SetMinimumClientSize(NarrowestWidth, 0);
-        Imp()->SetClientSize(GetClientRect().Width(), 0);
+        SetMinimumClientSize(NarrowestWidth, 0);
+        SetClientSize(GetClientRect().Width(), 0);
         if (note_ != nullptr) {
             SetText(note_->MenuTitle());
             note_->SetFolded(true);
         }
     } else {
         folded_ = false;
-        Imp()->SetMinimumClientSize(std::max(NarrowestWidth, Dialog::MinimumWidth()),
-                                    Dialog::MinimumHeight());
+        SetMinimumClientSize(std::max(NarrowestWidth, Dialog::MinimumWidth()),
+                             Dialog::MinimumHeight());
         window.bottom = window.top + unfoldedWindowHeight_;
         SetWindowRect(window);
         edit_.Enable(true);
@@ -381,7 +403,7 @@ bool PinnetWindow::SetColour(std::int32_t command) {
 }
 
 wkit::Rect PinnetWindow::MinimiseButton() const {
-    return Imp() != nullptr ? Imp()->CaptionButtonRect(1) : wkit::Rect{};
+    return CaptionButtonRect(1);
 }
 
 std::int32_t PinnetWindow::OnNonClientHitTest(wkit::Point point, std::int32_t hit) {
@@ -407,47 +429,28 @@ std::int32_t PinnetWindow::OnNonClientHitTest(wkit::Point point, std::int32_t hi
     return hit;
 }
 
-void PinnetWindow::SetButtonState(std::int32_t state) {
-    if (state != buttonState_) {
-        buttonState_ = state;
-        Invalidate();
-    }
-}
-
 bool PinnetWindow::OnNonClientMouse(wkit::NonClientEvent event, std::uint32_t, wkit::Point,
                                     std::int32_t hit) {
+    using Result = wkit::CaptionButtonTracker::Result;
     const bool onButton = hit == wkit::HitMinimiseButton;
     switch (event) {
     case wkit::NonClientEvent::LeftDown:
-        if (!onButton) {
-            return false;
-        }
-        captured_ = true;
-        Imp()->CaptureMouse(true);
-        SetButtonState(3);
-        return true;
+        return minimise_.Press(onButton) != Result::Ignored;
     case wkit::NonClientEvent::Move:
-        if (captured_) {
-            SetButtonState(onButton ? 3 : 1);
-            return true;
-        }
-        SetButtonState(onButton ? 2 : 1);
-        return onButton;
+        return minimise_.Move(onButton) != Result::Ignored;
     case wkit::NonClientEvent::LeftUp:
-        if (!captured_) {
+        switch (minimise_.Release(onButton)) {
+        case Result::Clicked:
+            Close(false);
+            return true;
+        case Result::Used:
+            return true;
+        case Result::Ignored:
             return false;
         }
-        captured_ = false;
-        Imp()->CaptureMouse(false);
-        SetButtonState(1);
-        if (onButton) {
-            Close(false);
-        }
-        return true;
+        return false;
     case wkit::NonClientEvent::Leave:
-        if (!captured_) {
-            SetButtonState(1);
-        }
+        minimise_.Leave();
         return false;
     case wkit::NonClientEvent::LeftDoubleClick:
         if (hit == wkit::HitCaption) {
@@ -491,7 +494,9 @@ void PinnetWindow::ShowCaptionMenu() {
     if (!loaded) {
         return;
     }
-    const std::int32_t command = Backend()->TrackMenu(*loaded);
+    // At the pointer, opening down and to the right, as a window's menus do.
+    const std::int32_t command =
+        loaded->TrackAt(wkit::Desktop::CursorPosition(), wkit::MenuCorner::TopLeft);
     if (command != 0) {
         OnCommand(command);
     }
@@ -499,11 +504,7 @@ void PinnetWindow::ShowCaptionMenu() {
 
 bool PinnetWindow::OnNonClientPaint() {
     wkit::RedrawGC gc(*this);
-    wkit::ButtonState state = static_cast<wkit::ButtonState>(buttonState_);
-    if (!active_ && buttonState_ == 1) {
-        state = wkit::ButtonState::Inactive;
-    }
-    gc.DrawCaptionButton(MinimiseButton(), wkit::CaptionButton::Minimise, state);
+    gc.DrawCaptionButton(MinimiseButton(), wkit::CaptionButton::Minimise, minimise_.State(active_));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/Note.h"
+#include "wkit/CaptionFrame.h"
 #include "wkit/Controls.h"
 
 #include <memory>
@@ -46,6 +47,8 @@ public:
     static Note* NoteAt(std::size_t index);
     static void CopyAllEdits();
     static void HideAll();
+    // Every open note above other windows, the last one given the keyboard.
+    static void RaiseAll();
     static void ApplyOptions(bool scrollBars, bool colours);
     static void SetAllTopmost(bool topmost);
     // The keeper whose store a deleted note leaves and whose autosave waits
@@ -55,6 +58,9 @@ public:
     static void FreeClosed();
 
     void Sync();
+    // Shows the note's text, place and colour again after they changed
+    // elsewhere (a merge of the notes file).
+    void ShowNoteAgain();
     // Hides the note (false) or deletes it after asking (true).
     void Close(bool deleteNote);
     void ToggleFold();
@@ -81,7 +87,6 @@ private:
     explicit PinnetWindow(Note& note, bool animate);
     void Place();
     void ShowText();
-    void SetButtonState(std::int32_t state);
     void ShowCaptionMenu();
     void Unlist();
 
@@ -90,8 +95,7 @@ private:
     plat::String shownText_; // the edit box's text as shown, before any edit
     bool changed_ = false;
     bool active_ = false;
-    std::int32_t buttonState_ = 1; // 1 normal, 2 hot, 3 pressed
-    bool captured_ = false;
+    wkit::CaptionButtonTracker minimise_;
     bool animate_;
     bool folded_ = false;
     std::int32_t unfoldedWindowHeight_ = 0;

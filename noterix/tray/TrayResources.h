@@ -38,6 +38,8 @@ enum TrayId : std::int32_t {
     CommandCyan = 32795,
     CommandSaveOpenNotes = 32796,
     CommandShowOrHide = 42001,
+    // Every note shown and brought forward (a plain second start).
+    CommandShowAndRaise = 42002,
     CommandNoteList = 43000,
     CommandShowPlaceholder = 65535,
 };

@@ -1,6 +1,7 @@
 #include "wkit/Application.h"
 
 #include "plat/Preferences.h"
+#include "wkit/Desktop.h"
 #include "wkit/Dialog.h"
 #include "wkit/Window.h"
 
@@ -88,11 +89,12 @@ std::int32_t Application::RunProgram() {
     return code;
 }
 
-void Application::RunEndSequence() {
+void Application::RunEndSequence(bool quietly) {
     if (ended_) {
         return;
     }
     ended_ = true;
+    endingQuietly_ = quietly;
     if (imp_) {
         imp_->EndHook();
     }
@@ -119,20 +121,26 @@ bool Application::AddIcon() {
     if (!imp_) {
         return false;
     }
+    imp_->TrayIcon().SetMenu([this] { return ExportedIconMenu(); },
+                             [this](std::int32_t command) {
+                                 if (command != 0) {
+                                     OnCommand(command);
+                                 }
+                             });
     plat::String tip;
     name.LoadString(tip);
     currentIcon_ = smallIcon.id;
-    return imp_->SetIcon(currentIcon_, tip);
+    return imp_->TrayIcon().SetIcon(currentIcon_, tip);
 }
 
 void Application::RemoveIcon() {
-    if (imp_ && imp_->IconAdded()) {
-        imp_->RemoveIcon();
+    if (imp_ && imp_->TrayIcon().IconAdded()) {
+        imp_->TrayIcon().RemoveIcon();
     }
 }
 
 bool Application::SetIconToolTip(const plat::String& tip) {
-    return imp_ && imp_->SetIcon(currentIcon_, tip);
+    return imp_ && imp_->TrayIcon().SetIcon(currentIcon_, tip);
 }
 
 bool Application::SetAlternateIcon(std::uint16_t iconId, std::int32_t defaultCommand) {
@@ -146,7 +154,7 @@ bool Application::SetAlternateIcon(std::uint16_t iconId, std::int32_t defaultCom
     currentIcon_ = iconId;
     plat::String tip;
     name.LoadString(tip);
-    return imp_->SetIcon(currentIcon_, tip);
+    return imp_->TrayIcon().SetIcon(currentIcon_, tip);
 }
 
 bool Application::RestoreIcon() {
@@ -189,6 +197,17 @@ bool Application::LoadIconMenu() {
     return loadedIconMenu_ != nullptr;
 }
 
+std::shared_ptr<Menu> Application::ExportedIconMenu() {
+    if (!LoadIconMenu()) {
+        return nullptr;
+    }
+    std::shared_ptr<Menu> menu = BuildIconMenu(loadedIconMenu_, IconRight | IconUp);
+    if (menu) {
+        menu->SetDefaultItem(defaultIconCommand);
+    }
+    return menu;
+}
+
 void Application::PrepareIconMenus() {
     if (showingMenu_ || !imp_ || !LoadIconMenu()) {
         return;
@@ -196,7 +215,7 @@ void Application::PrepareIconMenus() {
     for (const std::uint32_t flags : {IconLeft | IconUp, IconRight | IconUp}) {
         if (std::shared_ptr<Menu> menu = BuildIconMenu(loadedIconMenu_, flags)) {
             menu->SetDefaultItem(defaultIconCommand);
-            imp_->PrepareMenu(*menu);
+            menu->Prepare();
         }
     }
 }
@@ -211,7 +230,7 @@ void Application::ShowIconMenu(std::uint32_t flags) {
     }
     menu->SetDefaultItem(defaultIconCommand);
     showingMenu_ = true;
-    const std::int32_t command = imp_->TrackMenu(*menu);
+    const std::int32_t command = menu->Track();
     showingMenu_ = false;
     if (command != 0) {
         OnCommand(command);
@@ -220,7 +239,7 @@ void Application::ShowIconMenu(std::uint32_t flags) {
 
 void Application::IconActivated(IconActivation reason) {
     if (clicks_) {
-        clicks_->Activated(reason, imp_->ModifierFlags(), imp_->DoubleClickInterval());
+        clicks_->Activated(reason, Desktop::ModifierFlags(), Desktop::DoubleClickInterval());
     }
 }
 
@@ -249,6 +268,16 @@ void Application::IdleTimerFired() {
 void Application::MainWindowDestroyed() {
     RemoveIcon();
     Quit(0);
+}
+
+bool Application::WatchReadable(int descriptor, std::function<void()> readable) {
+    return imp_ && imp_->WatchReadable(descriptor, std::move(readable));
+}
+
+void Application::Unwatch(int descriptor) {
+    if (imp_) {
+        imp_->Unwatch(descriptor);
+    }
 }
 
 void Application::AddIdleHandler(IdleHandler* handler) {
@@ -297,9 +326,6 @@ bool ApplicationDialog::InstantiateMainDialog() {
 }
 
 bool ApplicationDialog::CreateMainWindow() {
-    if (useNotificationArea && !Imp()->WaitForNotificationArea(notificationAreaWaitMilliseconds)) {
-        return false;
-    }
     if (!InstantiateMainDialog()) {
         return false;
     }
@@ -309,8 +335,10 @@ bool ApplicationDialog::CreateMainWindow() {
         mainWindow_ = nullptr;
         return false;
     }
-    if (useNotificationArea && !AddIcon()) {
-        return false;
+    // The icon shows now, or as soon as a notification area appears: a
+    // desktop without one still has the program.
+    if (useNotificationArea) {
+        AddIcon();
     }
     return true;
 }

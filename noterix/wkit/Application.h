@@ -1,12 +1,13 @@
 #pragma once
 
 #include "plat/ResourceID.h"
-#include "wkit/Backend.h"
+#include "wkit/ApplicationBackend.h"
 #include "wkit/IconClicks.h"
 #include "wkit/IdleRule.h"
 #include "wkit/Menu.h"
 #include "wkit/MessageTarget.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,8 +47,11 @@ public:
     // The end of the program, at most once: back-end hook, OnQuit, the
     // remaining top-level windows, the preferences. Also run when the desktop
     // session ends or the process is asked politely to stop.
-    void RunEndSequence();
+    // Quietly: nobody waits on it (a signal, the desktop session ending), so
+    // nothing may ask or show a message.
+    void RunEndSequence(bool quietly = false);
     bool EndSequenceDone() const { return ended_; }
+    bool EndingQuietly() const { return endingQuietly_; }
     // Ends the loop.
     void Quit(std::int32_t code = 0);
 
@@ -75,6 +79,11 @@ public:
     // a right click) ahead of the click, so that a long list shows at once.
     void PrepareIconMenus();
 
+    // Calls back from the loop whenever the descriptor is readable (a
+    // socket), until unwatched; false when the back-end cannot.
+    bool WatchReadable(int descriptor, std::function<void()> readable);
+    void Unwatch(int descriptor);
+
     void AddIdleHandler(IdleHandler* handler);
     void RemoveIdleHandler(IdleHandler* handler);
     void AddTopLevel(Window* window);
@@ -93,14 +102,13 @@ public:
     plat::ResourceID mainDialogTemplate{plat::ResourceID::DialogKind, 0};
     std::int32_t defaultIconCommand = 0;
     std::int32_t alternateIconCommand = 0;
+    // The icon is wanted; it shows whenever a notification area is there.
     bool useNotificationArea = false;
     bool showMainDialogAtStart = true;
     bool animateMainWindow = true;
     bool initCommonControls = true;
     bool initComponentLibrary = true;
     bool paintClassBackground = true;
-    // How long start-up waits for a notification area to appear.
-    std::uint32_t notificationAreaWaitMilliseconds = 30000;
 
 protected:
     Window* mainWindow_ = nullptr;
@@ -110,6 +118,9 @@ private:
     void ShowIconMenu(std::uint32_t flags);
     // The icon menu of the template, loaded once; false when there is none.
     bool LoadIconMenu();
+    // The right button's menu, as a notification area that shows the menu
+    // itself gets it.
+    std::shared_ptr<Menu> ExportedIconMenu();
 
     std::unique_ptr<ApplicationImp> imp_;
     std::unique_ptr<IdleRule> idle_;
@@ -123,6 +134,7 @@ private:
     std::int32_t savedDefaultCommand_ = 0;
     bool started_ = false;
     bool ended_ = false;
+    bool endingQuietly_ = false;
     bool showingMenu_ = false;
 };
 

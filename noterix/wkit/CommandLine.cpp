@@ -26,18 +26,30 @@ bool Among(std::string_view argument, std::span<const std::string_view> names) {
 
 } // namespace
 
-int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* out,
-                     std::FILE* err) {
+const ProgramOption* OwnOption(std::string_view argument, const ProgramInfo& info) {
+    for (const ProgramOption& option : info.options) {
+        if (argument == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* out, std::FILE* err,
+                     const ProgramOption** chosen) {
+    const ProgramOption* own = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
         if (argument == "--help" || argument == "-h") {
+            std::fprintf(out, "Usage: %s [--help] [--version]%s\n%s\n\n", info.name,
+                         info.options.empty() ? "" : " [OPTION]", info.summary);
+            for (const ProgramOption& option : info.options) {
+                std::fprintf(out, "      %-12s %s\n", option.name, option.help);
+            }
             std::fprintf(out,
-                         "Usage: %s [--help] [--version]\n"
-                         "%s\n\n"
-                         "  -h, --help     show this help and end\n"
-                         "      --version  show the version and end\n\n"
-                         "The toolkit's -display NAME and -platform NAME are understood too.\n",
-                         info.name, info.summary);
+                         "  -h, --help       show this help and end\n"
+                         "      --version    show the version and end\n\n"
+                         "The toolkit's -display NAME and -platform NAME are understood too.\n");
             if (info.manual != nullptr) {
                 std::fprintf(out, "More in %s.\n", info.manual);
             }
@@ -59,10 +71,22 @@ int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* 
         if (Among(argument, toolkitFlags)) {
             continue;
         }
+        if (const ProgramOption* option = OwnOption(argument, info)) {
+            if (own != nullptr && own != option) {
+                std::fprintf(err, "%s: %s and %s cannot be given together\nTry '%s --help'.\n",
+                             info.name, own->name, option->name, info.name);
+                return 2;
+            }
+            own = option;
+            continue;
+        }
         std::fprintf(err, "%s: %s '%s'\nTry '%s --help'.\n", info.name,
                      argument.starts_with('-') ? "unknown option" : "unexpected argument", argv[i],
                      info.name);
         return 2;
+    }
+    if (chosen != nullptr) {
+        *chosen = own;
     }
     return -1;
 }

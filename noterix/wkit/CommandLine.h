@@ -1,8 +1,15 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 
 namespace wkit {
+
+// An option of the program's own ("--new-note"), taking no value.
+struct ProgramOption {
+    const char* name;
+    const char* help;
+};
 
 // What a program says about itself on its command line.
 struct ProgramInfo {
@@ -10,14 +17,17 @@ struct ProgramInfo {
     const char* version; // e.g. "1.06"
     const char* summary; // one line: what the program is
     const char* manual;  // its manual page ("Noterix(1)"), or nullptr
+    // The program's own options, of which one may be given.
+    std::span<const ProgramOption> options = {};
 };
 
 // The command line before anything is shown: --help and --version answer and
 // end the program; the toolkit's own options (-display NAME, -platform NAME,
 // -session ID as a session manager restarts us, ...) pass through; anything
-// else is an error. Returns the exit status to end with (0 after --help or
-// --version, 2 after an error), or -1 to go on.
-int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* out,
-                     std::FILE* err);
+// else is an error, as is a second of the program's own options. Returns the
+// exit status to end with (0 after --help or --version, 2 after an error), or
+// -1 to go on with the program's own option in chosen (null when none).
+int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* out, std::FILE* err,
+                     const ProgramOption** chosen = nullptr);
 
 } // namespace wkit

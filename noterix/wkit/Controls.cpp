@@ -1,18 +1,24 @@
 #include "wkit/Controls.h"
 
 #include "plat/Preferences.h"
+#include "wkit/Desktop.h"
 
 namespace wkit {
 
 bool Control::Attach(Dialog& dialog, std::int32_t id) {
-    WindowImp* imp = dialog.Control(id);
+    ControlImp* imp = dialog.Control(id);
     if (imp == nullptr) {
         return false;
     }
+    AttachControl(dialog, id, imp);
+    return true;
+}
+
+void Control::AttachControl(Dialog& dialog, std::int32_t id, ControlImp* imp) {
     AttachImp(imp);
+    control_ = imp;
     dialog_ = &dialog;
     id_ = id;
-    return true;
 }
 
 plat::String EditBox::ToToolkit(const plat::String& text) {
@@ -104,9 +110,14 @@ bool AutoPrefCheckBox::Bind(Dialog& dialog, std::int32_t id, const char* key, bo
         return false;
     }
     key_ = key;
+    defaultValue_ = defaultValue;
     dialog.RegisterAutoPref(this);
     SetCheck(plat::Preferences::Get().GetBool(key, defaultValue));
     return true;
+}
+
+void AutoPrefCheckBox::Revert() {
+    SetCheck(plat::Preferences::Get().GetBool(key_.c_str(), defaultValue_));
 }
 
 void AutoPrefCheckBox::Commit() {
@@ -115,21 +126,19 @@ void AutoPrefCheckBox::Commit() {
 
 bool Button::CreateIn(Dialog& dialog, std::int32_t id, const plat::String& caption,
                       const Rect& rect) {
-    if (dialog.Imp() == nullptr) {
+    if (dialog.OwnImp() == nullptr) {
         return false;
     }
-    WindowImp* imp = dialog.Imp()->CreateControl(ControlKind::Button, id, caption, rect);
+    ControlImp* imp = dialog.OwnImp()->CreateControl(ControlKind::Button, id, caption, rect);
     if (imp == nullptr) {
         return false;
     }
-    AttachImp(imp);
-    dialog_ = &dialog;
-    id_ = id;
+    AttachControl(dialog, id, imp);
     return true;
 }
 
 bool URLButton::Attach(Dialog& dialog, std::int32_t id) {
-    WindowImp* imp = dialog.Control(id);
+    ControlImp* imp = dialog.Control(id);
     if (imp == nullptr ||
         (imp->Kind() != ControlKind::Static && imp->Kind() != ControlKind::CentredStatic)) {
         return false;
@@ -166,9 +175,7 @@ bool URLButton::OnMouseDown(std::uint32_t flags, Point) {
     }
     plat::String link;
     if (LinkFor(Window::GetText(), link)) {
-        if (ApplicationImp* backend = ApplicationImp::Current()) {
-            backend->OpenUrl(link);
-        }
+        Desktop::OpenUrl(link);
     }
     return true;
 }

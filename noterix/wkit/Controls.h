@@ -12,9 +12,15 @@ public:
     bool Attach(Dialog& dialog, std::int32_t id);
     Dialog* Owner() const { return dialog_; }
     std::int32_t Id() const { return id_; }
+    // The back-end of the control attached to; none before Attach or once
+    // its dialog is gone.
+    ControlImp* Imp() const { return Window::Imp() != nullptr ? control_ : nullptr; }
 
 protected:
+    void AttachControl(Dialog& dialog, std::int32_t id, ControlImp* imp);
+
     Dialog* dialog_ = nullptr;
+    ControlImp* control_ = nullptr;
     std::int32_t id_ = 0;
 };
 
@@ -51,10 +57,13 @@ class AutoPrefCheckBox : public CheckBox, public IAutoPref {
 public:
     bool Bind(Dialog& dialog, std::int32_t id, const char* key, bool defaultValue);
     void Commit() override;
+    // Shows the preference as stored again, dropping an uncommitted change.
+    void Revert();
     const plat::String& Key() const { return key_; }
 
 private:
     plat::String key_;
+    bool defaultValue_ = false;
 };
 
 class Button : public Control {

@@ -1,6 +1,7 @@
 #include "wkit/Dialog.h"
 
 #include "wkit/Application.h"
+#include "wkit/Desktop.h"
 
 namespace wkit {
 
@@ -60,11 +61,11 @@ bool Dialog::OnInitDialog() {
 std::int32_t Dialog::DoModal() {
     const DialogTemplate* source = Template();
     EnsureImp();
-    if (source == nullptr || Imp() == nullptr) {
+    if (source == nullptr || OwnImp() == nullptr) {
         return -1;
     }
     modal_ = true;
-    const std::int32_t code = Imp()->RunModal(*source, Parent());
+    const std::int32_t code = OwnImp()->RunModal(*source, Parent());
     modal_ = false;
     return code;
 }
@@ -72,11 +73,11 @@ std::int32_t Dialog::DoModal() {
 bool Dialog::Create(bool show) {
     const DialogTemplate* source = Template();
     EnsureImp();
-    if (source == nullptr || Imp() == nullptr) {
+    if (source == nullptr || OwnImp() == nullptr) {
         return false;
     }
     modal_ = false;
-    if (!Imp()->CreateDialog(*source, Parent())) {
+    if (!OwnImp()->CreateDialog(*source, Parent())) {
         return false;
     }
     if (Parent() == nullptr) {
@@ -91,11 +92,11 @@ bool Dialog::Create(bool show) {
 }
 
 void Dialog::End(std::int32_t code) {
-    if (Imp() == nullptr) {
+    if (OwnImp() == nullptr) {
         return;
     }
     if (modal_) {
-        Imp()->EndDialog(code);
+        OwnImp()->EndDialog(code);
     } else {
         Destroy();
     }
@@ -119,9 +120,8 @@ void Dialog::AddSizeGrip() {
     // A hidden window hears of its size only when shown: bring the anchored
     // controls to the size OnInitDialog gave it before looking at them.
     Layout();
-    ApplicationImp* backend = ApplicationImp::Current();
-    const std::int32_t width = backend->GetMetric(ApplicationImp::ScrollBarWidth);
-    const std::int32_t height = backend->GetMetric(ApplicationImp::ScrollBarHeight);
+    const std::int32_t width = Desktop::GetMetric(Desktop::Metric::ScrollBarWidth);
+    const std::int32_t height = Desktop::GetMetric(Desktop::Metric::ScrollBarHeight);
     Rect client = GetClientRect();
     Rect grip{client.right - width, client.bottom - height, client.right, client.bottom};
     const DialogTemplate* source = Template();
@@ -137,15 +137,16 @@ void Dialog::AddSizeGrip() {
         // keep their size.
         const std::int32_t grow = lowest + height + 1 - client.bottom;
         minHeight_ += grow;
-        Imp()->SetClientSize(client.Width(), client.Height() + grow);
+        SetClientSize(client.Width(), client.Height() + grow);
         client = GetClientRect();
         grip = Rect{client.right - width, client.bottom - height, client.right, client.bottom};
     }
-    if (WindowImp* created = Imp()->CreateControl(ControlKind::SizeGrip, SizeGripId, "", grip)) {
+    if (ControlImp* created =
+            OwnImp()->CreateControl(ControlKind::SizeGrip, SizeGripId, "", grip)) {
         created->Lower();
         SetAnchor(SizeGripId, AnchorMove, AnchorMove);
     }
-    Imp()->SetMinimumClientSize(minWidth_, minHeight_);
+    SetMinimumClientSize(minWidth_, minHeight_);
 }
 
 void Dialog::ControlClicked(std::int32_t id) {
@@ -155,6 +156,12 @@ void Dialog::ControlClicked(std::int32_t id) {
         OnCancel();
     } else {
         OnCommand(id);
+    }
+}
+
+void Dialog::CloseByUser() {
+    if (!OnClose()) {
+        ControlClicked(IdCancel);
     }
 }
 
@@ -172,7 +179,7 @@ bool Dialog::OnSize(std::int32_t, std::int32_t) {
     return true;
 }
 
-WindowImp* Dialog::AnchorTarget(const Anchor& anchor) const {
+WidgetImp* Dialog::AnchorTarget(const Anchor& anchor) const {
     return anchor.child != nullptr ? anchor.child->Imp() : Control(anchor.id);
 }
 
@@ -181,7 +188,7 @@ void Dialog::Layout() {
     const std::int32_t dx = client.Width() - minWidth_;
     const std::int32_t dy = client.Height() - minHeight_;
     for (const Anchor& anchor : anchors_) {
-        WindowImp* target = AnchorTarget(anchor);
+        WidgetImp* target = AnchorTarget(anchor);
         if (target == nullptr) {
             continue;
         }
@@ -194,29 +201,29 @@ void Dialog::Layout() {
     }
 }
 
-WindowImp* Dialog::Control(std::int32_t id) const {
-    return Imp() != nullptr ? Imp()->Control(id) : nullptr;
+ControlImp* Dialog::Control(std::int32_t id) const {
+    return OwnImp() != nullptr ? OwnImp()->Control(id) : nullptr;
 }
 
 void Dialog::EnableControl(std::int32_t id, bool enable) {
-    if (WindowImp* control = Control(id)) {
+    if (ControlImp* control = Control(id)) {
         control->Enable(enable);
     }
 }
 
 void Dialog::ShowControl(std::int32_t id, bool show) {
-    if (WindowImp* control = Control(id)) {
+    if (ControlImp* control = Control(id)) {
         control->Show(show);
     }
 }
 
 Rect Dialog::GetControlRect(std::int32_t id) const {
-    WindowImp* control = Control(id);
+    ControlImp* control = Control(id);
     return control != nullptr ? control->GetWindowRect() : Rect{};
 }
 
 void Dialog::SetControlRect(std::int32_t id, const Rect& rect) {
-    if (WindowImp* control = Control(id)) {
+    if (ControlImp* control = Control(id)) {
         control->SetWindowRect(rect);
     }
 }
@@ -228,7 +235,7 @@ void Dialog::CentreControlOn(std::int32_t id, Point centre) {
 }
 
 void Dialog::SetControlText(std::int32_t id, const plat::String& text) {
-    if (WindowImp* control = Control(id)) {
+    if (ControlImp* control = Control(id)) {
         control->SetText(text);
     }
 }
@@ -251,9 +258,7 @@ void Dialog::AddAnchor(std::int32_t id, Window* child, AnchorMode horizontal, An
     ApplyGrowth(horizontal, -(client.Width() - minWidth_), rect.left, rect.right);
     ApplyGrowth(vertical, -(client.Height() - minHeight_), rect.top, rect.bottom);
     anchors_.push_back(Anchor{id, child, horizontal, vertical, rect});
-    if (Imp() != nullptr) {
-        Imp()->SetMinimumClientSize(minWidth_, minHeight_);
-    }
+    SetMinimumClientSize(minWidth_, minHeight_);
 }
 
 void Dialog::RegisterAutoPref(IAutoPref* control) {
@@ -261,7 +266,7 @@ void Dialog::RegisterAutoPref(IAutoPref* control) {
 }
 
 void Dialog::ApplyColours(std::int32_t id) {
-    WindowImp* control = Control(id);
+    ControlImp* control = Control(id);
     const auto found = colours_.find(id);
     if (found != colours_.end() && !found->second.text && !found->second.back) {
         colours_.erase(found);

@@ -48,6 +48,8 @@ public:
 
     bool GetMinimumSize(std::int32_t& width, std::int32_t& height) override; // slot 13
     bool OnSize(std::int32_t width, std::int32_t height) override;           // slot 14
+    // The user's close is a Cancel.
+    void CloseByUser() override;
 
     // Runs the dialog modally; returns the end code (-1 when it could not be
     // made).
@@ -60,7 +62,7 @@ public:
     const DialogTemplate* Template() const;
 
     // Controls by id.
-    WindowImp* Control(std::int32_t id) const;
+    ControlImp* Control(std::int32_t id) const;
     void EnableControl(std::int32_t id, bool enable);
     void ShowControl(std::int32_t id, bool show);
     Rect GetControlRect(std::int32_t id) const;
@@ -105,7 +107,7 @@ private:
     void ApplyColours(std::int32_t id);
     void AddAnchor(std::int32_t id, Window* child, AnchorMode horizontal, AnchorMode vertical,
                    Rect rect);
-    WindowImp* AnchorTarget(const Anchor& anchor) const;
+    WidgetImp* AnchorTarget(const Anchor& anchor) const;
 
     std::uint16_t templateId_;
     bool modal_ = false;

@@ -24,7 +24,7 @@ const char* ErrorDialog::SeverityText(std::uint32_t severity) {
 
 bool ErrorDialog::OnInitDialog() {
     SetControlText(ids_.severityText, SeverityText(record_->severity));
-    if (WindowImp* area = Control(ids_.messageArea)) {
+    if (ControlImp* area = Control(ids_.messageArea)) {
         messageArea_ = area->GetWindowRect();
         area->Show(false);
     }

@@ -1,5 +1,6 @@
 #include "wkit/GC.h"
 
+#include "wkit/ApplicationBackend.h"
 #include "wkit/Window.h"
 
 namespace wkit {
@@ -170,9 +171,18 @@ void GC::DrawApplicationIcon(std::int32_t x, std::int32_t y) {
 }
 
 void GC::DrawCaption(const Rect& rect, const plat::String& text, bool active) {
+    DrawCaption(rect, text, active, rect.right);
+}
+
+void GC::DrawCaption(const Rect& rect, const plat::String& text, bool active,
+                     std::int32_t textRight) {
     if (imp_) {
-        imp_->Caption(ToDevice(rect), text, active);
+        imp_->Caption(ToDevice(rect), text, active, textRight - origin_.x);
     }
+}
+
+plat::Colour GC::WindowColour() const {
+    return imp_ ? imp_->WindowColour() : plat::Colour::White;
 }
 
 void GC::DrawCaptionButton(const Rect& rect, CaptionButton button, ButtonState state) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wkit/Backend.h"
+#include "wkit/WindowBackend.h"
 
 #include <memory>
 #include <vector>
@@ -100,9 +100,14 @@ public:
 
     // Themed painting of a window that draws its own caption.
     void DrawCaption(const Rect& rect, const plat::String& text, bool active);
+    // The caption's text ends before textRight, where the strip's buttons begin.
+    void DrawCaption(const Rect& rect, const plat::String& text, bool active,
+                     std::int32_t textRight);
     void DrawCaptionButton(const Rect& rect, CaptionButton button, ButtonState state);
     void DrawSizeGrip(const Rect& rect);
     void DrawFrame(const Rect& rect, bool sunken);
+    // The colour windows are filled with.
+    plat::Colour WindowColour() const;
 
 protected:
     Rect ToDevice(const Rect& rect) const;

@@ -37,6 +37,7 @@ void IconClickSynthesiser::Activated(IconActivation reason, std::uint32_t modifi
         deliver_(IconRight | IconUp | modifiers);
         break;
     case IconActivation::Middle:
+        deliver_(IconMiddle | IconUp | modifiers);
         break;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wkit/Backend.h"
+#include "wkit/ApplicationBackend.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +11,7 @@ namespace wkit {
 enum : std::uint32_t {
     IconLeft = 0x2,
     IconRight = 0x8,
+    IconMiddle = 0x10,
     IconDown = 0x1000000,
     IconUp = 0x2000000,
     IconDoubleClick = 0x4000000,

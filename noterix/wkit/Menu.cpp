@@ -1,5 +1,8 @@
 #include "wkit/Menu.h"
 
+#include "wkit/ApplicationBackend.h"
+#include "wkit/Desktop.h"
+
 namespace wkit {
 
 std::shared_ptr<Menu> Menu::Load(std::uint16_t id) {
@@ -96,6 +99,21 @@ void Menu::AppendSubmenu(const plat::String& text, std::shared_ptr<Menu> submenu
     item.text = text;
     item.submenu = std::move(submenu);
     items_.push_back(item);
+}
+
+std::int32_t Menu::Track() const {
+    return TrackAt(Desktop::CursorPosition());
+}
+
+std::int32_t Menu::TrackAt(Point at, MenuCorner corner) const {
+    ApplicationImp* backend = ApplicationImp::Current();
+    return backend != nullptr ? backend->Menus().TrackMenuAt(*this, at, corner) : 0;
+}
+
+void Menu::Prepare() const {
+    if (ApplicationImp* backend = ApplicationImp::Current()) {
+        backend->Menus().PrepareMenu(*this);
+    }
 }
 
 } // namespace wkit

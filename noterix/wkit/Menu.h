@@ -2,6 +2,7 @@
 
 #include "plat/Colour.h"
 #include "plat/String.h"
+#include "wkit/Rect.h"
 #include "wkit/Templates.h"
 
 #include <cstdint>
@@ -11,6 +12,11 @@
 namespace wkit {
 
 class Menu;
+
+// Which corner of a popup menu is put at the point it is shown at: the
+// notification area's menus open up and to the left of the icon, a window's
+// menus down and to the right of the pointer.
+enum class MenuCorner { BottomRight, TopLeft };
 
 struct MenuItem {
     enum Kind { Command, Separator, Submenu };
@@ -51,6 +57,13 @@ public:
     // The item shown bold: activated by a double click, chosen by Enter.
     void SetDefaultItem(std::int32_t id) { defaultId_ = id; }
     std::int32_t DefaultItem() const { return defaultId_; }
+
+    // Shows the menu as a popup with its bottom-right corner at the cursor,
+    // or the given corner at a point; the chosen command id, or 0.
+    std::int32_t Track() const;
+    std::int32_t TrackAt(Point at, MenuCorner corner = MenuCorner::BottomRight) const;
+    // Readies the toolkit's form of the menu ahead of its showing.
+    void Prepare() const;
 
 private:
     std::vector<MenuItem> items_;

@@ -2,6 +2,7 @@
 
 #include "plat/Preferences.h"
 #include "wkit/Application.h"
+#include "wkit/Desktop.h"
 #include "wkit/GC.h"
 
 #include <cctype>
@@ -40,7 +41,7 @@ MsgDialog::MsgDialog(std::uint16_t templateId, std::int32_t textControl, std::in
 
 bool MsgDialog::OnInitDialog() {
     SetText(title_);
-    if (WindowImp* placeholder = Control(textControl_)) {
+    if (ControlImp* placeholder = Control(textControl_)) {
         textArea_ = placeholder->GetWindowRect();
         placeholder->Show(false);
     }
@@ -62,17 +63,15 @@ void MsgDialog::Fit() {
     std::int32_t dy = height + 2 * textMargin - textArea_.Height();
     // A text taller than the screen would push the buttons off it: the
     // dialog stops at the work area and the text is cut there.
-    if (ApplicationImp* backend = ApplicationImp::Current()) {
-        std::int32_t frame = GetWindowRect().Height() - GetClientRect().Height();
-        if (frame == 0) {
-            // Not shown yet: the window manager's frame is still to come.
-            frame = backend->GetMetric(ApplicationImp::CaptionHeight) +
-                    2 * backend->GetMetric(ApplicationImp::SizeFrameHeight);
-        }
-        const std::int32_t room = backend->WorkArea().Height() - GetClientRect().Height() - frame;
-        if (room > 0 && dy > room) {
-            dy = room;
-        }
+    std::int32_t frame = GetWindowRect().Height() - GetClientRect().Height();
+    if (frame == 0) {
+        // Not shown yet: the window manager's frame is still to come.
+        frame = Desktop::GetMetric(Desktop::Metric::CaptionHeight) +
+                2 * Desktop::GetMetric(Desktop::Metric::SizeFrameHeight);
+    }
+    const std::int32_t room = Desktop::WorkArea().Height() - GetClientRect().Height() - frame;
+    if (room > 0 && dy > room) {
+        dy = room;
     }
     PlaceButtons(dx, dy);
     ResizeBy(dx, dy);
@@ -98,9 +97,7 @@ void MsgDialog::PlaceButtons(std::int32_t dx, std::int32_t& dy) {
 
 void MsgDialog::ResizeBy(std::int32_t dx, std::int32_t dy) {
     const Rect client = GetClientRect();
-    if (Imp() != nullptr) {
-        Imp()->SetClientSize(client.Width() + dx, client.Height() + dy);
-    }
+    SetClientSize(client.Width() + dx, client.Height() + dy);
     GrowTextArea(dx, dy);
 }
 

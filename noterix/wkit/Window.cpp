@@ -2,6 +2,8 @@
 
 #include "plat/Timers.h"
 #include "wkit/Application.h"
+#include "wkit/ApplicationBackend.h"
+#include "wkit/CaptionFrame.h"
 #include "wkit/GC.h"
 
 namespace wkit {
@@ -105,7 +107,7 @@ void Window::EnsureImp() {
 
 bool Window::Create() {
     EnsureImp();
-    return imp_ != nullptr && imp_->CreatePlain(parent_);
+    return OwnImp() != nullptr && OwnImp()->CreatePlain(parent_);
 }
 
 void Window::Destroy() {
@@ -131,7 +133,7 @@ void Window::WindowDestroyed() {
     inDestroyed_ = false;
 }
 
-void Window::AttachImp(WindowImp* imp) {
+void Window::AttachImp(WidgetImp* imp) {
     DetachImp();
     imp_ = imp;
     if (imp_ != nullptr) {
@@ -173,6 +175,16 @@ void Window::SetWindowRect(const Rect& rect) {
         imp_->SetWindowRect(rect);
     }
 }
+void Window::SetClientSize(std::int32_t width, std::int32_t height) {
+    if (WindowImp* imp = OwnImp()) {
+        imp->SetClientSize(width, height);
+    }
+}
+void Window::SetMinimumClientSize(std::int32_t width, std::int32_t height) {
+    if (WindowImp* imp = OwnImp()) {
+        imp->SetMinimumClientSize(width, height);
+    }
+}
 void Window::Move(std::int32_t x, std::int32_t y) {
     Rect rect = GetWindowRect();
     rect.Offset(x - rect.left, y - rect.top);
@@ -197,13 +209,28 @@ void Window::SetFocus() {
     }
 }
 void Window::Activate() {
-    if (imp_ != nullptr) {
-        imp_->Activate();
+    if (WindowImp* imp = OwnImp()) {
+        imp->Activate();
     }
 }
 void Window::SetTopmost(bool topmost) {
+    if (WindowImp* imp = OwnImp()) {
+        imp->SetTopmost(topmost);
+    }
+}
+void Window::CaptureMouse(bool capture) {
     if (imp_ != nullptr) {
-        imp_->SetTopmost(topmost);
+        imp_->CaptureMouse(capture);
+    }
+}
+Rect Window::CaptionButtonRect(std::int32_t fromRight) const {
+    WindowImp* imp = OwnImp();
+    const CaptionFrame* frame = imp != nullptr ? imp->Frame() : nullptr;
+    return frame != nullptr ? frame->ButtonRect(fromRight) : Rect{};
+}
+void Window::CloseByUser() {
+    if (!OnClose()) {
+        Destroy();
     }
 }
 Font* Window::GetFont() {

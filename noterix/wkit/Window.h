@@ -1,7 +1,8 @@
 #pragma once
 
-#include "wkit/Backend.h"
+#include "wkit/InputCodes.h"
 #include "wkit/MessageTarget.h"
+#include "wkit/WindowBackend.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,48 +10,6 @@
 namespace wkit {
 
 class GC;
-
-// Where a point of a window is, as a hit test answers it.
-enum HitCode : std::int32_t {
-    HitNowhere = 0,
-    HitClient = 1,
-    HitCaption = 2,
-    HitMinimiseButton = 8,
-    HitLeft = 10,
-    HitRight = 11,
-    HitTop = 12,
-    HitTopLeft = 13,
-    HitTopRight = 14,
-    HitBottom = 15,
-    HitBottomLeft = 16,
-    HitBottomRight = 17,
-    HitCloseButton = 20,
-};
-
-enum class NonClientEvent { LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp, Move, Leave };
-
-// Mouse flags of the handlers: the button, combined with the key state.
-enum : std::uint32_t {
-    MouseLeft = 0x2,
-    MouseMiddle = 0x4,
-    MouseRight = 0x8,
-    MouseShift = 0x20000,
-    MouseControl = 0x10000,
-    MouseAlt = 0x40000,
-};
-
-// Virtual key codes the handlers receive.
-enum : std::int32_t {
-    KeyBackspace = 8,
-    KeyTab = 9,
-    KeyReturn = 13,
-    KeyShift = 16,
-    KeyControl = 17,
-    KeyAlt = 18,
-    KeyEscape = 27,
-    KeySpace = 32,
-    KeyDelete = 46,
-};
 
 // A window whose toolkit side is a back-end made by the application's
 // back-end. The object exists before its window and may outlive it; deleting
@@ -104,7 +63,10 @@ public:
     bool Exists() const { return imp_ != nullptr && imp_->Exists(); }
 
     Window* Parent() const { return parent_; }
-    WindowImp* Imp() const { return imp_; }
+    // The back-end: of this window, or of the control it is attached to.
+    WidgetImp* Imp() const { return imp_; }
+    // The back-end made for this window itself; none for an attached control.
+    WindowImp* OwnImp() const { return ownedImp_.get(); }
     void Show(bool show = true);
     void Hide() { Show(false); }
     bool IsVisible() const;
@@ -113,6 +75,9 @@ public:
     Rect GetWindowRect() const;
     Rect GetClientRect() const;
     void SetWindowRect(const Rect& rect);
+    // Sizes the window so that its client area gets this size.
+    void SetClientSize(std::int32_t width, std::int32_t height);
+    void SetMinimumClientSize(std::int32_t width, std::int32_t height);
     void Move(std::int32_t x, std::int32_t y);
     void Enable(bool enable = true);
     bool IsEnabled() const;
@@ -120,6 +85,14 @@ public:
     void SetFocus();
     void Activate();
     void SetTopmost(bool topmost);
+    // Every mouse event goes to this window until released.
+    void CaptureMouse(bool capture);
+    // In a window that draws its own caption: the caption button's square,
+    // counted from the right (0 is the close box), in window coordinates.
+    Rect CaptionButtonRect(std::int32_t fromRight) const;
+    // The user closes the window (its close box, the window manager's close):
+    // OnClose may refuse; otherwise the window goes.
+    virtual void CloseByUser();
     Font* GetFont();
     // A drawing context outside the paint cycle (measuring); ReleaseGC ends it.
     GC* CreateGC();
@@ -132,7 +105,7 @@ public:
     // Called by the back-end when its window is gone.
     void WindowDestroyed();
     // Attaches to a back-end owned elsewhere (a dialog's control).
-    void AttachImp(WindowImp* imp);
+    void AttachImp(WidgetImp* imp);
     void DetachImp();
 
 protected:
@@ -141,7 +114,7 @@ protected:
 private:
     Window* parent_;
     std::unique_ptr<WindowImp> ownedImp_;
-    WindowImp* imp_ = nullptr;
+    WidgetImp* imp_ = nullptr;
     bool inDestroyed_ = false;
 };
 

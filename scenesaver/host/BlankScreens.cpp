@@ -3,12 +3,12 @@
 #include "host/SaverWnd.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
-CBlankScreenWnd::CBlankScreenWnd(QScreen& screen, CSaverWnd& saver) : saver(saver) {
+CBlankScreenWnd::CBlankScreenWnd(QScreen& screen, const QRect& area, CSaverWnd& saver)
+    : saver(saver) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -16,7 +16,7 @@ CBlankScreenWnd::CBlankScreenWnd(QScreen& screen, CSaverWnd& saver) : saver(save
     setMouseTracking(true);
     setCursor(Qt::BlankCursor);
     setScreen(&screen);
-    setGeometry(screen.geometry());
+    setGeometry(area);
 }
 
 bool CBlankScreenWnd::event(QEvent* event) {
@@ -44,12 +44,13 @@ void CBlankScreenWnd::paintEvent(QPaintEvent* event) {
     QPainter(this).fillRect(event->rect(), Qt::black);
 }
 
-std::vector<std::unique_ptr<CBlankScreenWnd>> CoverOtherScreens(const QScreen& sceneScreen,
-                                                                CSaverWnd& saver) {
+std::vector<std::unique_ptr<CBlankScreenWnd>>
+CoverOtherMonitors(const std::vector<SaverMonitor>& monitors, CSaverWnd& saver) {
     std::vector<std::unique_ptr<CBlankScreenWnd>> covers;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen != &sceneScreen) {
-            covers.push_back(std::make_unique<CBlankScreenWnd>(*screen, saver));
+    for (const SaverMonitor& monitor : monitors) {
+        if (!monitor.primary && monitor.screen != nullptr) {
+            covers.push_back(
+                std::make_unique<CBlankScreenWnd>(*monitor.screen, monitor.rect, saver));
             covers.back()->show();
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Monitors.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -8,13 +10,13 @@
 class CSaverWnd;
 class QScreen;
 
-// A black window over a screen the scene does not play on. Nothing of the
+// A black window over a monitor the scene does not play on. Nothing of the
 // desktop may show on any screen while the saver runs, and input there must
 // end the saver as it would on the scene's screen, so every event is handed
 // to the saver window.
 class CBlankScreenWnd : public QWidget {
 public:
-    CBlankScreenWnd(QScreen& screen, CSaverWnd& saver);
+    CBlankScreenWnd(QScreen& screen, const QRect& area, CSaverWnd& saver);
 
 protected:
     bool event(QEvent* event) override;
@@ -24,6 +26,7 @@ private:
     CSaverWnd& saver;
 };
 
-// Covers every screen but the scene's own, and shows the covers.
-std::vector<std::unique_ptr<CBlankScreenWnd>> CoverOtherScreens(const QScreen& sceneScreen,
-                                                                CSaverWnd& saver);
+// Covers every monitor but the primary one, where the scene plays, and
+// shows the covers.
+std::vector<std::unique_ptr<CBlankScreenWnd>>
+CoverOtherMonitors(const std::vector<SaverMonitor>& monitors, CSaverWnd& saver);

@@ -80,6 +80,15 @@ bool StorePassword(CAppProfile& profile, const std::string& storedForm) {
     return profile.WriteProfileString("Password", "Encrypt", storedForm);
 }
 
+namespace {
+constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+constexpr const char* kUsePassword = "ScreenSaveUsePassword";
+} // namespace
+
 bool SystemRequiresSaverPassword() {
-    return CRegKey("Control Panel\\Desktop").QueryDWORD("ScreenSaveUsePassword").value_or(0) != 0;
+    return CRegKey(kDesktopKey).QueryDWORD(kUsePassword).value_or(0) != 0;
+}
+
+bool SetSystemRequiresSaverPassword(bool on) {
+    return CRegKey(kDesktopKey).SetDWORD(kUsePassword, on ? 1 : 0);
 }

@@ -38,3 +38,5 @@ bool StorePassword(CAppProfile& profile, const std::string& storedForm);
 // Whether the system asks ending screen savers for a password:
 // "ScreenSaveUsePassword" under Control Panel\Desktop, missing meaning no.
 bool SystemRequiresSaverPassword();
+// Writes that same value; false when it could not be stored.
+bool SetSystemRequiresSaverPassword(bool on);

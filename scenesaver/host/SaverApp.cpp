@@ -11,6 +11,7 @@
 #include "host/StringTable.h"
 #include "media/ScenePlayers.h"
 #include "platform/ForeignWindow.h"
+#include "platform/Monitors.h"
 #include "platform/ShellOpen.h"
 #include "platform/StandardOptions.h"
 #include "platform/TempFolder.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -128,20 +130,25 @@ int CSaverApp::RunMode() {
         return kExitFailure;
     }
     WriteDesktopFiles();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
+    // The scene plays on the primary monitor, never across a seam; every
+    // other monitor is covered in black.
+    const std::vector<SaverMonitor> monitors = SaverMonitors();
+    const auto primary = std::find_if(monitors.begin(), monitors.end(),
+                                      [](const SaverMonitor& m) { return m.primary; });
+    if (primary == monitors.end() || primary->screen == nullptr) {
         return kExitFailure;
     }
     auto window = std::make_unique<CSaverWnd>(*profile, exitLink, calibrationCount);
-    window->move(screen->geometry().topLeft());
-    window->Create(screen->geometry().size(), screen->devicePixelRatio());
+    window->setScreen(primary->screen);
+    window->move(primary->rect.topLeft());
+    window->Create(primary->rect.size(), primary->screen->devicePixelRatio());
     sceneThread =
         std::make_unique<CSceneThread>(window.get(), scene.get(), &calibrationCount, false);
     sceneThread->SetDesktopPictures({desktopFile, wallpaperFile});
     InstallPlayers(*sceneThread, *window);
     window->SetSceneThread(sceneThread.get());
     window->show();
-    blankScreens = CoverOtherScreens(*screen, *window);
+    blankScreens = CoverOtherMonitors(monitors, *window);
     window->GrabInput();
     CSaverWnd* saver = window.get();
     saverWindow = std::move(window);
@@ -166,7 +173,10 @@ int CSaverApp::EmbeddedMode(const SaverCommandLine& commandLine) {
     auto window = std::make_unique<CSaverWnd>(*profile, exitLink, calibrationCount,
                                               CSaverWnd::Kind::Embedded);
     EmbedInForeignWindow(*window, windowId);
-    window->Create(*size, 1.0);
+    // A preview window smaller than the screen shows the scene as the screen
+    // would, scaled down.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window->Create(*size, 1.0, screen != nullptr ? screen->size() : QSize());
     sceneThread =
         std::make_unique<CSceneThread>(window.get(), scene.get(), &calibrationCount, false);
     sceneThread->SetDesktopPictures({desktopFile, wallpaperFile});

@@ -14,8 +14,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 bool IsWatchedButton(Qt::MouseButton button) {
@@ -50,10 +53,18 @@ CSaverWnd::~CSaverWnd() {
     screen.SetPresenter({});
 }
 
-void CSaverWnd::Create(QSize logicalSize, qreal devicePixelRatio) {
+void CSaverWnd::Create(QSize logicalSize, qreal devicePixelRatio, QSize sceneSize) {
     pixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     resize(logicalSize);
-    screen.Resize((QSizeF(logicalSize) * pixelRatio).toSize(), ColorRefToRgb(backgroundColor));
+    QSize buffer = (QSizeF(logicalSize) * pixelRatio).toSize();
+    // Scenes place things in screen pixels: drawn at the window's size, a
+    // preview would show only the scene's top left corner.
+    scaled = !logicalSize.isEmpty() && sceneSize.isValid() &&
+             (sceneSize.width() > buffer.width() || sceneSize.height() > buffer.height());
+    if (scaled) {
+        buffer = sceneSize;
+    }
+    screen.Resize(buffer, ColorRefToRgb(backgroundColor));
     setCursor(Qt::BlankCursor);
     CalibrateSpeed(profile, calibrationCount);
     // The screen-saver-running flag of the system has no counterpart here.
@@ -289,9 +300,27 @@ bool CSaverWnd::event(QEvent* event) {
     }
 }
 
+QRectF CSaverWnd::ScaledSceneArea() {
+    const QSizeF scene(screen.Size());
+    if (scene.isEmpty()) {
+        return {};
+    }
+    const QSizeF fitted = scene.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    return {QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
+}
+
 void CSaverWnd::Present() {
     const QRect dirty = screen.TakeDirty();
     if (dirty.isEmpty()) {
+        return;
+    }
+    if (scaled) {
+        const QRectF area = ScaledSceneArea();
+        const qreal scale = area.width() / screen.Size().width();
+        const QRectF logical(area.topLeft() + QPointF(dirty.topLeft()) * scale,
+                             QSizeF(dirty.size()) * scale);
+        // Smoothing reaches a pixel beyond the changed ones.
+        update(logical.toAlignedRect().adjusted(-1, -1, 1, 1));
         return;
     }
     const QRectF logical(QPointF(dirty.topLeft()) / pixelRatio, QSizeF(dirty.size()) / pixelRatio);
@@ -302,6 +331,22 @@ void CSaverWnd::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect();
+    if (scaled) {
+        const QRectF scene = ScaledSceneArea();
+        const QRectF target = QRectF(area).intersected(scene);
+        const qreal scale = scene.width() / std::max(1, screen.Size().width());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!target.isEmpty() && scale > 0) {
+            const QRectF source((target.topLeft() - scene.topLeft()) / scale,
+                                target.size() / scale);
+            auto lock = screen.Lock();
+            painter.drawImage(target, screen.Image(), source);
+        }
+        for (const QRect& rect : QRegion(area) - QRegion(scene.toAlignedRect())) {
+            painter.fillRect(rect, QColor(ColorRefToRgb(backgroundColor)));
+        }
+        return;
+    }
     const QRect source(
         (QRectF(area.topLeft() * pixelRatio, QSizeF(area.size()) * pixelRatio)).toAlignedRect());
     {

@@ -30,8 +30,10 @@ public:
     ~CSaverWnd() override;
 
     // The creation work before the window is shown: hidden cursor, speed
-    // calibration (may take a second), mute flag, black back buffer.
-    void Create(QSize logicalSize, qreal devicePixelRatio);
+    // calibration (may take a second), mute flag, black back buffer. A
+    // window smaller than the scene's screen (a preview) gets a back buffer
+    // of the scene's size, shown scaled down into the window as a whole.
+    void Create(QSize logicalSize, qreal devicePixelRatio, QSize sceneSize = {});
     void SetSceneThread(CSceneThread* thread) { sceneThread = thread; }
     // After show(): takes the keyboard and the pointer, as a screen saver must.
     void GrabInput();
@@ -74,6 +76,9 @@ protected:
 private:
     void PostClose();
     void Present();
+    // Where the scene lands in the window (logical pixels) when scaled: as
+    // large as fits with its shape kept, in the middle.
+    QRectF ScaledSceneArea();
     void KeyPressed(int qtKey, Qt::KeyboardModifiers modifiers);
     void ReleaseInput();
     void RetryServerGrab(int attempts);
@@ -86,6 +91,7 @@ private:
     CSceneThread* sceneThread = nullptr;
     CScreenBuffer screen;
     qreal pixelRatio = 1.0;
+    bool scaled = false; // the back buffer is larger than the window
 
     std::atomic<bool> mute = false;
     QPoint mouseAnchor{-1, -1};

@@ -1,11 +1,16 @@
 #include "host/SettingsDlg.h"
 
+#include "host/NewPasswordDlg.h"
+#include "host/Password.h"
+#include "host/PasswordDlg.h"
 #include "host/StringTable.h"
 #include "platform/AppProfile.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -51,6 +56,17 @@ CSettingsDlg::CSettingsDlg(CAppProfile& profile, QWidget* parent)
     mute->setObjectName(QStringLiteral("1004"));
     layout->addWidget(mute);
 
+    auto* passwordRow = new QHBoxLayout;
+    askPassword = new QCheckBox(QStringLiteral("&Ask for the password when the saver ends"), this);
+    askPassword->setObjectName(QStringLiteral("askPassword"));
+    auto* change = new QPushButton(QStringLiteral("C&hange Password..."), this);
+    change->setObjectName(QStringLiteral("changePassword"));
+    change->setAutoDefault(false);
+    connect(change, &QPushButton::clicked, this, [this] { ChangePassword(); });
+    passwordRow->addWidget(askPassword);
+    passwordRow->addWidget(change);
+    layout->addLayout(passwordRow);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -69,6 +85,22 @@ CSettingsDlg::CSettingsDlg(CAppProfile& profile, QWidget* parent)
             profile.GetProfileInt(section, LoadStringResource(kExitBoxes[i].stringId), 0) != 0);
     }
     mute->setChecked(profile.GetProfileInt(section, LoadStringResource(IDS_MUTE), 0) != 0);
+    askPassword->setChecked(SystemRequiresSaverPassword());
+}
+
+void CSettingsDlg::ChangePassword() {
+    // As the change-password mode does: the old password first, if any.
+    if (!StoredPassword(profile).empty()) {
+        CPasswordDlg check(profile, this);
+        if (check.exec() != QDialog::Accepted) {
+            return;
+        }
+    }
+    CNewPasswordDlg dialog(profile, this);
+    if (dialog.exec() == QDialog::Accepted && !StoredPassword(profile).empty()) {
+        // A password just set is meant to be asked for.
+        askPassword->setChecked(true);
+    }
 }
 
 void CSettingsDlg::EnableExitBoxes(bool enable) {
@@ -92,5 +124,8 @@ void CSettingsDlg::accept() {
         profile.WriteProfileInt(section, LoadStringResource(kExitBoxes[i].stringId), on ? 1 : 0);
     }
     profile.WriteProfileInt(section, LoadStringResource(IDS_MUTE), mute->isChecked() ? 1 : 0);
+    if (askPassword->isChecked() != SystemRequiresSaverPassword()) {
+        SetSystemRequiresSaverPassword(askPassword->isChecked());
+    }
     QDialog::accept();
 }

@@ -67,14 +67,17 @@ bool CVideoPlayer::Play(std::span<const std::uint8_t> bytes, const MediaPlay& pl
         videoFile = args.path;
     }
     args.position = play.videoPosition;
-    args.repeat = play.loop;
+    // A video the scene does not wait for plays on under whatever follows,
+    // over and over, whatever its loop flag says; a waited one repeats only
+    // when asked, since the scene would otherwise never go on. The mute
+    // switch silences both: a muted saver makes no sound at all.
+    args.repeat = play.wait ? play.loop : true;
     args.mute = mute;
     if (play.wait) {
         const bool played = host->PlayAndWait(args, stop);
         RemoveVideoFile();
         return played;
     }
-    // A video that is not waited for repeats only when its item asks for it.
     return host->Command(videoOpen, args, stop) && host->Command(videoPosition, args, stop) &&
            host->Command(videoPlay, args, stop);
 }

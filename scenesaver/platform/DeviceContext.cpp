@@ -32,9 +32,9 @@ void CDC::StretchBlt(const QRect& destRect, const QImage& source) {
     Paint(destRect, [&](QImage& target) { StretchImage(target, destRect, source); });
 }
 
-void CDC::DrawTransparent(QPoint dest, const QImage& bitmap, QRgb key) {
-    Paint(QRect(dest, bitmap.size()),
-          [&](QImage& target) { DrawImageTransparent(target, dest, bitmap, key); });
+void CDC::DrawBlended(QPoint dest, const QImage& image) {
+    Paint(QRect(dest, image.size()),
+          [&](QImage& target) { DrawImageBlended(target, dest, image); });
 }
 
 void CDC::LineTo(QPoint from, QPoint to, std::uint32_t penStyle, std::uint32_t penWidth,

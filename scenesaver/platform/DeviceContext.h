@@ -27,7 +27,8 @@ public:
     void FillSolidRect(const QRect& rect, QRgb colour);
     void BitBlt(QPoint dest, const QImage& source, const QRect& sourceRect);
     void StretchBlt(const QRect& destRect, const QImage& source);
-    void DrawTransparent(QPoint dest, const QImage& bitmap, QRgb key);
+    // Draws an image with alpha over what is there.
+    void DrawBlended(QPoint dest, const QImage& image);
     void LineTo(QPoint from, QPoint to, std::uint32_t penStyle, std::uint32_t penWidth,
                 QRgb colour);
     // Hands the device's pixels to a drawing routine of the caller's, as a

@@ -144,20 +144,6 @@ void StretchImage(QImage& target, const QRect& destRect, const QImage& source) {
     }
 }
 
-void DrawImageTransparent(QImage& target, QPoint dest, const QImage& bitmap, QRgb key) {
-    const QRect into = QRect(dest, bitmap.size()).intersected(target.rect());
-    for (int y = into.top(); y <= into.bottom() && !into.isEmpty(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y - dest.y()));
-        auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = into.left(); x <= into.right(); ++x) {
-            const QRgb pixel = in[x - dest.x()];
-            if ((pixel & 0xFFFFFF) != (key & 0xFFFFFF)) {
-                out[x] = pixel | 0xFF000000;
-            }
-        }
-    }
-}
-
 void DrawImageBlended(QImage& target, QPoint dest, const QImage& image) {
     if (image.isNull() || target.isNull()) {
         return;

@@ -35,10 +35,7 @@ QImage CopyImageArea(const QImage& source, const QRect& area);
 // source or destination.
 void StretchImage(QImage& target, const QRect& destRect, const QImage& source);
 
-// Draws bitmap at dest leaving out exactly the pixels of the key colour.
-void DrawImageTransparent(QImage& target, QPoint dest, const QImage& bitmap, QRgb key);
-
-// Draws over image pixels with alpha (icons).
+// Draws an image with alpha (icons, transparent text) over the target.
 void DrawImageBlended(QImage& target, QPoint dest, const QImage& image);
 
 // The classic pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,

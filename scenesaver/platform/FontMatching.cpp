@@ -14,8 +14,9 @@ constexpr std::int64_t LARGEST_HEIGHT = 2000;
 QFont MatchFont(const FontRequest& request) {
     QFont font(
         QString::fromLatin1(request.family.data(), static_cast<qsizetype>(request.family.size())));
-    font.setStyleHint(QFont::AnyStyle, QFont::NoAntialias);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+    // Antialiased: text blends into the screen under it at every size.
+    font.setStyleHint(QFont::AnyStyle, QFont::PreferAntialias);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferMatch));
     font.setHintingPreference(QFont::PreferFullHinting);
     const std::int64_t height = request.height;
     if (height < 0) {

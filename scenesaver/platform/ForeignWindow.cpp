@@ -1,5 +1,7 @@
 #include "platform/ForeignWindow.h"
 
+#include "platform/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -7,17 +9,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <xcb/xcb.h>
-
-namespace {
-xcb_connection_t* X11Connection() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
-        return nullptr;
-    }
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-} // namespace
 
 std::optional<std::uint64_t> ParseWindowHandle(const std::string& text) {
     int base = 10;

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
 #include <memory>
@@ -26,6 +28,23 @@ struct QueuedBox {
     std::atomic<bool> cancelled = false;
 };
 
+// The window a box belongs to: the one the user works in, or else the one
+// on top of the others (the saver's own). Owned by it, the box is stacked
+// above it even when that window stays on top of everything else.
+QWidget* BoxOwner() {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    QWidget* owner = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() != Qt::Desktop &&
+            (owner == nullptr || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))) {
+            owner = window;
+        }
+    }
+    return owner;
+}
+
 void ShowDialog(const std::string& text, MessageIcon icon) {
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
     switch (icon) {
@@ -44,9 +63,21 @@ void ShowDialog(const std::string& text, MessageIcon icon) {
         qtIcon = QMessageBox::Information;
         break;
     }
+    const QPointer<QWidget> owner = BoxOwner();
     QMessageBox box(qtIcon, QCoreApplication::applicationName(), FromWindows1252(text),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, owner);
+    // Above a saver window that stays on top, and with the keyboard: a box
+    // hidden under it would swallow the next thing typed.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.show();
+    box.raise();
+    box.activateWindow();
     box.exec();
+    // The keyboard goes back to where the user was typing.
+    if (owner != nullptr && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
 }
 } // namespace
 

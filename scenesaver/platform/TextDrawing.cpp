@@ -43,6 +43,21 @@ QTransform Turn(const TextFont& font, QSize size) {
 
 // Larger bitmaps are refused rather than allocated.
 constexpr int kMaxExtent = 16384;
+
+// Paper of one colour, or none at all.
+QImage MakePaper(QSize size, std::optional<QRgb> paper) {
+    if (paper) {
+        return MakeBitmap(size, *paper);
+    }
+    if (size.isEmpty()) {
+        return {};
+    }
+    QImage clear(size, QImage::Format_ARGB32_Premultiplied);
+    if (!clear.isNull()) {
+        clear.fill(Qt::transparent);
+    }
+    return clear;
+}
 } // namespace
 
 bool CanDrawText() {
@@ -58,16 +73,15 @@ int TextLineHeight(const TextFont& font) {
 }
 
 QImage DrawTextLines(const TextFont& font, const std::vector<std::string>& lines, QSize size,
-                     QRgb ink, QRgb paper) {
+                     QRgb ink, std::optional<QRgb> paper) {
     const QFont face = DrawnFace(font);
-    QImage flat = MakeBitmap(size, paper);
+    QImage flat = MakePaper(size, paper);
     if (flat.isNull()) {
         return {};
     }
     {
         QPainter painter(&flat);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(face);
         painter.setPen(QColor(ink));
         const QFontMetrics metrics(face);
@@ -85,12 +99,13 @@ QImage DrawTextLines(const TextFont& font, const std::vector<std::string>& lines
     if (bounds.width() > kMaxExtent || bounds.height() > kMaxExtent) {
         return {};
     }
-    QImage turned = MakeBitmap(bounds.size(), paper);
+    QImage turned = MakePaper(bounds.size(), paper);
     if (turned.isNull()) {
         return {};
     }
     QPainter painter(&turned);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Quarter turns move whole pixels; other angles are smoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, font.escapement % 900 != 0);
     painter.setTransform(turn * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
     painter.drawImage(QPoint(0, 0), flat);
     return turned;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ int TextWidth(const TextFont& font, const std::string& text);
 int TextLineHeight(const TextFont& font);
 
 // Draws lines of 8-bit text one under the other from the top left into a
-// new bitmap of the given size filled with paper, without antialiasing, so
-// that every pixel is ink or paper. With an escapement the drawn block is
-// turned about its centre and the bitmap grows to hold all of it. Null when
-// no bitmap can be made.
+// new bitmap of the given size, antialiased. With paper the bitmap is opaque
+// (Format_RGB32) and filled with it; without, it is transparent wherever
+// there is no ink (Format_ARGB32_Premultiplied), so that ink of any colour
+// shows and its soft edges blend into whatever it is drawn over. With an
+// escapement the drawn block is turned about its centre and the bitmap grows
+// to hold all of it. Null when no bitmap can be made.
 QImage DrawTextLines(const TextFont& font, const std::vector<std::string>& lines, QSize size,
-                     QRgb ink, QRgb paper);
+                     QRgb ink, std::optional<QRgb> paper);

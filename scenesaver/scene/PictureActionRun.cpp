@@ -105,6 +105,16 @@ void CPictureItem::KeepBackground(CDC& dc, const CPlacement& placement, CPoint a
     m_savedPlacement = placement;
 }
 
+// A text drawn over the screen at its own place takes what was under it
+// along, so that its hide puts that back rather than painting a box of the
+// window's colour; so does every picture whose block asks for it.
+bool CPictureItem::KeepsWhatIsUnder(const CPlacement& placement) const {
+    const bool overScreen = IsText() && (!m_opaque || placement.m_typewriter);
+    const bool ownPlace =
+        placement.m_effect != displayTiled && placement.m_effect != displayStretched;
+    return placement.m_keepBackground || (overScreen && ownPlace);
+}
+
 void CPictureItem::RestoreBackground(CDC& dc) {
     dc.BitBlt(m_savedAt, m_savedBackground.image, m_savedBackground.image.rect());
     m_savedBackground.DeleteObject();
@@ -113,18 +123,23 @@ void CPictureItem::RestoreBackground(CDC& dc) {
 void CPictureItem::Typewrite(CDC& dc, CPlayback& playback, std::uint32_t delay) {
     // A delay setting above 2000 means no pause at all, not a wrapped one.
     const std::uint32_t pause = delay < 2000 ? 2000 - delay : 0;
+    // Each step draws the text so far over the screen as it was before the
+    // first, not over the letters already there, whose soft edges would
+    // otherwise thicken with every step.
+    m_typing = !m_savedBackground.IsNull();
     for (std::size_t position = 0; !playback.IsStopping(); ++position) {
         if (!ShowNextCharacter(dc, playback, position)) {
             break;
         }
         playback.ChunkedSleep(pause);
     }
+    m_typing = false;
 }
 
 void CPictureItem::Show(CDC& dc, CPlayback& playback, const CPlacement& placement,
                         CColorSpec& color) {
     Place(placement, color);
-    if (placement.m_keepBackground) {
+    if (KeepsWhatIsUnder(placement)) {
         KeepBackground(dc, placement, placement.m_start);
     }
     m_moving = placement.m_motion == motionPanZoom && placement.m_fit == fitScreen &&
@@ -147,7 +162,7 @@ void CPictureItem::Move(CDC& dc, CPlayback& playback, const CPlacement& placemen
     CPlacement working = placement;
     m_lastPlacement = working;
     m_backdrop.image = dc.Copy(QRect(QPoint(0, 0), dc.ScreenSize()));
-    if (placement.m_keepBackground) {
+    if (KeepsWhatIsUnder(placement)) {
         KeepBackground(dc, placement, placement.m_end);
     }
     TakeColor(color);
@@ -165,7 +180,7 @@ void CPictureItem::Move(CDC& dc, CPlayback& playback, const CPlacement& placemen
         TakeColor(color);
     }
     m_backdrop.DeleteObject();
-    if (placement.m_keepBackground) {
+    if (KeepsWhatIsUnder(placement)) {
         m_savedPlacement = working;
     }
 }
@@ -174,7 +189,7 @@ void CPictureItem::Hide(CDC& dc, CPlayback& playback) {
     if (!m_shown) {
         return;
     }
-    if (m_lastPlacement.m_keepBackground && !m_savedBackground.IsNull()) {
+    if (KeepsWhatIsUnder(m_lastPlacement) && !m_savedBackground.IsNull()) {
         RestoreBackground(dc);
     } else {
         Erase(dc, playback);

@@ -37,10 +37,8 @@ inline constexpr COLORREF DEFAULT_TEXT_COLOR = RGB(0, 0, 0);
 inline constexpr COLORREF DEFAULT_TEXT_BACKGROUND = RGB(255, 255, 255);
 
 // A picture resource: an embedded image file or a text rendered to a bitmap.
-// The colour of window backgrounds: a text picture without an opaque
-// background has it wherever there is no ink, and transparent drawing leaves
-// exactly the pixels of this colour out.
-inline constexpr COLORREF KEY_COLOR = RGB(255, 255, 255);
+// A text without an opaque background is rendered with an alpha channel, so
+// that ink of every colour shows and its edges blend into the screen.
 
 class CDC;
 
@@ -61,7 +59,8 @@ public:
     std::string m_caption;       // UTF-8, drawn over a fitted picture; photo format only
     std::vector<CItemRef> m_users;
 
-    // The decoded picture; its dimension is the picture size. Icons also
+    // The decoded picture; its dimension is the picture size. A transparent
+    // text's pixels carry alpha (premultiplied), all others are opaque. Icons also
     // keep what they draw, with its transparency; null otherwise.
     CBitmap m_bitmap;
     QImage m_icon;
@@ -95,8 +94,9 @@ public:
     // computed) and the colour, keeps the screen under it when asked, and
     // draws it, letter by letter for a typewritten text. Move takes the same
     // and moves it step by step to the end; the colour is drawn again at
-    // every step. Hide puts back the screen kept at its show or move, or
-    // erases its area.
+    // every step. Hide puts back the screen kept at its show or move (always
+    // kept under a transparent or typed text at its own place), or erases
+    // its area.
     void Show(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
     void Move(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
     void Hide(CDC& dc, CPlayback& playback);
@@ -127,6 +127,7 @@ private:
     PictureBytes EmbeddedPicture() const;
 
     void TakeColor(CColorSpec& color);
+    bool KeepsWhatIsUnder(const CPlacement& placement) const;
     void RestoreBackground(CDC& dc);
     void KeepBackground(CDC& dc, const CPlacement& placement, CPoint at);
     void Typewrite(CDC& dc, CPlayback& playback, std::uint32_t delay);
@@ -151,6 +152,7 @@ private:
     QSize m_storedSize;           // the embedded picture's own size
     int m_decodedDenominator = 1; // the JPEG scale the pixels were decoded at
     bool m_shown = false;
+    bool m_typing = false;      // a typewriter's steps draw over the saved background
     CPlacement m_lastPlacement; // of the last show or move
     CColorSpec m_lastColor;
     CBitmap m_savedBackground; // the screen under the picture, for a later hide

@@ -202,13 +202,21 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
     }
     frame.origin = given != nullptr ? given->topLeft() : position;
     if (IsText() && !m_opaque) {
-        if (frame.effect == displayNormal) {
-            dc.DrawTransparent(frame.origin, frame.source, ColorRefToRgb(KEY_COLOR));
+        if (frame.effect == displayNormal && !m_typing) {
+            dc.DrawBlended(frame.origin, frame.source);
             return true;
         }
-        // The letters over the screen as it is make the picture.
+        // The letters over the screen as it is (as it was before the first
+        // typed letter) make the picture.
         QImage copy = dc.Copy(QRect(QPoint(0, 0), frame.screen));
-        DrawImageTransparent(copy, frame.origin, frame.source, ColorRefToRgb(KEY_COLOR));
+        if (m_typing) {
+            CopyImageRect(copy, m_savedAt, m_savedBackground.image, m_savedBackground.image.rect());
+        }
+        DrawImageBlended(copy, frame.origin, frame.source);
+        if (frame.effect == displayNormal) {
+            dc.BitBlt(frame.origin, copy, QRect(frame.origin, frame.size));
+            return true;
+        }
         const QRect area =
             given != nullptr || clipped ? frame.target : QRect(frame.origin, frame.size);
         frame.source = CopyImageArea(copy, area);

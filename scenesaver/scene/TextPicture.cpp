@@ -4,6 +4,7 @@
 #include "scene/PictureItem.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -56,7 +57,10 @@ bool CPictureItem::Render(const std::string& given) {
     if (width <= 0 || height <= 0 || width > MAX_TEXT_EXTENT || height > MAX_TEXT_EXTENT) {
         return false;
     }
-    const QRgb paper = ColorRefToRgb(m_opaque ? m_backgroundColor : KEY_COLOR);
+    std::optional<QRgb> paper;
+    if (m_opaque) {
+        paper = ColorRefToRgb(m_backgroundColor);
+    }
     QImage image =
         DrawTextLines(font, drawn, QSize(static_cast<int>(width), static_cast<int>(height)),
                       ColorRefToRgb(m_textColor), paper);

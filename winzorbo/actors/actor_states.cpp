@@ -1,6 +1,7 @@
 #include "actors/actor_states.h"
 
 #include "actors/creatures.h"
+#include "core/zorbo_objects.h"
 #include "playfield/playfield_state.h"
 
 namespace {
@@ -10,59 +11,116 @@ constexpr ActorBehaviour swim = behaviour_swimmer;
 constexpr ActorBehaviour bomb = behaviour_bomb;
 constexpr ActorBehaviour hop = behaviour_hopper;
 constexpr ActorBehaviour carry = behaviour_carrier;
+constexpr bool restore = true;
+constexpr bool keep = false;
 } // namespace
 
-// clang-format off
-const ActorState actor_states[actor_state_count] = {
+constexpr ActorState actor_states[actor_state_count] = {
     // conveyor running left, right
-    {187, 1, false, 1, none}, {188, 1, false, 2, none}, {189, 1, false, 0, none},
-    {190, 1, false, 4, none}, {191, 1, false, 5, none}, {192, 1, false, 3, none},
+    {state_conveyor_left_0, obj_conveyor_left, 1, keep, state_conveyor_left_1, none},
+    {state_conveyor_left_1, obj_conveyor_left + 1, 1, keep, state_conveyor_left_2, none},
+    {state_conveyor_left_2, obj_conveyor_left + 2, 1, keep, state_conveyor_left_0, none},
+    {state_conveyor_right_0, obj_conveyor_right, 1, keep, state_conveyor_right_1, none},
+    {state_conveyor_right_1, obj_conveyor_right + 1, 1, keep, state_conveyor_right_2, none},
+    {state_conveyor_right_2, obj_conveyor_right + 2, 1, keep, state_conveyor_right_0, none},
     // water edge seen from above, from below
-    {43, 4, true, 7, none}, {44, 4, true, 8, none}, {45, 4, true, 9, none},
-    {46, 4, true, 10, none}, {47, 4, true, 11, none}, {48, 4, true, 6, none},
-    {49, 4, true, 13, none}, {50, 4, true, 14, none}, {51, 4, true, 15, none},
-    {52, 4, true, 16, none}, {53, 4, true, 17, none}, {54, 4, true, 12, none},
-    // bumpers 0..7: at rest, kicking
-    {55, 1999, true, 18, none}, {56, 6, true, 18, none},
-    {57, 2999, true, 20, none}, {58, 6, true, 20, none},
-    {59, 3999, true, 22, none}, {60, 6, true, 22, none},
-    {61, 4999, true, 24, none}, {62, 6, true, 24, none},
-    {63, 1599, true, 26, none}, {64, 6, true, 26, none},
-    {65, 2599, true, 28, none}, {66, 6, true, 28, none},
-    {67, 3599, true, 30, none}, {68, 6, true, 30, none},
-    {69, 4599, true, 32, none}, {70, 6, true, 32, none},
+    {state_wave_above_0, obj_wave_above, 4, restore, state_wave_above_1, none},
+    {state_wave_above_1, obj_wave_above + 1, 4, restore, state_wave_above_2, none},
+    {state_wave_above_2, obj_wave_above + 2, 4, restore, state_wave_above_3, none},
+    {state_wave_above_3, obj_wave_above + 3, 4, restore, state_wave_above_4, none},
+    {state_wave_above_4, obj_wave_above + 4, 4, restore, state_wave_above_5, none},
+    {state_wave_above_5, obj_wave_above + 5, 4, restore, state_wave_above_0, none},
+    {state_wave_below_0, obj_wave_below, 4, restore, state_wave_below_1, none},
+    {state_wave_below_1, obj_wave_below + 1, 4, restore, state_wave_below_2, none},
+    {state_wave_below_2, obj_wave_below + 2, 4, restore, state_wave_below_3, none},
+    {state_wave_below_3, obj_wave_below + 3, 4, restore, state_wave_below_4, none},
+    {state_wave_below_4, obj_wave_below + 4, 4, restore, state_wave_below_5, none},
+    {state_wave_below_5, obj_wave_below + 5, 4, restore, state_wave_below_0, none},
+    // bumpers: at rest, kicking
+    {state_bumper_right_resting, obj_bumper, 1999, restore, state_bumper_right_resting, none},
+    {state_bumper_right_kicking, obj_bumper + 1, 6, restore, state_bumper_right_resting, none},
+    {state_bumper_left_resting, obj_bumper + 2, 2999, restore, state_bumper_left_resting, none},
+    {state_bumper_left_kicking, obj_bumper + 3, 6, restore, state_bumper_left_resting, none},
+    {state_bumper_up_resting, obj_bumper + 4, 3999, restore, state_bumper_up_resting, none},
+    {state_bumper_up_kicking, obj_bumper + 5, 6, restore, state_bumper_up_resting, none},
+    {state_bumper_down_resting, obj_bumper + 6, 4999, restore, state_bumper_down_resting, none},
+    {state_bumper_down_kicking, obj_bumper + 7, 6, restore, state_bumper_down_resting, none},
+    {state_bumper_right_down_resting, obj_bumper + 8, 1599, restore,
+     state_bumper_right_down_resting, none},
+    {state_bumper_right_down_kicking, obj_bumper + 9, 6, restore, state_bumper_right_down_resting,
+     none},
+    {state_bumper_left_down_resting, obj_bumper + 10, 2599, restore, state_bumper_left_down_resting,
+     none},
+    {state_bumper_left_down_kicking, obj_bumper + 11, 6, restore, state_bumper_left_down_resting,
+     none},
+    {state_bumper_right_up_resting, obj_bumper + 12, 3599, restore, state_bumper_right_up_resting,
+     none},
+    {state_bumper_right_up_kicking, obj_bumper + 13, 6, restore, state_bumper_right_up_resting,
+     none},
+    {state_bumper_left_up_resting, obj_bumper + 14, 4599, restore, state_bumper_left_up_resting,
+     none},
+    {state_bumper_left_up_kicking, obj_bumper + 15, 6, restore, state_bumper_left_up_resting, none},
     // flags of bases 0, 1, 2
-    {12, 4, true, 35, none}, {13, 4, true, 36, none},
-    {14, 3, true, 37, none}, {13, 4, true, 34, none},
-    {15, 4, true, 39, none}, {16, 4, true, 40, none},
-    {17, 4, true, 41, none}, {16, 3, true, 38, none},
-    {18, 4, true, 43, none}, {19, 4, true, 44, none},
-    {20, 3, true, 45, none}, {19, 3, true, 42, none},
+    {state_flag0_0, obj_flag0, 4, restore, state_flag0_1, none},
+    {state_flag0_1, obj_flag0 + 1, 4, restore, state_flag0_2, none},
+    {state_flag0_2, obj_flag0 + 2, 3, restore, state_flag0_3, none},
+    {state_flag0_3, obj_flag0 + 1, 4, restore, state_flag0_0, none},
+    {state_flag1_0, obj_flag1, 4, restore, state_flag1_1, none},
+    {state_flag1_1, obj_flag1 + 1, 4, restore, state_flag1_2, none},
+    {state_flag1_2, obj_flag1 + 2, 4, restore, state_flag1_3, none},
+    {state_flag1_3, obj_flag1 + 1, 3, restore, state_flag1_0, none},
+    {state_flag2_0, obj_flag2, 4, restore, state_flag2_1, none},
+    {state_flag2_1, obj_flag2 + 1, 4, restore, state_flag2_2, none},
+    {state_flag2_2, obj_flag2 + 2, 3, restore, state_flag2_3, none},
+    {state_flag2_3, obj_flag2 + 1, 3, restore, state_flag2_0, none},
     // swimmer: left, right, turning
-    {5, 5, true, 47, swim}, {6, 2, true, 48, swim}, {5, 5, true, 49, swim}, {7, 2, true, 46, swim},
-    {9, 5, true, 51, swim}, {10, 2, true, 52, swim},
-    {9, 5, true, 53, swim}, {11, 2, true, 50, swim},
-    {8, 3, true, 46, swim}, {8, 3, true, 50, swim},
+    {state_swimming_left_0, obj_swimmer, 5, restore, state_swimming_left_1, swim},
+    {state_swimming_left_1, obj_swimmer + 1, 2, restore, state_swimming_left_2, swim},
+    {state_swimming_left_2, obj_swimmer, 5, restore, state_swimming_left_3, swim},
+    {state_swimming_left_3, obj_swimmer + 2, 2, restore, state_swimming_left_0, swim},
+    {state_swimming_right_0, obj_swimmer + 4, 5, restore, state_swimming_right_1, swim},
+    {state_swimming_right_1, obj_swimmer + 5, 2, restore, state_swimming_right_2, swim},
+    {state_swimming_right_2, obj_swimmer + 4, 5, restore, state_swimming_right_3, swim},
+    {state_swimming_right_3, obj_swimmer + 6, 2, restore, state_swimming_right_0, swim},
+    {state_swimmer_turning_left, obj_swimmer + 3, 3, restore, state_swimming_left_0, swim},
+    {state_swimmer_turning_right, obj_swimmer + 3, 3, restore, state_swimming_right_0, swim},
     // ornament
-    {86, 1200, true, 57, none}, {90, 15, true, 58, none}, {87, 15, true, 59, none},
-    {88, 10, true, 60, none}, {89, 14, true, 61, none}, {88, 4, true, 56, none},
+    {state_ornament_resting, obj_ornament, 1200, restore, state_ornament_1, none},
+    {state_ornament_1, obj_ornament + 4, 15, restore, state_ornament_2, none},
+    {state_ornament_2, obj_ornament + 1, 15, restore, state_ornament_3, none},
+    {state_ornament_3, obj_ornament + 2, 10, restore, state_ornament_4, none},
+    {state_ornament_4, obj_ornament + 3, 14, restore, state_ornament_5, none},
+    {state_ornament_5, obj_ornament + 2, 4, restore, state_ornament_resting, none},
     // bomb: falling, lying, blast, after the blast, moving
-    {77, 4, true, 62, bomb}, {77, 200, true, 64, bomb},
-    {78, 10, true, 65, bomb}, {79, 1, false, 66, bomb},
-    {77, 1, true, 62, bomb},
+    {state_bomb_falling, obj_bomb, 4, restore, state_bomb_falling, bomb},
+    {state_bomb_lying, obj_bomb, 200, restore, state_bomb_blast, bomb},
+    {state_bomb_blast, obj_bomb + 1, 10, restore, state_bomb_after_blast, bomb},
+    {state_bomb_after_blast, obj_bomb + 2, 1, keep, state_bomb_moving, bomb},
+    {state_bomb_moving, obj_bomb, 1, restore, state_bomb_falling, bomb},
     // hopper
-    {31, 200, true, 68, hop}, {32, 4, true, 67, hop},
-    {33, 10, true, 67, hop}, {34, 7, true, 67, hop},
-    {35, 1, true, 67, hop}, {36, 7, true, 67, hop}, {37, 7, true, 67, hop},
+    {state_hopper_sitting, obj_hopper, 200, restore, state_hopper_choosing, hop},
+    {state_hopper_choosing, obj_hopper + 1, 4, restore, state_hopper_sitting, hop},
+    {state_hopper_looking, obj_hopper + 2, 10, restore, state_hopper_sitting, hop},
+    {state_hopper_jumping, obj_hopper + 3, 7, restore, state_hopper_sitting, hop},
+    {state_hopper_falling, obj_hopper + 4, 1, restore, state_hopper_sitting, hop},
+    {state_hopper_spare_0, obj_hopper + 5, 7, restore, state_hopper_sitting, hop},
+    {state_hopper_spare_1, obj_hopper + 6, 7, restore, state_hopper_sitting, hop},
     // carrier: right, resting right, jumping, falling; the same leftward
-    {193, 4, true, 75, carry}, {194, 4, true, 74, carry},
-    {195, 60, true, 74, carry}, {196, 2, true, 77, carry},
-    {193, 2, true, 78, carry},
-    {197, 4, true, 80, carry}, {198, 4, true, 79, carry},
-    {199, 60, true, 79, carry}, {200, 2, true, 82, carry},
-    {197, 2, true, 83, carry},
+    {state_carrier_right_walking_0, obj_carrier, 4, restore, state_carrier_right_walking_1, carry},
+    {state_carrier_right_walking_1, obj_carrier + 1, 4, restore, state_carrier_right_walking_0,
+     carry},
+    {state_carrier_right_resting, obj_carrier + 2, 60, restore, state_carrier_right_walking_0,
+     carry},
+    {state_carrier_right_jumping, obj_carrier + 3, 2, restore, state_carrier_right_jumping, carry},
+    {state_carrier_right_falling, obj_carrier, 2, restore, state_carrier_right_falling, carry},
+    {state_carrier_left_walking_0, obj_carrier + 4, 4, restore, state_carrier_left_walking_1,
+     carry},
+    {state_carrier_left_walking_1, obj_carrier + 5, 4, restore, state_carrier_left_walking_0,
+     carry},
+    {state_carrier_left_resting, obj_carrier + 6, 60, restore, state_carrier_left_walking_0, carry},
+    {state_carrier_left_jumping, obj_carrier + 7, 2, restore, state_carrier_left_jumping, carry},
+    {state_carrier_left_falling, obj_carrier + 4, 2, restore, state_carrier_left_falling, carry},
 };
-// clang-format on
 
 void run_state_behaviour(Actor& actor) {
     switch (actor_states[actor.state].behaviour) {
@@ -104,3 +162,15 @@ void update_actors(ActorStep step) {
         }
     }
 }
+
+namespace {
+constexpr bool rows_in_order() {
+    for (int i = 0; i < actor_state_count; ++i) {
+        if (actor_states[i].id != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rows_in_order(), "every row stands at the place its name gives");
+} // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playfield/actor_state_ids.h"
+
 struct Actor;
 
 // What a state does every frame besides running on its timer.
@@ -13,14 +15,14 @@ enum ActorBehaviour : unsigned char {
 
 // One row of the fixed state table every animated thing runs on.
 struct ActorState {
-    int frame;    // "Zorbo.dat" object drawn
-    int duration; // frames
-    bool restore; // the drawn rectangle is restored from the background
-    int next;
+    ActorStateId id; // the row's own name, checked against its place
+    int frame;       // "Zorbo.dat" object drawn
+    int duration;    // frames
+    bool restore;    // the drawn rectangle is restored from the background
+    ActorStateId next;
     ActorBehaviour behaviour;
 };
 
-constexpr int actor_state_count = 84;
 extern const ActorState actor_states[actor_state_count];
 
 // What an actor does between moving on to its next state and starting that

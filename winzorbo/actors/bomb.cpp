@@ -9,7 +9,6 @@
 #include <cstdint>
 
 namespace {
-using namespace creature_state;
 constexpr int reach = 18;
 constexpr std::int64_t blast_range = 9800; // squared, with the height halved
 // A playfield may have no open cell where bombs land; the search gives up
@@ -20,12 +19,12 @@ constexpr int move_draws = 1000;
 // rockets flying into a falling bomb bounce straight back.
 void fall(Actor& bomb) {
     if (mask_set(bomb.x + 14, bomb.y + 16)) {
-        bomb.state = bomb_lying;
+        bomb.state = state_bomb_lying;
         return;
     }
     bomb.y += 1;
     for (Rocket& rocket : rockets) {
-        if (!rocket.landed && within_reach(rocket, bomb, reach)) {
+        if (rocket.landed == rocket_flying && within_reach(rocket, bomb, reach)) {
             creature_splash();
             rocket.vx = -rocket.vx;
             rocket.vy = -rocket.vy;
@@ -82,13 +81,13 @@ void bomb_behaviour(Actor& bomb) {
         return;
     }
     switch (bomb.state) {
-    case bomb_falling:
+    case state_bomb_falling:
         fall(bomb);
         break;
-    case bomb_blast:
+    case state_bomb_blast:
         blast(bomb);
         break;
-    case bomb_moving:
+    case state_bomb_moving:
         move_to_open_cell(bomb);
         break;
     default:

@@ -1,6 +1,7 @@
 #include "actors/creature_senses.h"
 #include "actors/creatures.h"
 #include "core/random.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 
@@ -21,8 +22,26 @@ struct Facing {
     double throw_vx;
 };
 
-constexpr Facing facing_right{74, 75, 76, 77, 78, 79, 40, 30, 2, 5.0};
-constexpr Facing facing_left{79, 80, 81, 82, 83, 74, -1, 10, -2, -4.0};
+constexpr Facing facing_right{state_carrier_right_walking_0,
+                              state_carrier_right_walking_1,
+                              state_carrier_right_resting,
+                              state_carrier_right_jumping,
+                              state_carrier_right_falling,
+                              state_carrier_left_walking_0,
+                              40,
+                              30,
+                              2,
+                              5.0};
+constexpr Facing facing_left{state_carrier_left_walking_0,
+                             state_carrier_left_walking_1,
+                             state_carrier_left_resting,
+                             state_carrier_left_jumping,
+                             state_carrier_left_falling,
+                             state_carrier_right_walking_0,
+                             -1,
+                             10,
+                             -2,
+                             -4.0};
 constexpr double throw_vy = -4.0;
 constexpr int jump_steps = 10;
 constexpr int carry_cooldown_frames = 50;
@@ -48,12 +67,13 @@ void walk(Actor& carrier, const Facing& facing) {
         carrier.state = facing.resting;
     } else if (zorbo_rand() % 200 == 1) {
         carrier.state = facing.jumping;
-        if (carrier.aux == 1 || carrier.aux == 2) {
-            Rocket& thrown = rockets[carrier.aux - 1];
+        if (carrier.held != 0) {
+            Rocket& thrown = rockets[carrier.held - 1];
             thrown.vx = facing.throw_vx;
             thrown.vy = throw_vy;
+            carrier.held = 0;
         }
-        carrier.aux = jump_steps;
+        carrier.jump_left = jump_steps;
     } else if (!wall_ahead(carrier, facing) && zorbo_rand() % 300 != 0) {
         carrier.x += facing.step;
     } else {
@@ -69,9 +89,9 @@ void jump(Actor& carrier, const Facing& facing) {
     } else {
         carrier.x += facing.step;
     }
-    carrier.aux -= 1;
-    if (carrier.aux <= 0) {
-        carrier.aux = 0;
+    carrier.jump_left -= 1;
+    if (carrier.jump_left <= 0) {
+        carrier.jump_left = 0;
         carrier.state = facing.falling;
     } else {
         carrier.y -= 2;
@@ -105,21 +125,22 @@ void take_a_step(Actor& carrier, const Facing& facing) {
 void carry(Actor& carrier) {
     for (int k = 1; k <= 2; ++k) {
         Rocket& rocket = rockets[k - 1];
-        if (rocket.input & 2) {
-            if (carrier.aux == k) {
-                carrier.aux = 0;
+        if (rocket.input & input_gas) {
+            if (carrier.held == k) {
+                carrier.held = 0;
             }
-        } else if (rocket.carry_cooldown == 0 || carrier.aux == k) {
+        } else if (rocket.carry_cooldown == 0 || carrier.held == k) {
             if (carrier.x - 16 < rocket.x && rocket.x < carrier.x + 36 &&
                 std::abs(rocket.y - carrier.y) <= 17) {
                 rocket.x = carrier.x + 20 * (k - 1);
                 rocket.y = carrier.y;
                 rocket.vx = 0.0;
                 rocket.vy = 0.0;
-                carrier.aux = k;
+                carrier.held = k;
+                carrier.jump_left = 0;
                 rocket.carry_cooldown = carry_cooldown_frames;
-            } else if (carrier.aux == k) {
-                carrier.aux = 0;
+            } else if (carrier.held == k) {
+                carrier.held = 0;
             }
         }
     }

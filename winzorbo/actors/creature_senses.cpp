@@ -2,7 +2,7 @@
 
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
-#include "rocket/solid_mask_probe.h"
+#include "playfield/solid_mask_probe.h"
 #include "sound/game_sounds.h"
 
 #include <cstdlib>

@@ -8,7 +8,6 @@
 #include <cmath>
 
 namespace {
-using namespace creature_state;
 constexpr int reach = 22;
 
 bool standing(const Actor& hopper) {
@@ -23,25 +22,25 @@ bool ceiling_close(const Actor& hopper) {
 // decides anything at the end of a sit.
 void hop(Actor& hopper) {
     if (!standing(hopper)) {
-        hopper.state = hopper_falling;
+        hopper.state = state_hopper_falling;
         hopper.y += 2;
         return;
     }
-    if (hopper.state != hopper_choosing) {
+    if (hopper.state != state_hopper_choosing) {
         return;
     }
     switch (zorbo_rand() % 5) {
     case 0:
-        hopper.state = hopper_sitting;
+        hopper.state = state_hopper_sitting;
         break;
     case 1:
         if (!ceiling_close(hopper)) {
-            hopper.state = hopper_jumping;
+            hopper.state = state_hopper_jumping;
             hopper.y -= 16;
         }
         break;
     case 2:
-        hopper.state = hopper_looking;
+        hopper.state = state_hopper_looking;
         break;
     default:
         break;

@@ -6,7 +6,6 @@
 #include "playfield/rocket.h"
 
 namespace {
-using namespace creature_state;
 constexpr int reach = 18;
 
 bool water(int x, int y) {
@@ -16,17 +15,17 @@ bool water(int x, int y) {
 // Onward while there is water ahead, and now and then, one time in a
 // thousand, turning round in open water all the same.
 void swim_on(Actor& swimmer) {
-    if (swimmer.state >= swimming_left_first && swimmer.state <= swimming_left_last) {
+    if (swimming_left(swimmer.state)) {
         if (water(swimmer.x - 1, swimmer.y) && zorbo_rand() % 1000 != 0) {
             swimmer.x -= 2;
         } else {
-            swimmer.state = swimmer_turning_right;
+            swimmer.state = state_swimmer_turning_right;
         }
-    } else if (swimmer.state >= swimming_right_first && swimmer.state <= swimming_right_last) {
+    } else if (swimming_right(swimmer.state)) {
         if (water(swimmer.x + 20, swimmer.y) && zorbo_rand() % 1000 != 0) {
             swimmer.x += 2;
         } else {
-            swimmer.state = swimmer_turning_left;
+            swimmer.state = state_swimmer_turning_left;
         }
     }
 }

@@ -4,6 +4,10 @@ struct BITMAP;
 struct DATAFILE;
 struct FONT;
 
+// The drawing surface, the window and every screen of the game.
+constexpr int screen_width = 640;
+constexpr int screen_height = 480;
+
 // What lives from start-up to shut-down.
 extern DATAFILE* zorbo_data; // "Zorbo.dat"
 extern BITMAP* surface;      // the 640x480 drawing surface that is the screen

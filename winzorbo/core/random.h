@@ -7,3 +7,7 @@ constexpr int zorbo_rand_max = 32767;
 
 void zorbo_srand(unsigned int seed);
 int zorbo_rand();
+
+// Where the sequence stands, without drawing from it: a seed for other
+// sequences (the computer pilots') that leaves the game's own untouched.
+unsigned int zorbo_rand_position();

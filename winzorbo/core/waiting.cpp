@@ -1,46 +1,112 @@
 #include "core/waiting.h"
 
-#include "core/frame_counter.h"
+#include "core/x_connection_wait.h"
 
 #include <allegro.h>
+#include <array>
 #include <atomic>
+#include <poll.h>
+#include <sys/eventfd.h>
 
 namespace {
 WaitStep replacement = nullptr;
 // Set from the window system's thread, read by the program thread.
 std::atomic<bool> close_wanted{false};
+// Set by the keyboard handler's thread at every press of a key, cleared as
+// the program thread takes it: a press and release between two looks at
+// key[] still counts.
+std::array<std::atomic<bool>, KEY_MAX> pressed_since_taken{};
+
+// Something the program thread may be waiting for has happened: a tick, a
+// key, the close button. The event counter stays up until a wait reads it,
+// so an event between a loop's test and its wait is never lost: the wait
+// returns at once and the loop tests again.
+std::atomic<int> wake_fd{-1};
+
+// Joysticks are read by polling and wake nobody: with one attached a
+// waiting loop looks again this often even when nothing has happened.
+// Without, every event wakes it and the longest wait is only a safety net.
+constexpr int joystick_look_milliseconds = 20;
+constexpr int longest_wait_milliseconds = 250;
+
+int longest_wait() {
+    return num_joysticks > 0 ? joystick_look_milliseconds : longest_wait_milliseconds;
+}
+
+int wake_descriptor() {
+    // Made by the first wait, on the program thread; until then a wake-up
+    // has nobody to wake and is dropped. Kept until the process ends.
+    static int descriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return descriptor;
+}
 
 void close_button_pressed() {
     close_wanted = true;
+    wake_waiting_thread();
+}
+
+// Called by Allegro's keyboard handler for every press, repeat and release;
+// a release comes with the top bit set, beyond KEY_MAX, so only presses are
+// kept.
+void key_event(int scancode) {
+    if (scancode >= 0 && scancode < KEY_MAX) {
+        pressed_since_taken[static_cast<std::size_t>(scancode)] = true;
+    }
+    wake_waiting_thread();
 }
 } // namespace
+
+void wake_waiting_thread() {
+    if (int descriptor = wake_fd.load(); descriptor >= 0) {
+        eventfd_write(descriptor, 1);
+    }
+}
 
 void wait_a_moment() {
     if (replacement) {
         replacement();
-    } else {
+        return;
+    }
+    int descriptor = wake_descriptor();
+    if (descriptor < 0) {
         rest(1);
+        return;
     }
-}
-
-void start_ticks(int milliseconds) {
-    if (!replacement) {
-        install_int(tick, milliseconds);
+    wake_fd = descriptor;
+    int timeout = longest_wait();
+    if (!wait_on_x_connection(descriptor, timeout)) {
+        pollfd watched = {descriptor, POLLIN, 0};
+        poll(&watched, 1, timeout);
     }
-}
-
-void stop_ticks() {
-    if (!replacement) {
-        remove_int(tick);
-    }
+    eventfd_t events = 0;
+    eventfd_read(descriptor, &events); // nonblocking: nothing to read is fine
 }
 
 void replace_wait_step(WaitStep step) {
     replacement = step;
 }
 
+bool wait_step_replaced() {
+    return replacement != nullptr;
+}
+
 void watch_close_button() {
     set_close_button_callback(close_button_pressed);
+}
+
+void watch_key_presses() {
+    keyboard_lowlevel_callback = key_event;
+}
+
+bool take_key_press(int scancode) {
+    if (scancode < 0 || scancode >= KEY_MAX) {
+        return false;
+    }
+    return pressed_since_taken[static_cast<std::size_t>(scancode)].exchange(false);
+}
+
+void forget_key_press(int scancode) {
+    take_key_press(scancode);
 }
 
 bool close_requested() {

@@ -2,8 +2,8 @@
 // file is opened as the start-up opens it (from Allegro's UTF-8 start into
 // ASCII text), its keys are read, the settings are saved over it at
 // shut-down, and the next start must read back what was saved.
-#include "startup/control_code.h"
-#include "startup/settings.h"
+#include "core/control_code.h"
+#include "core/settings.h"
 
 #include <allegro.h>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Arbitrary bytes as "text.txt": the table is cut into lines, and every line
 // is used as a format the way the game uses its texts.
 #include "core/text_format.h"
-#include "startup/text_table.h"
+#include "core/text_table.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,13 +2,13 @@
 
 #include "core/game_state.h"
 #include "core/program_directory.h"
+#include "core/text_table.h"
 #include "core/zorbo_objects.h"
 #include "match/match_state.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "shots/shots.h"
-#include "startup/text_table.h"
 #include "view/cameras.h"
 
 #include <allegro.h>
@@ -43,6 +43,10 @@ bool ends_with(const std::string& text, const std::string& tail) {
 }
 } // namespace
 
+int carrier_record(const Actor& actor) {
+    return actor.held != 0 ? actor.held : actor.jump_left;
+}
+
 bool start_headless_session(std::string& error) {
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
         error = "Allegro cannot start";
@@ -60,7 +64,7 @@ bool start_headless_session(std::string& error) {
     }
     game_font = zorbo_object<FONT>(obj_font);
     load_texts();
-    surface = create_bitmap(640, 480);
+    surface = create_bitmap(screen_width, screen_height);
     clear_bitmap(surface);
     headless_match = true;
     return true;
@@ -102,7 +106,7 @@ std::uint64_t match_checksum() {
     fnv.number(shot_cursor);
     for (int i = 0; i < actor_count; ++i) {
         const Actor& a = actors[i];
-        for (int value : {a.x, a.y, a.timer, a.state, a.aux}) {
+        for (int value : {a.x, a.y, a.timer, a.state, carrier_record(a)}) {
             fnv.number(value);
         }
     }

@@ -15,3 +15,9 @@ bool load_headless_playfield(const std::string& name, std::string& error);
 // FNV-1a over the rockets, shots, actors, cameras, scores and the pixels of
 // the surface and the world bitmap.
 std::uint64_t match_checksum();
+
+struct Actor;
+// What replays and the checksum record of a carrier: the rocket it holds,
+// else the steps left of its jump (0 for every other actor). One number,
+// as replays have always shown it.
+int carrier_record(const Actor& actor);

@@ -1,10 +1,13 @@
 #include "match/match_flow.h"
 
 #include "actors/actor_states.h"
-#include "core/frame_counter.h"
+#include "core/pilot_level.h"
+#include "core/random.h"
 #include "core/text_format.h"
+#include "core/text_table.h"
 #include "match/match_state.h"
 #include "match/message_box.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
@@ -12,7 +15,6 @@
 #include "rocket/surface_contact.h"
 #include "shots/shots.h"
 #include "sound/game_sounds.h"
-#include "startup/text_table.h"
 #include "view/cameras.h"
 #include "view/status_panel.h"
 #include "view/world_drawing.h"
@@ -21,6 +23,8 @@
 
 namespace {
 bool round_running = false;
+// A new round shows the centre column afresh at the end of its first frame.
+bool centre_column_changed = false;
 
 bool frames_continue() {
     return rockets[0].health > 0 && rockets[1].health > 0 && rockets[0].score < match.target &&
@@ -33,7 +37,7 @@ bool target_reached() {
 
 void announce(const std::string& line1, const char* line2) {
     if (!headless_match) {
-        message_box(line1.c_str(), line2);
+        round_box(line1.c_str(), line2, text(text_round_go_on).c_str());
     }
 }
 
@@ -41,14 +45,14 @@ void decide_shooting_round() {
     bool first_down = rockets[0].health <= 0;
     bool second_down = rockets[1].health <= 0;
     if (second_down && !first_down) {
-        announce(format_text(text(21), 1, 256), "<--");
+        announce(format_text(text(text_round_won), 1, 256), "<--");
         rockets[0].score += 1;
     } else if (first_down && second_down) {
-        announce(text(22), nullptr);
+        announce(text(text_draw), nullptr);
         rockets[0].score += 1;
         rockets[1].score += 1;
     } else if (first_down) {
-        announce(format_text(text(21), 2, 256), "-->");
+        announce(format_text(text(text_round_won), 2, 256), "-->");
         rockets[1].score += 1;
     }
 }
@@ -56,11 +60,8 @@ void decide_shooting_round() {
 void set_up_round() {
     if (match.kind == game_shooting || match.first_pass) {
         match.first_pass = false;
-        if (!headless_match) {
-            install_int(tick, 3);
-        }
         clear_shots();
-        draw_centre_column();
+        centre_column_changed = true;
         reset_rocket(rockets[0], true);
         reset_rocket(rockets[1], true);
     } else {
@@ -71,7 +72,19 @@ void set_up_round() {
         }
     }
     reset_look_ahead();
-    draw_status_panel();
+    rocket_status_changed = true;
+}
+
+// The four input bits of this frame from whoever flies the rocket.
+void take_controls(int p) {
+    PilotLevel pilot = match_pilots[p];
+    if (computer_flies(pilot)) {
+        rockets[p].input = pilot_input(p);
+    } else if (pilot == pilot_idle) {
+        rockets[p].input = 0;
+    } else {
+        read_controls(p);
+    }
 }
 
 void move_actor(int base, int x, int y) {
@@ -88,7 +101,7 @@ void move_actor(int base, int x, int y) {
 // A flag brought to the player's own base: a point, and the flag goes back.
 void deliver_home(Rocket& rocket, int pan) {
     rocket.score += 1;
-    draw_status_panel();
+    rocket_status_changed = true;
     rocket.carrying = 0;
     play_game_sound(sound_score, pan);
 }
@@ -110,8 +123,14 @@ void begin_match(const int totals[2], int target) {
     round_running = false;
     rockets[0].score = 0;
     rockets[1].score = 0;
+    rockets[0].crashes = 0;
+    rockets[1].crashes = 0;
     hit_channel = -1;
     reset_shimmer();
+    // The pilots' own sequence starts where the game's stands and leaves it
+    // untouched: a match flown by pilots and the same match replayed from
+    // their recorded bits are one match.
+    start_pilots(zorbo_rand_position());
     if (match.kind == game_central_flag) {
         move_actor(0, -20, base_sites[0].y);
         move_actor(1, -20, base_sites[1].y);
@@ -125,9 +144,6 @@ bool prepare_frame() {
     if (round_running) {
         round_running = false;
         if (match.kind == game_shooting) {
-            if (!headless_match) {
-                remove_int(tick);
-            }
             decide_shooting_round();
         }
     }
@@ -160,7 +176,7 @@ void apply_flag_rules(int p) {
             deliver_home(rocket, pan);
         } else if (rocket.carrying && kind == cell_base + 1 - p) {
             other.score += 1;
-            draw_status_panel();
+            rocket_status_changed = true;
             rocket.carrying = 0;
             play_game_sound(sound_flag_lost, pan);
         }
@@ -190,7 +206,7 @@ void rocket_turn(int p) {
     Rocket& rocket = rockets[p];
     apply_flag_rules(p);
     apply_cell_effects(rocket);
-    read_controls(p);
+    take_controls(p);
     rotate_rocket(rocket);
     fire_shot(rocket);
     thrust_rocket(rocket);
@@ -212,4 +228,12 @@ void run_frame_body() {
     update_camera(cameras[0], rockets[0]);
     update_camera(cameras[1], rockets[1]);
     draw_world();
+    if (centre_column_changed) {
+        draw_centre_column();
+        centre_column_changed = false;
+    }
+    if (rocket_status_changed) {
+        draw_status_panel(match.totals);
+        rocket_status_changed = false;
+    }
 }

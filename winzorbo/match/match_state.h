@@ -1,9 +1,6 @@
 #pragma once
 
-// The kind of game follows from the playfield's bases.
-enum GameKind { game_shooting = 0, game_two_base = 1, game_central_flag = 2 };
-
-GameKind game_kind_for(int bases);
+#include "playfield/game_kind.h"
 
 struct MatchState {
     GameKind kind = game_shooting;

@@ -1,18 +1,20 @@
 #include "match/play_playfield.h"
 
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/pilot_level.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
+#include "match/map_view.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/message_box.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "sound/sound_layer.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
-#include "view/world_drawing.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -34,20 +36,25 @@ Song* start_playfield_song() {
 
 void pause_match(Song* song) {
     song_set_paused(song, 1);
-    message_box(text(20).c_str(), nullptr);
+    message_box(text(text_paused).c_str(), nullptr);
     song_set_paused(song, 0);
 }
 
-void wait_for_frame_end() {
-    while (frame_counter.load() < 10) {
-        wait_a_moment();
+// F9, left out of the help: the computer pilots' plans drawn over the
+// playfield, for tuning; again to hide them.
+void watch_debug_key() {
+    static bool was_down = false;
+    bool down = key[KEY_F9];
+    if (down && !was_down) {
+        pilot_debug_view = !pilot_debug_view;
     }
+    was_down = down;
 }
 } // namespace
 
-void handle_match_keys(Song* song) {
+void handle_match_keys(Song* song, MapView& map) {
     if (key[KEY_F1]) {
-        run_map_view();
+        open_map_view(map);
     } else if (key[KEY_F8]) {
         save_screenshot();
     } else if (key[KEY_P]) {
@@ -69,22 +76,36 @@ bool save_screenshot() {
 }
 
 void play_playfield(int totals[2], int target) {
+    choose_match_pilots(settings.pilots);
     begin_match(totals, target);
     Song* song = start_playfield_song();
+    start_ticks(match_tick_milliseconds);
+    MapView map;
     bool aborted = false;
+    // Only a press during the match ends it.
+    forget_key_press(KEY_ESC);
     while (prepare_frame()) {
-        frame_counter = 0;
-        if (key[KEY_ESC] || close_requested()) {
+        restart_frame();
+        if (map.open) {
+            map_view_frame(map);
+            wait_for_ticks(map_view_frame_ticks);
+            continue;
+        }
+        if (key[KEY_ESC] || take_key_press(KEY_ESC) || close_requested()) {
             aborted = true;
             break;
         }
-        handle_match_keys(song);
+        handle_match_keys(song, map);
+        watch_debug_key();
+        if (map.open) {
+            continue;
+        }
         run_frame_body();
-        wait_for_frame_end();
+        wait_for_ticks(frame_ticks);
     }
     // Nothing after the match needs the 3 ms tick; the next screen sets its
     // own rate.
-    remove_int(tick);
+    stop_ticks();
     if (!aborted) {
         clear_bitmap(surface);
     }

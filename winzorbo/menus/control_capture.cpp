@@ -1,17 +1,26 @@
 #include "menus/control_capture.h"
 
 #include "core/game_state.h"
+#include "core/settings.h"
 #include "core/text_format.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "match/message_box.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <algorithm>
 #include <allegro.h>
+#include <iterator>
+
+Menu controls_menu;
 
 namespace {
 constexpr std::size_t prompt_buffer = 80;
+constexpr int item_both_players = 2;
+// readkey() never reports these alone: they are watched in key[].
+constexpr int modifier_keys[] = {KEY_LSHIFT,   KEY_RSHIFT, KEY_LCONTROL,
+                                 KEY_RCONTROL, KEY_ALT,    KEY_ALTGR};
+constexpr TextId prompt_for[control_action_count] = {text_key_left, text_key_right, text_key_thrust,
+                                                     text_key_fire};
 
 struct JoystickInput {
     int code = -1;
@@ -62,24 +71,113 @@ void wait_for_release(const JoystickInput& input) {
         wait_a_moment();
     }
 }
+
+using ModifiersHeld = bool[std::size(modifier_keys)];
+
+void note_held_modifiers(ModifiersHeld& held) {
+    for (std::size_t i = 0; i < std::size(modifier_keys); ++i) {
+        held[i] = key[modifier_keys[i]] != 0;
+        forget_key_press(modifier_keys[i]);
+    }
+}
+
+// The first modifier pressed since the prompt appeared, however briefly;
+// -1 for none. One still held from before (the previous control, say)
+// counts once let go and pressed again.
+int newly_pressed_modifier(ModifiersHeld& held_before) {
+    for (std::size_t i = 0; i < std::size(modifier_keys); ++i) {
+        bool down = key[modifier_keys[i]] != 0;
+        if (take_key_press(modifier_keys[i]) || (down && !held_before[i])) {
+            return modifier_keys[i];
+        }
+        held_before[i] = down;
+    }
+    return -1;
+}
+
+void wait_for_key_release(int scancode) {
+    while (key[scancode] && !close_requested()) {
+        wait_a_moment();
+    }
+}
+
+void capture_controls(int index) {
+    capture_controls_of(index == item_both_players ? 0 : index + 1);
+    build_controls_menu();
+}
+
+// "A  D  S  Q": the player's four keys, in the order they are asked for.
+std::string keys_of(int player) {
+    std::string keys;
+    for (int action = 0; action < control_action_count; ++action) {
+        keys += (action > 0 ? "  " : "") + control_name(settings.controls[action][player - 1]);
+    }
+    return keys;
+}
 } // namespace
+
+std::string control_name(int code) {
+    if (code >= 0 && code < KEY_MAX) {
+        // Allegro names keys through its keyboard driver.
+        const char* name = keyboard_driver ? scancode_to_name(code) : nullptr;
+        return name ? name : std::to_string(code);
+    }
+    int joystick = code / 1000;
+    int input = code % 1000;
+    std::string name = "Joy" + std::to_string(joystick) + " ";
+    if (input < 100) {
+        return name + "B" + std::to_string(input + 1);
+    }
+    // Stick s, axis a, negative (1xx) or positive (2xx) direction.
+    return name + "S" + std::to_string((input % 100) / 10 + 1) + "A" +
+           std::to_string(input % 10 + 1) + (input < 200 ? "-" : "+");
+}
+
+void build_controls_menu() {
+    Menu& menu = controls_menu;
+    menu.title = text(text_controls);
+    menu.count = 0;
+    for (int player = 1; player <= 2; ++player) {
+        MenuItem& item = menu.items[menu.count++];
+        item.action = capture_controls;
+        set_item_text(item, format_text(text(text_controls_player), player, prompt_buffer));
+        item.note = keys_of(player);
+    }
+    MenuItem& both = menu.items[menu.count++];
+    both.action = capture_controls;
+    set_item_text(both, text(text_controls_both));
+    both.note.clear();
+    MenuItem& back = menu.items[menu.count++];
+    back.action = go_back;
+    set_item_text(back, text(text_back));
+    back.note.clear();
+}
 
 int capture_control(const std::string& prompt, int player, int old_code) {
     BITMAP* saved = create_bitmap(640, 480);
     blit(surface, saved, 0, 0, 0, 0, 640, 480);
-    const std::string& heading = text(12);
+    const std::string& heading = text(text_controls);
     int w =
         std::max(text_length(game_font, heading.c_str()), text_length(game_font, prompt.c_str()));
     int colour = player == 1 ? 230 : 224;
-    rectfill(surface, 321 - (w / 2 + 20), 160, w / 2 + 339, 240, colour);
-    rect(surface, 321 - (w / 2 + 20), 160, w / 2 + 339, 240, 254);
+    std::string current =
+        format_text(text(text_capture_current), control_name(old_code), prompt_buffer);
+    w = std::max(w, text_length(game_font, current.c_str()));
+    rectfill(surface, 321 - (w / 2 + 20), 160, w / 2 + 339, 260, colour);
+    rect(surface, 321 - (w / 2 + 20), 160, w / 2 + 339, 260, 254);
     shadowed_text(heading.c_str(), 320, 180);
     shadowed_text(prompt.c_str(), 320, 200);
+    shadowed_text(current.c_str(), 320, 230);
     clear_keybuf();
+    ModifiersHeld modifiers_held;
+    note_held_modifiers(modifiers_held);
     int code = old_code;
     for (;;) {
         if (keypressed()) {
             int scancode = readkey() >> 8;
+            if (scancode == KEY_ESC) {
+                break;
+            }
             if (scancode != 0) {
                 code = scancode;
                 break;
@@ -89,9 +187,14 @@ int capture_control(const std::string& prompt, int player, int old_code) {
         if (close_requested()) {
             break;
         }
+        if (int modifier = newly_pressed_modifier(modifiers_held); modifier >= 0) {
+            wait_for_key_release(modifier);
+            code = modifier;
+            break;
+        }
         JoystickInput input = pressed_joystick_input();
         if (input.code >= 0) {
-            shadowed_text(input.name ? input.name : "", 320, 260);
+            shadowed_text(input.name ? input.name : "", 320, 270);
             wait_for_release(input);
             code = input.code;
             break;
@@ -103,12 +206,14 @@ int capture_control(const std::string& prompt, int player, int old_code) {
     return code;
 }
 
-void capture_all_controls() {
-    for (int player = 1; player <= 2; ++player) {
-        for (int action = action_left; action <= action_fire; ++action) {
-            std::string prompt = format_text(text(13 + action), player, prompt_buffer);
-            int& control = settings.controls[action][player - 1];
-            control = capture_control(prompt, player, control);
+void capture_controls_of(int player) {
+    int first = player == 0 ? 1 : player;
+    int last = player == 0 ? 2 : player;
+    for (int p = first; p <= last && !close_requested(); ++p) {
+        for (int action = 0; action < control_action_count; ++action) {
+            std::string prompt = format_text(text(prompt_for[action]), p, prompt_buffer);
+            int& control = settings.controls[action][p - 1];
+            control = capture_control(prompt, p, control);
         }
     }
 }

@@ -1,31 +1,29 @@
 #include "menus/game_menus.h"
 
 #include "core/game_state.h"
+#include "core/game_style.h"
+#include "core/settings.h"
+#include "core/text_format.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
 #include "menus/control_capture.h"
 #include "menus/playfield_menu.h"
 #include "menus/volume_panel.h"
-#include "rocket/game_style.h"
 #include "screens/credits.h"
-#include "sound/sound_layer.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
+#include "sound/menu_music.h"
 
 #include <allegro.h>
+#include <iterator>
 
 Menu main_menu;
 Menu play_menu;
 Menu playfield_menu;
 Menu options_menu;
 Menu language_menu;
+Menu players_menu;
 bool quit_chosen = false;
-Song* menu_song = nullptr;
-
-void go_back(int) {
-    go_to_menu(current_menu->parent);
-}
 
 namespace {
 void quit(int) {
@@ -52,11 +50,31 @@ void open_volume_panel(int) {
     run_volume_panel();
 }
 
-void capture_controls(int) {
-    capture_all_controls();
+void open_controls_menu(int) {
+    build_controls_menu();
+    go_to_menu(&controls_menu);
+}
+
+void open_players_menu(int) {
+    assign_player_texts();
+    go_to_menu(&players_menu);
+}
+
+// Each press moves a player's line on: keyboard, computer easy, normal,
+// hard, keyboard again.
+void change_pilot(int player) {
+    PilotLevel& pilot = settings.pilots[player];
+    pilot = pilot == pilot_hard ? pilot_player : static_cast<PilotLevel>(pilot + 1);
+    assign_player_texts();
+}
+
+void play_alone_now(int) {
+    play_alone();
 }
 
 // Items 0..2: Bouncy, Lenient, Strict.
+constexpr TextId style_notes[] = {text_note_bouncy, text_note_lenient, text_note_strict};
+
 void choose_style(int index) {
     game_style = static_cast<GameStyle>(2 - index);
     build_playfield_menu();
@@ -70,7 +88,7 @@ void choose_language(int index) {
 }
 
 struct FixedItem {
-    int text_id;
+    TextId text_id;
     MenuAction action;
 };
 
@@ -78,28 +96,50 @@ struct FixedItem {
 struct FixedMenu {
     Menu* menu;
     Menu* parent;
-    int title_id;
+    TextId title_id;
     int item_count;
-    FixedItem items[4];
+    FixedItem items[5];
 };
 
 const FixedMenu fixed_menus[] = {
     {&main_menu,
      nullptr,
-     0,
-     4,
-     {{1, open_play_menu}, {2, open_options_menu}, {3, show_credits}, {4, quit}}},
+     text_game_name,
+     5,
+     {{text_play, open_play_menu},
+      {text_play_alone, play_alone_now},
+      {text_options, open_options_menu},
+      {text_credits, show_credits},
+      {text_quit, quit}}},
     {&play_menu,
      &main_menu,
-     41,
+     text_choose_style,
      4,
-     {{44, choose_style}, {43, choose_style}, {42, choose_style}, {5, go_back}}},
+     {{text_style_bouncy, choose_style},
+      {text_style_lenient, choose_style},
+      {text_style_strict, choose_style},
+      {text_back, go_back}}},
     {&options_menu,
      &main_menu,
+     text_options,
+     5,
+     {{text_language, open_language_menu},
+      {text_volume, open_volume_panel},
+      {text_controls, open_controls_menu},
+      {text_players, open_players_menu},
+      {text_back, go_back}}},
+    {&players_menu,
+     &options_menu,
+     text_players,
+     3,
+     {{text_player_keyboard, change_pilot},
+      {text_player_keyboard, change_pilot},
+      {text_back, go_back}}},
+    {&language_menu,
+     &options_menu,
+     text_language,
      2,
-     4,
-     {{6, open_language_menu}, {9, open_volume_panel}, {12, capture_controls}, {5, go_back}}},
-    {&language_menu, &options_menu, 6, 2, {{7, choose_language}, {8, choose_language}}},
+     {{text_swedish, choose_language}, {text_english, choose_language}}},
 };
 } // namespace
 
@@ -112,16 +152,30 @@ void set_up_menus() {
         }
     }
     playfield_menu.parent = &main_menu;
+    controls_menu.parent = &options_menu;
+}
+
+void assign_player_texts() {
+    static constexpr TextId pilot_texts[] = {text_player_keyboard, text_player_easy,
+                                             text_player_normal, text_player_hard};
+    for (int p = 0; p < 2; ++p) {
+        PilotLevel pilot = computer_flies(settings.pilots[p]) ? settings.pilots[p] : pilot_player;
+        set_item_text(players_menu.items[p], format_text(text(pilot_texts[pilot]), p + 1, 80));
+    }
 }
 
 void assign_menu_texts() {
-    show_window_title(text(0));
+    show_window_title(text(text_game_name));
     for (const FixedMenu& fixed : fixed_menus) {
         fixed.menu->title = text(fixed.title_id);
         for (int i = 0; i < fixed.item_count; ++i) {
             set_item_text(fixed.menu->items[i], text(fixed.items[i].text_id));
         }
     }
+    for (int i = 0; i < static_cast<int>(std::size(style_notes)); ++i) {
+        play_menu.items[i].note = text(style_notes[i]);
+    }
+    assign_player_texts();
 }
 
 void choose_first_language() {
@@ -131,20 +185,9 @@ void choose_first_language() {
     run_menu(false);
 }
 
-void play_menu_music() {
-    song_play(menu_song);
-}
-
-void stop_menu_music() {
-    song_stop(menu_song);
-}
-
 void run_main_menu_loop() {
     go_to_menu(&main_menu);
-    const DATAFILE& music = zorbo_data[obj_music_menu];
-    menu_song = song_load_memory(music.dat, music.size);
-    song_set_master_volume(menu_song, settings.music_volume);
-    song_play(menu_song);
+    start_menu_music();
     assign_menu_texts();
     quit_chosen = false;
     while (!quit_chosen) {
@@ -153,6 +196,5 @@ void run_main_menu_loop() {
             quit_chosen = true;
         }
     }
-    song_free(menu_song);
-    menu_song = nullptr;
+    free_menu_music();
 }

@@ -1,9 +1,9 @@
 #include "menus/menu.h"
 
 #include "core/game_state.h"
+#include "core/version_mark.h"
 #include "core/waiting.h"
 #include "core/zorbo_objects.h"
-#include "startup/intro.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -15,6 +15,14 @@ namespace {
 constexpr int background_colour = 239;
 constexpr int title_colour = 254;
 constexpr int item_colour = 252;
+constexpr int line_height = 20;
+// Screen rows: the picture is drawn 40 rows down, its logo ends at row 170,
+// the picture itself at row 440.
+constexpr int long_list_top = 80;
+constexpr int logo_bottom = 170;
+constexpr int short_list_top = logo_bottom + 10;
+constexpr int picture_bottom = 440;
+constexpr int note_gap = 10;
 
 RLE_SPRITE* sprite(int index) {
     return zorbo_object<RLE_SPRITE>(index);
@@ -45,15 +53,22 @@ void draw_items(BITMAP* work, const Menu& menu) {
         }
     }
     int last = std::min(count, first + visible_menu_items);
+    int top = menu_list_top(count);
     for (int i = first; i < last; ++i) {
-        textout_centre_ex(work, game_font, menu.items[i].text.c_str(), 320, 80 + 20 * (i - first),
-                          item_colour, -1);
+        textout_centre_ex(work, game_font, menu.items[i].text.c_str(), 320,
+                          top + line_height * (i - first), item_colour, -1);
     }
     if (selection >= 0 && selection < count) {
-        int y = 20 * (selection - first + 4);
-        int half = menu.items[selection].half_width;
-        draw_rle_sprite(work, sprite(obj_menu_marker_left), 290 - half, y);
-        draw_rle_sprite(work, sprite(obj_menu_marker_right), 330 + half, y);
+        const MenuItem& item = menu.items[selection];
+        int y = top + line_height * (selection - first);
+        draw_rle_sprite(work, sprite(obj_menu_marker_left), 290 - item.half_width, y);
+        draw_rle_sprite(work, sprite(obj_menu_marker_right), 330 + item.half_width, y);
+        if (!item.note.empty()) {
+            int note_y = top + line_height * (last - first) + note_gap;
+            textout_centre_ex(work, game_font, item.note.c_str(), 321, note_y + 1,
+                              background_colour, -1);
+            textout_centre_ex(work, game_font, item.note.c_str(), 320, note_y, title_colour, -1);
+        }
     }
 }
 
@@ -73,6 +88,10 @@ void go_to_menu(Menu* menu) {
     selection = menu->remembered;
 }
 
+void go_back(int) {
+    go_to_menu(current_menu->parent);
+}
+
 int first_visible_item(int count, int chosen) {
     if (count <= visible_menu_items) {
         return 0;
@@ -84,6 +103,13 @@ int first_visible_item(int count, int chosen) {
         return count - visible_menu_items;
     }
     return chosen - 8;
+}
+
+int menu_list_top(int count) {
+    int lines = std::min(count, visible_menu_items);
+    // Room for the lines and a note under them.
+    bool fits_below_logo = short_list_top + line_height * (lines + 1) + note_gap <= picture_bottom;
+    return fits_below_logo ? short_list_top : long_list_top;
 }
 
 void set_item_text(MenuItem& item, const std::string& text) {

@@ -11,6 +11,7 @@ struct MenuItem {
     MenuAction action = nullptr; // none: run_menu returns the index
     std::string text;
     int half_width = 0; // of the text in the game font
+    std::string note;   // one line under the list while the item is selected
 };
 
 constexpr int max_menu_items = 30;
@@ -30,8 +31,15 @@ extern std::int8_t selection;
 // Leaves the current menu (it remembers the selection) for menu.
 void go_to_menu(Menu* menu);
 
+// The back item's action: the parent of the current menu.
+void go_back(int index);
+
 // The first of the visible lines for the menu's count and selection.
 int first_visible_item(int count, int chosen);
+
+// Where the first visible line is drawn: below the title picture's logo
+// when the list fits there, else from the top.
+int menu_list_top(int count);
 
 // Sets an item's text and its half width.
 void set_item_text(MenuItem& item, const std::string& text);

@@ -1,13 +1,15 @@
 #include "menus/playfield_menu.h"
 
+#include "core/pilot_level.h"
 #include "core/random.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "match/play_playfield.h"
 #include "menus/game_menus.h"
 #include "playfield/playfield_loader.h"
 #include "screens/results.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
+#include "sound/menu_music.h"
 
 #include <algorithm>
 
@@ -48,13 +50,13 @@ bool choose_sequence(int item, MatchSequence& sequence) {
     sequence = MatchSequence{};
     int standard = standard_playfields.count;
     switch (item) {
-    case 0:
+    case random_from_all_item:
         return pick(playfield_count(), 0, sequence);
-    case 1:
+    case random_standard_item:
         return pick(standard, 0, sequence);
-    case 2:
+    case random_special_item:
         return pick(special_playfields.count, standard, sequence);
-    case 3:
+    case every_playfield_item:
         sequence.target = 1;
         sequence.count = playfield_count();
         for (int i = 0; i < sequence.count; ++i) {
@@ -77,9 +79,10 @@ bool choose_sequence(int item, MatchSequence& sequence) {
 
 void build_playfield_menu() {
     Menu& menu = playfield_menu;
-    menu.title = text(45);
+    menu.title = text(text_choose_playfield);
     menu.count = 0;
-    for (int id = 48; id <= 51; ++id) {
+    for (TextId id :
+         {text_random_from_all, text_random_standard, text_random_special, text_every_playfield}) {
         MenuItem& item = menu.items[menu.count++];
         item.action = start_matches;
         set_item_text(item, text(id));
@@ -95,7 +98,7 @@ void build_playfield_menu() {
     }
     MenuItem& back_item = menu.items[menu.count++];
     back_item.action = go_back;
-    set_item_text(back_item, text(5));
+    set_item_text(back_item, text(text_back));
     if (menu.remembered >= menu.count) {
         menu.remembered = 0;
     }
@@ -111,6 +114,13 @@ void play_sequences(MatchSequence sequence, const std::function<bool(MatchSequen
         }
         again = show_results(totals[0], totals[1], label) == 1 && next(sequence);
     }
+}
+
+void play_alone() {
+    build_playfield_menu();
+    playing_alone = true;
+    start_matches(random_from_all_item);
+    playing_alone = false;
 }
 
 void start_matches(int item) {

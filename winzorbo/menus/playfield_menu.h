@@ -11,6 +11,10 @@
 // them.
 constexpr int playfield_menu_first = 5;
 constexpr int max_listed_playfields = 24;
+constexpr int random_from_all_item = 0;
+constexpr int random_standard_item = 1;
+constexpr int random_special_item = 2;
+constexpr int every_playfield_item = 3;
 constexpr int separator_item = 4;
 
 // Standard list then special list, as the menu shows them.
@@ -39,3 +43,7 @@ void play_sequences(MatchSequence sequence, const std::function<bool(MatchSequen
 
 // The action of every playfield-menu item but back.
 void start_matches(int item);
+
+// "Play alone": a random playfield in the style chosen last, the player
+// against the computer at the normal level, whoever the settings name.
+void play_alone();

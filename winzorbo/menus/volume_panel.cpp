@@ -1,13 +1,14 @@
 #include "menus/volume_panel.h"
 
 #include "core/game_state.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/zorbo_objects.h"
 #include "menus/game_menus.h"
 #include "sound/game_sounds.h"
+#include "sound/menu_music.h"
 #include "sound/sound_layer.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -15,15 +16,17 @@
 namespace {
 constexpr int panel_colour = 1;
 constexpr int bright = 254;
-constexpr int dim = 252;
+// The selected row in the yellow of the menus' items, the other in grey.
+constexpr int selected_colour = 252;
+constexpr int dim = 250;
 
 void draw_rows(int row) {
     int m = settings.music_volume / 2;
     int s = settings.effect_volume / 2;
-    int music_colour = row == 0 ? bright : dim;
-    int effect_colour = row == 0 ? dim : bright;
-    textout_ex(surface, game_font, text(10).c_str(), 130, 180, music_colour, -1);
-    textout_ex(surface, game_font, text(11).c_str(), 130, 204, effect_colour, -1);
+    int music_colour = row == 0 ? selected_colour : dim;
+    int effect_colour = row == 0 ? dim : selected_colour;
+    textout_ex(surface, game_font, text(text_music).c_str(), 130, 180, music_colour, -1);
+    textout_ex(surface, game_font, text(text_sound_effects).c_str(), 130, 204, effect_colour, -1);
     hline(surface, 340, 199, 488, music_colour);
     hline(surface, 340, 222, 488, effect_colour);
     auto* knob = zorbo_object<RLE_SPRITE>(obj_volume_knob);
@@ -48,7 +51,7 @@ void erase_knobs() {
 void run_volume_panel() {
     rectfill(surface, 100, 140, 539, 240, panel_colour);
     rect(surface, 99, 140, 540, 240, bright);
-    textout_centre_ex(surface, game_font, text(9).c_str(), 320, 150, bright, -1);
+    textout_centre_ex(surface, game_font, text(text_volume).c_str(), 320, 150, bright, -1);
     clear_keybuf();
     int row = 0;
     for (;;) {

@@ -2,8 +2,8 @@
 
 #include "core/fatal_error.h"
 #include "core/program_directory.h"
+#include "core/text_table.h"
 #include "playfield/playfield_header.h"
-#include "startup/text_table.h"
 
 #include <allegro.h>
 #include <cstdint>

@@ -4,13 +4,14 @@
 #include "core/game_state.h"
 #include "core/program_directory.h"
 #include "core/random.h"
+#include "core/settings.h"
 #include "core/text_format.h"
+#include "core/text_table.h"
 #include "core/zorbo_objects.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/playfield_file.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <allegro.h>
 #include <cstring>
@@ -55,7 +56,7 @@ void draw_loading_box(const char* display_name) {
     // The box is drawn in the interface colours, which a fade may have left
     // black.
     set_palette_range(zorbo_object<RGB>(obj_palette_interface), 224, 255, 0);
-    std::string message = format_text(text(17), display_name, 256);
+    std::string message = format_text(text(text_loading), display_name, 256);
     int half = text_length(game_font, message.c_str()) / 2 + 20;
     rectfill(surface, 320 - half, 130, 320 + half, 180, 21);
     rect(surface, 320 - half, 130, 320 + half, 180, 254);
@@ -112,7 +113,7 @@ void scenery_pass(const PlayfieldLayout& layout) {
             int x = cell_pixels * column;
             int y = cell_pixels * row;
             Cell& cell = grid[column][row];
-            cell = Cell{cell_open, 0};
+            cell = Cell{};
             if (value >= 1 && value <= 253) {
                 draw_rle_sprite(background_bitmap, playfield_sprite(playfield_bak + value), x, y);
             } else if (value == 254) {
@@ -134,11 +135,11 @@ void put_water(int column, int row, int parameter) {
         rectfill(background_bitmap, x, y, x + 19, y + 19, water_colour);
     } else if (cell_kind(column, row - 1) == cell_water) {
         rectfill(background_bitmap, x, y, x + 19, y + 9, water_colour);
-        int state = 12 + zorbo_rand() % 6;
+        int state = state_wave_below_0 + zorbo_rand() % wave_frames;
         add_actor(x, y + 10, state, 1 + zorbo_rand() % 4);
     } else {
         rectfill(background_bitmap, x, y + 10, x + 19, y + 19, water_colour);
-        int state = 6 + zorbo_rand() % 6;
+        int state = state_wave_above_0 + zorbo_rand() % wave_frames;
         add_actor(x, y, state, 1 + zorbo_rand() % 4);
     }
     grid[column][row].kind = cell_water;
@@ -147,7 +148,7 @@ void put_water(int column, int row, int parameter) {
 void put_base(int column, int row, int base) {
     int x = cell_pixels * column;
     int y = cell_pixels * row;
-    int index = add_actor(x, y, 34 + 4 * base, 2);
+    int index = add_actor(x, y, flag_state(base), 2);
     base_sites[base] = BaseSite{x, y, index};
     for (int c = column - 1; c <= column + 1; ++c) {
         for (int r = row; r <= row + 1; ++r) {
@@ -178,13 +179,14 @@ void place(int code, int parameter, int column, int row) {
         put_water(column, row, parameter);
         break;
     case place_conveyor:
-        add_actor(x, y + 10, parameter == 0 ? 0 : 3, 1);
+        add_actor(x, y + 10, parameter == 0 ? state_conveyor_left_0 : state_conveyor_right_0, 1);
         cell.kind = cell_conveyor;
-        cell.aux = parameter == 0 ? -1 : 1;
+        cell.conveyor_direction = parameter == 0 ? -1 : 1;
         break;
     case place_bumper: {
         static constexpr int rest_timers[4] = {1999, 2999, 3999, 4999};
-        cell.aux = add_actor(x, y, 18 + 2 * parameter, rest_timers[parameter % 4]);
+        cell.bumper_actor =
+            add_actor(x, y, bumper_resting_state(parameter), rest_timers[parameter % 4]);
         cell.kind = cell_bumper + parameter;
         break;
     }
@@ -192,19 +194,22 @@ void place(int code, int parameter, int column, int row) {
         put_base(column, row, parameter);
         break;
     case place_swimmer:
-        add_actor(x, y, 50, 2);
+        add_actor(x, y, state_swimming_right_0, 2);
         break;
     case place_ornament:
-        add_actor(x, y, 56, 500);
+        add_actor(x, y, state_ornament_resting, 500);
         break;
     case place_bomb:
-        add_actor(x - 4, y, 62, 4);
+        add_actor(x - 4, y, state_bomb_falling, 4);
         break;
     case place_hopper:
-        add_actor(x, y, 71, 1);
+        add_actor(x, y, state_hopper_falling, 1);
         break;
     case place_carrier:
-        add_actor(x, y + 4, zorbo_rand() % 2 == 0 ? 79 : 74, 4);
+        add_actor(x, y + 4,
+                  zorbo_rand() % 2 == 0 ? state_carrier_left_walking_0
+                                        : state_carrier_right_walking_0,
+                  4);
         break;
     case place_start:
         rockets[parameter].start_x = x;
@@ -227,10 +232,9 @@ void draw_signs() {
 
 void copy_controls() {
     for (int p = 0; p < 2; ++p) {
-        rockets[p].left = settings.controls[action_left][p];
-        rockets[p].right = settings.controls[action_right][p];
-        rockets[p].gas = settings.controls[action_gas][p];
-        rockets[p].fire = settings.controls[action_fire][p];
+        for (int action = 0; action < control_action_count; ++action) {
+            rockets[p].controls[action] = settings.controls[action][p];
+        }
     }
 }
 

@@ -17,7 +17,8 @@ enum CellKind : std::int32_t {
 
 struct Cell {
     std::int32_t kind = cell_open;
-    std::int32_t aux = 0;
+    std::int32_t conveyor_direction = 0; // conveyors: -1 running left, 1 right
+    std::int32_t bumper_actor = 0;       // bumpers: the actor that shows the kick
 };
 
 constexpr int grid_size = 256;
@@ -29,8 +30,9 @@ struct Actor {
     int x = 0;
     int y = 0;
     int timer = 0;
-    int state = 0;
-    int aux = 0;
+    int state = 0;     // an ActorStateId
+    int held = 0;      // carriers: the rocket held, 1 or 2; 0 for none
+    int jump_left = 0; // carriers: steps left of a jump
 };
 
 struct BaseSite {
@@ -60,5 +62,5 @@ extern int playfield_pal;
 std::int32_t cell_kind(int column, int row);
 // The kind of the cell under a world pixel.
 std::int32_t cell_kind_at(int x, int y);
-// The whole cell under a world pixel; open with aux 0 outside.
+// The whole cell under a world pixel; an open cell outside.
 Cell cell_at(int x, int y);

@@ -1,7 +1,7 @@
 #include "rocket/controls.h"
 
+#include "core/control_code.h"
 #include "playfield/rocket.h"
-#include "startup/control_code.h"
 
 #include <allegro.h>
 
@@ -16,21 +16,14 @@ void script_controls(int player, int bits) {
 void read_controls(int player) {
     Rocket& rocket = rockets[player];
     if (scripted[player] >= 0) {
-        rocket.input = scripted[player] & 15;
+        rocket.input = scripted[player] & input_all;
         return;
     }
     rocket.input = 0;
     poll_joystick();
-    if (control_active(rocket.fire)) {
-        rocket.input |= 1;
-    }
-    if (control_active(rocket.gas)) {
-        rocket.input |= 2;
-    }
-    if (control_active(rocket.right)) {
-        rocket.input |= 4;
-    }
-    if (control_active(rocket.left)) {
-        rocket.input |= 8;
+    for (int action = 0; action < control_action_count; ++action) {
+        if (control_active(rocket.controls[action])) {
+            rocket.input |= input_bit_of[action];
+        }
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// This frame's input bits of player p (0 or 1): 1 fire, 2 gas, 4 right,
-// 8 left, from the keys and joystick inputs the player chose, or from the
-// script when one is set.
+// This frame's InputBits of player p (0 or 1), from the keys and joystick inputs the player chose,
+// or from the script when one is set.
 void read_controls(int player);
 
 // Replays and tests drive the rockets with fixed bits in place of the

@@ -4,6 +4,30 @@
 // S is the rightward part, C the downward part (-1 straight up). Written out
 // from the exact values so that every platform flies the same.
 constexpr int direction_count = 24;
+constexpr int direction_up = 0;
+constexpr int direction_right = 6;
+constexpr int direction_down = 12;
+constexpr int direction_left = 18;
+
+// How far off upright (or off square to a wall or ceiling) a nose may be
+// for a landing in the strict style, and for riding a conveyor: three steps
+// of 15 degrees either way, on floors two to the left and three to the right.
+constexpr int landing_tilt = 3;
+constexpr int floor_tilt_left = 2;
+
+// True when direction lies from first to last, turning clockwise.
+constexpr bool direction_between(int direction, int first, int last) {
+    if (first <= last) {
+        return direction >= first && direction <= last;
+    }
+    return direction >= first || direction <= last;
+}
+
+// Upright within what a floor or a conveyor accepts.
+constexpr bool nearly_upright(int direction) {
+    return direction_between(direction, direction_count - floor_tilt_left,
+                             direction_up + landing_tilt);
+}
 
 namespace direction_detail {
 constexpr double s15 = 0.25881904510252074;

@@ -67,24 +67,24 @@ void reset_rocket(Rocket& rocket, bool full) {
     rocket.y = rocket.start_y;
     rocket.vx = 0.0;
     rocket.vy = 0.0;
-    rocket.direction = medium_under(rocket) == cell_water ? 12 : 0;
-    rocket.health = 100;
-    rocket.landed = 0;
+    rocket.direction = medium_under(rocket) == cell_water ? direction_down : direction_up;
+    rocket.health = full_health;
+    rocket.landed = rocket_flying;
     rocket.in_water = 0;
     rocket.carrying = 0;
     rocket.carry_cooldown = 0;
     rocket.flame = 0;
     if (full) {
-        rocket.ammunition = 500;
+        rocket.ammunition = full_ammunition;
     }
 }
 
 void move_rocket(Rocket& rocket) {
     std::int32_t kind = medium_under(rocket);
     bool liquid = kind == cell_water || kind == cell_goo;
-    if (kind == cell_water && rocket.landed == 0) {
+    if (kind == cell_water && rocket.landed == rocket_flying) {
         water_step(rocket);
-    } else if (kind == cell_goo && rocket.landed == 0) {
+    } else if (kind == cell_goo && rocket.landed == rocket_flying) {
         goo_step(rocket);
     } else if (!liquid) {
         air_step(rocket);
@@ -103,18 +103,20 @@ void move_rocket(Rocket& rocket) {
 }
 
 void rotate_rocket(Rocket& rocket) {
-    if (rocket.landed == 1) {
+    if (rocket.landed == rocket_landed) {
         return;
     }
-    if (rocket.input & 8) {
-        rocket.direction = rocket.direction == 0 ? direction_count - 1 : rocket.direction - 1;
-    } else if (rocket.input & 4) {
-        rocket.direction = rocket.direction == direction_count - 1 ? 0 : rocket.direction + 1;
+    if (rocket.input & input_left) {
+        rocket.direction =
+            rocket.direction == direction_up ? direction_count - 1 : rocket.direction - 1;
+    } else if (rocket.input & input_right) {
+        rocket.direction =
+            rocket.direction == direction_count - 1 ? direction_up : rocket.direction + 1;
     }
 }
 
 void thrust_rocket(Rocket& rocket) {
-    if (rocket.input & 2) {
+    if (rocket.input & input_gas) {
         rocket.flame = 24;
         rocket.vy += direction_cos[rocket.direction];
         rocket.vx += 0.8 * direction_sin[rocket.direction];

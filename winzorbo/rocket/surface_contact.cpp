@@ -1,10 +1,11 @@
 #include "rocket/surface_contact.h"
 
 #include "actors/actor_states.h"
+#include "core/game_style.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
-#include "rocket/game_style.h"
-#include "rocket/solid_mask_probe.h"
+#include "playfield/solid_mask_probe.h"
+#include "rocket/direction_tables.h"
 #include "sound/game_sounds.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ void kick(Rocket& rocket, int bumper, int column, int row, int actor) {
         rocket.y = cell_pixels * row + k.dy;
     }
     if (actor >= 0 && actor < actor_count) {
-        int state = 19 + 2 * bumper;
+        ActorStateId state = bumper_kicking_state(bumper);
         actors[actor].state = state;
         actors[actor].timer = actor_states[state].duration;
     }
@@ -42,12 +43,12 @@ void kick(Rocket& rocket, int bumper, int column, int row, int actor) {
 
 void ride_conveyor(Rocket& rocket, int direction, int row) {
     rocket.vy = 0.0;
-    rocket.direction = 0;
+    rocket.direction = direction_up;
     rocket.x += 4 * direction;
-    if (rocket.landed == 0) {
+    if (rocket.landed == rocket_flying) {
         rocket.y = cell_pixels * row - 10;
         play_game_sound(sound_landing);
-        rocket.landed = 1;
+        rocket.landed = rocket_landed;
         rocket.vx = 0.0;
     }
 }
@@ -66,19 +67,13 @@ bool both_not_clear(int x1, int y1, int x2, int y2) {
 
 void land(Rocket& rocket) {
     play_game_sound(sound_landing);
-    rocket.landed = 1;
+    rocket.landed = rocket_landed;
 }
 
-bool in_range(int direction, int from, int to) {
-    if (from <= to) {
-        return direction >= from && direction <= to;
-    }
-    return direction >= from || direction <= to;
-}
 } // namespace
 
 void bouncy_contact(Rocket& rocket) {
-    rocket.landed = 0;
+    rocket.landed = rocket_flying;
     int& x = rocket.x;
     int& y = rocket.y;
     if (either_solid(x + 2, y + 19, x + 16, y + 19)) {
@@ -118,13 +113,15 @@ void strict_contact(Rocket& rocket, bool lenient) {
     int& x = rocket.x;
     int& y = rocket.y;
     int d = rocket.direction;
-    auto accepts = [&](int from, int to) { return lenient || in_range(d, from, to); };
+    auto square_to = [&](int facing) {
+        return lenient || direction_between(d, facing - landing_tilt, facing + landing_tilt);
+    };
 
-    if (accepts(22, 3) && both_solid(x + 2, y + 20, x + 16, y + 20)) {
-        rocket.direction = 0;
+    if ((lenient || nearly_upright(d)) && both_solid(x + 2, y + 20, x + 16, y + 20)) {
+        rocket.direction = direction_up;
         rocket.vx = 0.0;
         rocket.vy = 0.0;
-        if (rocket.landed == 0) {
+        if (rocket.landed == rocket_flying) {
             y += 1;
             for (int i = 0; i < push_out_limit && both_not_clear(x + 2, y + 19, x + 16, y + 19);
                  ++i) {
@@ -132,19 +129,19 @@ void strict_contact(Rocket& rocket, bool lenient) {
             }
             land(rocket);
         }
-    } else if (accepts(9, 15) && both_solid(x + 2, y - 1, x + 16, y - 1)) {
-        rocket.direction = 12;
+    } else if (square_to(direction_down) && both_solid(x + 2, y - 1, x + 16, y - 1)) {
+        rocket.direction = direction_down;
         rocket.vx = 0.0;
-        if (rocket.landed == 0) {
+        if (rocket.landed == rocket_flying) {
             for (int i = 0; i < push_out_limit && both_not_clear(x + 2, y, x + 16, y); ++i) {
                 y += 1;
             }
             land(rocket);
             rocket.vy = 0.0;
         }
-    } else if (accepts(3, 9) && both_solid(x - 1, y + 2, x - 1, y + 16)) {
-        rocket.direction = 6;
-        if (rocket.landed == 0) {
+    } else if (square_to(direction_right) && both_solid(x - 1, y + 2, x - 1, y + 16)) {
+        rocket.direction = direction_right;
+        if (rocket.landed == rocket_flying) {
             x -= 1;
             for (int i = 0; i < push_out_limit && both_not_clear(x, y + 2, x, y + 16); ++i) {
                 x += 1;
@@ -153,11 +150,11 @@ void strict_contact(Rocket& rocket, bool lenient) {
             rocket.vx = 0.0;
             rocket.vy = 0.0;
         } else {
-            rocket.landed = 2;
+            rocket.landed = rocket_leaning;
         }
-    } else if (accepts(15, 21) && both_solid(x + 20, y + 2, x + 20, y + 16)) {
-        rocket.direction = 18;
-        if (rocket.landed == 0) {
+    } else if (square_to(direction_left) && both_solid(x + 20, y + 2, x + 20, y + 16)) {
+        rocket.direction = direction_left;
+        if (rocket.landed == rocket_flying) {
             x += 1;
             for (int i = 0; i < push_out_limit && both_not_clear(x + 19, y + 2, x + 19, y + 16);
                  ++i) {
@@ -167,23 +164,23 @@ void strict_contact(Rocket& rocket, bool lenient) {
             rocket.vx = 0.0;
             rocket.vy = 0.0;
         } else {
-            rocket.landed = 2;
+            rocket.landed = rocket_leaning;
         }
     } else {
-        rocket.landed = 0;
+        rocket.landed = rocket_flying;
     }
 }
 
-void apply_cell_effects(Rocket& rocket) {
+void apply_cell_effects(Rocket& rocket, bool touch_actors) {
     int column = (rocket.x + 10) / cell_pixels;
     int row = (rocket.y + 10) / cell_pixels;
     Cell cell = cell_at(rocket.x + 10, rocket.y + 10);
     if (cell.kind >= cell_bumper && cell.kind < cell_bumper + 8) {
-        kick(rocket, cell.kind - cell_bumper, column, row, cell.aux);
+        kick(rocket, cell.kind - cell_bumper, column, row, touch_actors ? cell.bumper_actor : -1);
         return;
     }
-    if (cell.kind == cell_conveyor && (rocket.direction <= 3 || rocket.direction >= 22)) {
-        ride_conveyor(rocket, cell.aux, row);
+    if (cell.kind == cell_conveyor && nearly_upright(rocket.direction)) {
+        ride_conveyor(rocket, cell.conveyor_direction, row);
         return;
     }
     if (game_style == style_bouncy) {

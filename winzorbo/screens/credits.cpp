@@ -1,16 +1,16 @@
 #include "screens/credits.h"
 
 #include "actors/actor_states.h"
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/zorbo_objects.h"
-#include "menus/game_menus.h"
 #include "playfield/playfield_state.h"
+#include "sound/menu_music.h"
 #include "sound/sound_layer.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <allegro.h>
 #include <fstream>
@@ -21,9 +21,9 @@ constexpr int final_wait = 900;
 constexpr std::size_t heading_limit = 79;
 constexpr std::size_t max_credits_size = 1 << 20;
 
-constexpr int walker_top = 46;    // swimming left along the top
-constexpr int walker_bottom = 74; // walking right along the bottom
-constexpr int walker_rest = 76;
+constexpr int walker_top = state_swimming_left_0;            // along the top
+constexpr int walker_bottom = state_carrier_right_walking_0; // along the bottom
+constexpr int walker_rest = state_carrier_right_resting;
 
 bool ending() {
     return keypressed() || close_requested();
@@ -47,9 +47,10 @@ void move_figures(BITMAP* work) {
     for (int i = 0; i < actor_count && i < 2; ++i) {
         Actor& figure = actors[i];
         if (figure.state != before[i]) {
-            if (figure.state >= 46 && figure.state <= 49) {
+            if (figure.state >= state_swimming_left_0 && figure.state <= state_swimming_left_3) {
                 figure.x -= 2;
-            } else if (figure.state == 74 || figure.state == 75) {
+            } else if (figure.state == state_carrier_right_walking_0 ||
+                       figure.state == state_carrier_right_walking_1) {
                 figure.x += 2;
                 if (figure.x == 340) {
                     figure.state = walker_rest;
@@ -66,10 +67,10 @@ void show_entry(BITMAP* work, const std::string& heading, const std::string& ent
     for (int frame = 0; frame < entry_frames; ++frame) {
         textout_centre_ex(work, game_font, heading.c_str(), 320, 150, 254, -1);
         textout_centre_ex(work, game_font, entry.c_str(), 320, 230, 252, -1);
-        while (frame_counter.load() <= 9 && !ending()) {
+        while (frame_counter.load() < frame_ticks && !ending()) {
             wait_a_moment();
         }
-        frame_counter = 0;
+        restart_frame();
         move_figures(work);
         blit(work, surface, 0, 0, 0, 0, 640, 480);
         clear_bitmap(work);
@@ -92,8 +93,8 @@ std::string load_credits_text() {
 }
 
 void roll_credits(const std::string& credits) {
-    start_ticks(3);
-    frame_counter = 0;
+    start_ticks(match_tick_milliseconds);
+    restart_frame();
     BITMAP* work = create_bitmap(640, 480);
     clear_bitmap(work);
     actor_count = 0;

@@ -1,13 +1,13 @@
 #include "screens/results.h"
 
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/random.h"
 #include "core/text_format.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/zorbo_objects.h"
 #include "match/message_box.h"
-#include "startup/text_table.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -16,16 +16,27 @@
 namespace {
 constexpr std::size_t remark_buffer = 80;
 constexpr int marker_y = 340;
+// The figures take a step every eleventh tick, and the first at once.
+constexpr int figure_step_ticks = 11;
 
 struct RemarkChoice {
-    int text_id;
+    TextId text_id;
     bool about_winner; // else about the loser
 };
 
-constexpr RemarkChoice by_two[] = {{28, false}, {29, true}, {30, true}, {31, true}};
-constexpr RemarkChoice by_three[] = {{32, true},  {33, true}, {34, true},
-                                     {35, false}, {36, true}, {37, false}};
-constexpr RemarkChoice by_other[] = {{23, true}, {24, true}, {25, true}, {26, true}, {27, false}};
+constexpr RemarkChoice by_two[] = {{text_remark_close_not_enough, false},
+                                   {text_remark_close_match, true},
+                                   {text_remark_nice_flying, true},
+                                   {text_remark_on_top, true}};
+constexpr RemarkChoice by_three[] = {
+    {text_remark_crushed, true}, {text_remark_clear_win, true},
+    {text_remark_hero, true},    {text_remark_time_to_practise, false},
+    {text_remark_pro, true},     {text_remark_well_beaten, false}};
+constexpr RemarkChoice by_other[] = {{text_remark_wins, true},
+                                     {text_remark_victory, true},
+                                     {text_remark_champion, true},
+                                     {text_remark_flew_best, true},
+                                     {text_remark_more_practice, false}};
 
 template <std::size_t N>
 RemarkChoice pick(const RemarkChoice (&choices)[N]) {
@@ -58,14 +69,14 @@ void draw_remark_box(int t0, int t1) {
 
 // Returns the box's colour, which the markers are erased with.
 int draw_question_box(const std::string& label) {
-    std::string question = format_text(text(38), label, remark_buffer);
+    std::string question = format_text(text(text_play_again), label, remark_buffer);
     int half = std::max(130, text_length(game_font, question.c_str()) / 2 + 20);
     int colour = zorbo_rand() % 100;
     rectfill(surface, 321 - half, 280, half + 319, 370, colour);
     rect(surface, 321 - half, 280, half + 319, 370, 254);
     shadowed_text(question.c_str(), 320, 300);
-    shadowed_text(text(39).c_str(), 260, 340);
-    shadowed_text(text(40).c_str(), 380, 340);
+    shadowed_text(text(text_yes).c_str(), 260, 340);
+    shadowed_text(text(text_menu).c_str(), 380, 340);
     return colour;
 }
 } // namespace
@@ -75,7 +86,7 @@ std::string results_remark(int t0, int t1) {
     int loser = 3 - winner;
     int difference = std::abs(t0 - t1);
     if (difference == 0) {
-        return format_text(text(22), winner, remark_buffer);
+        return format_text(text(text_draw), winner, remark_buffer);
     }
     RemarkChoice choice = difference == 2   ? pick(by_two)
                           : difference == 3 ? pick(by_three)
@@ -118,12 +129,12 @@ int show_results(int t0, int t1, const std::string& label) {
     blit(surface, background, 200, 80, 0, 0, 240, 80);
     ResultFigures figures;
     figures.winner = t0 == t1 ? 0 : t0 > t1 ? 1 : 2;
-    start_ticks(30);
-    frame_counter = 11;
+    start_ticks(results_tick_milliseconds);
+    frame_counter = figure_step_ticks;
     bool ended = false;
     while (!ended) {
-        if (frame_counter.load() > 10) {
-            frame_counter = 0;
+        if (frame_counter.load() >= figure_step_ticks) {
+            restart_frame();
             figures.step();
             blit(background, work, 0, 0, 0, 0, 240, 80);
             draw_rle_sprite(work, zorbo_object<RLE_SPRITE>(figures.left_frame), 10, 0);

@@ -1,13 +1,12 @@
 #include "shots/shots.h"
 
+#include "core/game_style.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
+#include "playfield/solid_mask_probe.h"
 #include "rocket/direction_tables.h"
-#include "rocket/game_style.h"
-#include "rocket/solid_mask_probe.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_layer.h"
-#include "view/status_panel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,12 +20,6 @@ int truncated(double value) {
     return static_cast<int>(value);
 }
 
-bool inside(const Rocket& rocket, int x, int y) {
-    int dx = x - rocket.x;
-    int dy = y - rocket.y;
-    return dx >= 0 && dx < 20 && dy >= 0 && dy < 20;
-}
-
 void hit(Rocket& rocket, int pan) {
     sound_stop(hit_channel);
     hit_channel = play_game_sound(sound_hit);
@@ -37,7 +30,15 @@ void hit(Rocket& rocket, int pan) {
     }
 }
 
-void fly(Shot& shot) {
+} // namespace
+
+bool shot_inside(const Rocket& rocket, int x, int y) {
+    int dx = x - rocket.x;
+    int dy = y - rocket.y;
+    return dx >= 0 && dx < 20 && dy >= 0 && dy < 20;
+}
+
+void fly_shot(Shot& shot) {
     shot.x = truncated(shot.x + shot.vx);
     shot.y = truncated(shot.y + shot.vy);
     std::int32_t kind = cell_kind_at(shot.x, shot.y);
@@ -51,7 +52,6 @@ void fly(Shot& shot) {
         shot.vy += 0.1;
     }
 }
-} // namespace
 
 void clear_shots() {
     for (Shot& shot : shots) {
@@ -60,19 +60,24 @@ void clear_shots() {
 }
 
 void fire_shot(Rocket& rocket) {
-    if (!(rocket.input & 1) || rocket.ammunition <= 0) {
+    if (!(rocket.input & input_fire) || rocket.ammunition <= 0) {
         return;
     }
     rocket.ammunition -= 1;
-    draw_status_panel();
+    rocket_status_changed = true;
     shot_cursor = shot_cursor >= shot_slots - 1 ? 0 : shot_cursor + 1;
-    Shot& shot = shots[shot_cursor];
+    shots[shot_cursor] = shot_from(rocket);
+}
+
+Shot shot_from(const Rocket& rocket) {
+    Shot shot;
     double s = direction_sin[rocket.direction];
     double c = direction_cos[rocket.direction];
     shot.x = truncated(rocket.x + 9 + 22 * s);
     shot.y = truncated(rocket.y + 9 + 22 * c);
     shot.vy = 6 * c + rocket.vy;
     shot.vx = 6 * s + rocket.vx;
+    return shot;
 }
 
 void update_shots() {
@@ -80,32 +85,37 @@ void update_shots() {
         if (shot.y == 0) {
             continue;
         }
-        fly(shot);
+        fly_shot(shot);
         if (mask_not_clear(shot.x, shot.y) || mask_not_clear(shot.x + 1, shot.y + 1)) {
             shot.y = 0;
-        } else if (inside(rockets[0], shot.x, shot.y)) {
+        } else if (shot_inside(rockets[0], shot.x, shot.y)) {
             hit(rockets[0], 0);
             shot.y = 0;
-            draw_status_panel();
-        } else if (inside(rockets[1], shot.x, shot.y)) {
+            rocket_status_changed = true;
+        } else if (shot_inside(rockets[1], shot.x, shot.y)) {
             hit(rockets[1], 255);
             shot.y = 0;
-            draw_status_panel();
+            rocket_status_changed = true;
         }
     }
+}
+
+bool core_in_rock(const Rocket& rocket) {
+    int x = rocket.x;
+    int y = rocket.y;
+    return solid_at(x + 6, y + 6) || solid_at(x + 6, y + 12) || solid_at(x + 12, y + 6) ||
+           solid_at(x + 12, y + 12);
 }
 
 void crash_test(Rocket& rocket, int player) {
     if (game_style == style_bouncy) {
         return;
     }
-    int x = rocket.x;
-    int y = rocket.y;
-    if (solid_at(x + 6, y + 6) || solid_at(x + 6, y + 12) || solid_at(x + 12, y + 6) ||
-        solid_at(x + 12, y + 12)) {
+    if (core_in_rock(rocket)) {
         rocket.health = -1;
+        rocket.crashes += 1;
         play_game_sound(sound_crash, player * 255);
-        draw_status_panel();
+        rocket_status_changed = true;
     }
 }
 
@@ -121,10 +131,10 @@ void rocket_collision(Rocket& first, Rocket& second) {
     double vx2 = second.vx;
     double vy2 = second.vy;
     if (std::fabs(vy1) + std::fabs(vx1) + std::fabs(vy2) + std::fabs(vx2) >= 8.0) {
-        if (first.landed != 0) {
+        if (first.landed != rocket_flying) {
             second.vx = -vx2;
             second.vy = vy2 * -1.5;
-        } else if (second.landed != 0) {
+        } else if (second.landed != rocket_flying) {
             first.vx = -vx1;
             first.vy = vy1 * -1.5;
         } else {
@@ -136,14 +146,14 @@ void rocket_collision(Rocket& first, Rocket& second) {
     } else if (first.y < second.y) {
         first.vy = -4.0;
         first.vx = 2 * vx2;
-        if (second.landed == 0) {
+        if (second.landed == rocket_flying) {
             second.vy = 2.0;
             second.vx = 2 * vx1;
         }
     } else if (second.y < first.y) {
         second.vy = -4.0;
         second.vx = 2 * vx1;
-        if (first.landed == 0) {
+        if (first.landed == rocket_flying) {
             first.vy = 2.0;
             first.vx = 2 * vx2;
         }
@@ -155,7 +165,7 @@ void rocket_collision(Rocket& first, Rocket& second) {
         second.vx = 4.0;
     }
     play_game_sound(sound_hit, 255);
-    draw_status_panel();
+    rocket_status_changed = true;
 }
 
 void count_down_carry(Rocket& rocket) {

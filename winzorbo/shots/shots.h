@@ -21,6 +21,17 @@ extern int hit_channel;
 
 void clear_shots();
 
+// The shot a rocket fires now, and one frame of a shot's flight (gravity,
+// water, goo); the pilot aims with the same two.
+Shot shot_from(const Rocket& rocket);
+void fly_shot(Shot& shot);
+
+// A shot at (x, y) is inside the rocket's 20x20 box.
+bool shot_inside(const Rocket& rocket, int x, int y);
+
+// The rocket's core (four points inside its box) touches rock.
+bool core_in_rock(const Rocket& rocket);
+
 // Fire bit held and ammunition left: one shot along the nose.
 void fire_shot(Rocket& rocket);
 
@@ -28,7 +39,8 @@ void fire_shot(Rocket& rocket);
 void update_shots();
 
 // A rocket whose core touches scenery is destroyed (not in the bouncy
-// style); player 0 or 1 for the sound's side.
+// style); player 0 or 1 for the sound's side. Counted in the rocket's
+// crashes.
 void crash_test(Rocket& rocket, int player);
 
 // Rockets overlapping each other hurt each other and bounce apart.

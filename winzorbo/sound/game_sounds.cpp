@@ -39,7 +39,18 @@ void stop_game_sounds() {
     }
 }
 
+namespace {
+bool muted = false;
+}
+
+void mute_game_sounds(bool mute) {
+    muted = mute;
+}
+
 int play_game_sound(SoundRole role, int pan) {
+    if (muted) {
+        return -1;
+    }
     int channel = sound_play(sound_free, sample_handles[role]);
     if (pan != not_panned) {
         sound_set_pan(channel, pan);

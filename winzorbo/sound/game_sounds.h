@@ -19,6 +19,11 @@ constexpr int not_panned = -1;
 void start_game_sounds(int effect_volume);
 void stop_game_sounds();
 
+// While muted, play_game_sound plays nothing: the computer pilot flies
+// copies of a rocket ahead through the game's own physics, which would
+// otherwise sound every landing and splash it only imagines.
+void mute_game_sounds(bool mute);
+
 // Plays one event sample, panned (0 left .. 255 right) unless pan is
 // not_panned. Returns the channel.
 int play_game_sound(SoundRole role, int pan = not_panned);

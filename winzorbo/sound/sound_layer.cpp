@@ -1,5 +1,6 @@
 #include "sound/sound_layer.h"
 
+#include "sound/device_messages.h"
 #include "sound/wave_check.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <allegro/internal/aintern.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -199,6 +201,12 @@ int memory_ferror(void*) {
     return 0;
 }
 
+// Our modules are four-channel ProTracker songs, whose channels sit hard
+// left and hard right (left, right, right, left): on headphones the drums
+// play in one ear and the melody in the other. Drawn this far toward the
+// middle each channel is still placed, and both ears hear every part.
+constexpr int music_stereo_separation = 30; // percent
+
 // allegro_exit (also on the way out of a fatal error) stops the pump before
 // it removes the sound driver the pump feeds.
 void close_with_allegro() {
@@ -225,7 +233,11 @@ bool sound_init(int mixing_rate, int channel_count, int flags) {
     }
     // Allegro mixes at most 64 voices; one of them carries the music stream.
     reserve_voices(std::min(channel_count, max_channels - 1) + 1, 0);
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+    hush_device_search();
+    int failed = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    end_device_search_hush();
+    if (failed != 0) {
+        std::fprintf(stderr, "WinZorbo: no sound device, the game plays silently\n");
         return false;
     }
     stream_rate = mixing_rate;
@@ -401,6 +413,9 @@ void song_play(Song* song) {
         xmp_end_player(song->context);
     }
     song->playing = xmp_start_player(song->context, stream_rate, 0) == 0;
+    if (song->playing) {
+        xmp_set_player(song->context, XMP_PLAYER_MIX, music_stereo_separation);
+    }
     song->paused = false;
     if (song->playing &&
         std::find(live_songs.begin(), live_songs.end(), song) == live_songs.end()) {

@@ -46,8 +46,18 @@ CommandLine parse_command_line(int argc, char** argv) {
                 return line;
             }
             line.target = target;
-        } else if (!has_value &&
-                   (argument == "--play" || argument == "--style" || argument == "--target")) {
+        } else if (argument == "--pilot" && has_value) {
+            std::string value = argv[++i];
+            auto level = value.size() > 2 && value[1] == '='
+                             ? pilot_level_from_name(value.substr(2))
+                             : std::nullopt;
+            if ((value[0] != '1' && value[0] != '2') || !level || *level == pilot_idle) {
+                line.error = "--pilot takes 1= or 2= and player, easy, normal or hard: " + value;
+                return line;
+            }
+            line.pilots[value[0] - '1'] = *level;
+        } else if (!has_value && (argument == "--play" || argument == "--style" ||
+                                  argument == "--target" || argument == "--pilot")) {
             line.error = argument + " needs a value";
             return line;
         } else {
@@ -59,12 +69,14 @@ CommandLine parse_command_line(int argc, char** argv) {
 }
 
 void print_usage(std::FILE* stream) {
-    std::fputs("usage: WinZorbo [--fullscreen] [--play NAME [--style strict|lenient|bouncy] "
-               "[--target N]]\n"
+    std::fputs("usage: WinZorbo [--fullscreen] [--pilot P=LEVEL] [--play NAME [--style "
+               "strict|lenient|bouncy] [--target N]]\n"
                "  --fullscreen      a full-screen 640x480 mode instead of a window\n"
                "  --play NAME       a match on the playfield NAME right after the intro\n"
                "  --style STYLE     its style: strict (the default), lenient or bouncy\n"
                "  --target N        the points that win it, 1..999 (3 by default)\n"
+               "  --pilot P=LEVEL   player P (1 or 2) flown by the computer at LEVEL easy,\n"
+               "                    normal or hard, or by the player; for this session\n"
                "  --help            this text\n"
                "  --version         the version\n",
                stream);

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "rocket/game_style.h"
+#include "core/game_style.h"
+#include "core/pilot_level.h"
 
 // What the command line asks for. "--play NAME [--style strict|lenient|
 // bouncy] [--target N]" starts a match directly after the intro; its
@@ -16,6 +17,9 @@ struct CommandLine {
     std::string play; // base name, empty: no match
     GameStyle style = style_strict;
     int target = 3;
+    // "--pilot P=LEVEL" (P 1 or 2; LEVEL player, easy, normal or hard): who
+    // flies rocket P in this session; nullopt keeps the settings' choice.
+    std::optional<PilotLevel> pilots[2];
     std::string error; // not empty: the arguments cannot be used
 };
 

@@ -1,8 +1,8 @@
 #include "startup/intro.h"
 
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
-#include "core/program_version.h"
+#include "core/version_mark.h"
 #include "core/waiting.h"
 #include "core/zorbo_objects.h"
 
@@ -12,6 +12,9 @@
 
 namespace {
 constexpr int background_colour = 239;
+// How long each picture stays, in tenths of a second, unless a key is down.
+constexpr int intro_picture_ticks = 30;
+constexpr int title_picture_ticks = 40;
 
 // Busy-waits (as every screen of the game does) until a key is waiting or the
 // 100 ms counter reaches ticks.
@@ -26,32 +29,24 @@ RGB* palette_object(int index) {
 }
 } // namespace
 
-void draw_version(BITMAP* target) {
-    // Kept on the screen whatever the font's width: the mark is read at the
-    // bottom right, and a cut-off number looks like a fault.
-    static const std::string version = std::string("version ") + program_version();
-    int x = std::min(520, 636 - text_length(game_font, version.c_str()));
-    textout_ex(target, game_font, version.c_str(), x, 460, 233, -1);
-}
-
 void run_intro() {
     clear_to_color(surface, background_colour);
     fade_out(64);
-    frame_counter = 0;
+    restart_frame();
 
     blit(zorbo_object<BITMAP>(obj_intro), surface, 0, 0, 0, 14, 640, 451);
     clear_keybuf();
     fade_in(palette_object(obj_palette_intro), 4);
-    wait_for_key_or(30);
+    wait_for_key_or(intro_picture_ticks);
     fade_out(keypressed() ? 64 : 4);
     clear_keybuf();
-    frame_counter = 0;
+    restart_frame();
 
     clear_to_color(surface, background_colour);
     blit(zorbo_object<BITMAP>(obj_title), surface, 0, 0, 0, 40, 640, 400);
     clear_keybuf();
     fade_in_range(palette_object(obj_palette_title), 4, 0, 223);
-    wait_for_key_or(40);
+    wait_for_key_or(title_picture_ticks);
     draw_version(surface);
     int speed = keypressed() ? 64 : 3;
     fade_from_range(palette_object(obj_palette_title), palette_object(obj_palette_menu), speed, 0,

@@ -1,25 +1,25 @@
 #include "startup/startup.h"
 
 #include "core/fatal_error.h"
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/game_style.h"
 #include "core/program_directory.h"
 #include "core/program_version.h"
 #include "core/random.h"
+#include "core/settings.h"
+#include "core/settings_location.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
 #include "menus/game_menus.h"
 #include "menus/playfield_menu.h"
 #include "playfield/playfield_catalogue.h"
-#include "rocket/game_style.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_layer.h"
 #include "startup/command_line.h"
 #include "startup/intro.h"
-#include "startup/settings.h"
-#include "startup/settings_location.h"
-#include "startup/text_table.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -118,6 +118,8 @@ void shut_down() {
 
 int run_winzorbo(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv);
+    pilot_overrides[0] = line.pilots[0];
+    pilot_overrides[1] = line.pilots[1];
     if (!line.error.empty()) {
         std::fprintf(stderr, "WinZorbo: %s\n", line.error.c_str());
         print_usage(stderr);
@@ -158,18 +160,19 @@ int run_winzorbo(int argc, char** argv) {
 
     start_graphics(line.fullscreen);
     watch_close_button();
+    watch_key_presses();
     set_up_menus();
     start_game_sounds(255);
     read_or_default_settings(ini_path);
     sound_set_sfx_master_volume(settings.effect_volume);
-    show_window_title(text(0));
+    show_window_title(text(text_game_name));
     set_palette_range(zorbo_object<RGB>(obj_palette_interface), 224, 255, 0);
 
     zorbo_srand(static_cast<unsigned int>(std::time(nullptr)));
     if (!close_requested()) {
-        install_int(tick, 100);
+        start_ticks(intro_tick_milliseconds);
         run_intro();
-        remove_int(tick);
+        stop_ticks();
     }
     if (direct >= 0 && !close_requested()) {
         play_directly(line, direct);

@@ -4,17 +4,22 @@
 // creatures) and both players firing, against the 30 ms a frame may take.
 #include "actors/actor_states.h"
 #include "core/game_state.h"
+#include "core/game_style.h"
+#include "core/pilot_level.h"
 #include "core/program_directory.h"
 #include "core/program_version.h"
 #include "core/random.h"
 #include "core/zorbo_objects.h"
+#include "match/map_view.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/play_playfield.h"
+#include "pilot/pilot.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
-#include "rocket/game_style.h"
+#include "rocket/direction_tables.h"
 #include "shots/shots.h"
 
 #include <algorithm>
@@ -38,10 +43,19 @@ constexpr int water_rows = 50;
 
 // Swimmers, bombs, hoppers and carriers of both facings make up four fifths
 // of the list; water edges and ornaments the rest.
-constexpr int actor_kinds[10] = {50, 50, 62, 62, 71, 71, 74, 79, 6, 56};
+constexpr int actor_kinds[10] = {state_swimming_right_0,
+                                 state_swimming_right_0,
+                                 state_bomb_falling,
+                                 state_bomb_falling,
+                                 state_hopper_falling,
+                                 state_hopper_falling,
+                                 state_carrier_right_walking_0,
+                                 state_carrier_left_walking_0,
+                                 state_wave_above_0,
+                                 state_ornament_resting};
 
 bool is_swimmer(int state) {
-    return state >= 46 && state <= 55;
+    return state >= state_swimming_left_0 && state <= state_swimmer_turning_right;
 }
 
 // Open space inside a solid frame, solid islands in the upper part (the
@@ -62,7 +76,7 @@ void generate_playfield() {
             bool border = c == 0 || r == 0 || c == field_cells - 1 || r == field_cells - 1;
             bool island = c % 23 == 5 && r % 19 == 7 && r < 100;
             bool water = !border && r >= water_top && r < water_top + water_rows;
-            grid[c][r] = Cell{border || island ? cell_solid : water ? cell_water : cell_open, 0};
+            grid[c][r] = Cell{border || island ? cell_solid : water ? cell_water : cell_open};
             if (border || island) {
                 rectfill(solid_mask, c * 20, r * 20, c * 20 + 19, r * 20 + 19, 1);
                 rectfill(background_bitmap, c * 20, r * 20, c * 20 + 19, r * 20 + 19, 40);
@@ -101,7 +115,7 @@ void refuel() {
         rocket.y = rocket.start_y;
         rocket.vx = 0.0;
         rocket.vy = 0.0;
-        rocket.direction = p == 0 ? 6 : 18;
+        rocket.direction = p == 0 ? direction_right : direction_left;
     }
 }
 
@@ -140,6 +154,38 @@ double thread_processor_ms() {
 
 const char* verdict(bool met) {
     return met ? "met" : "missed";
+}
+
+// Two computer pilots at the hard level (the longest look ahead) fly at
+// each other across the same field for pilot_frames frames: the processor
+// time of each pilot's decision in a frame. They are kept alive and armed;
+// everything else plays as in a match.
+constexpr int pilot_frames = 1500;
+constexpr double pilot_budget_ms = 0.3;
+
+Summary time_pilots() {
+    place_rockets();
+    match_pilots[0] = match_pilots[1] = pilot_hard;
+    int totals[2] = {0, 0};
+    begin_match(totals, 999);
+    // The bench gives the scripts the pilots' bits itself, to time them.
+    match_pilots[0] = match_pilots[1] = pilot_player;
+    prepare_frame();
+    std::vector<double> times;
+    times.reserve(2 * pilot_frames);
+    for (int frame = 0; frame < pilot_frames; ++frame) {
+        for (int p = 0; p < 2; ++p) {
+            rockets[p].health = full_health;
+            rockets[p].ammunition = full_ammunition;
+            double start = thread_processor_ms();
+            int input = pilot_input(p);
+            times.push_back(thread_processor_ms() - start);
+            script_controls(p, input);
+        }
+        prepare_frame();
+        run_frame_body();
+    }
+    return summarise(times);
 }
 } // namespace
 
@@ -191,6 +237,7 @@ int main(int argc, char** argv) {
     times.reserve(frames);
     processor_times.reserve(frames);
     int alive_sum = 0;
+    MapView map;
     for (int frame = 0; frame < frames; ++frame) {
         script_controls(0, 1);
         script_controls(1, frame % 30 < 3 ? 1 | 2 : 1);
@@ -198,7 +245,7 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         double processor_start = thread_processor_ms();
         if (!key[KEY_ESC]) {
-            handle_match_keys(nullptr);
+            handle_match_keys(nullptr, map);
             run_frame_body();
         }
         double processor_end = thread_processor_ms();
@@ -213,6 +260,7 @@ int main(int argc, char** argv) {
     Summary processor = summarise(processor_times);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    Summary pilot = time_pilots();
 
     int creatures = 0;
     for (int i = 0; i < actor_count; ++i) {
@@ -238,9 +286,13 @@ int main(int argc, char** argv) {
                 (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0) /
                     frames);
+    std::printf("%-22s %9.3f ms mean, %.3f ms p99, %.3f ms maximum (processor, %d frames)\n",
+                "pilot, each, a frame", pilot.mean, pilot.p99, pilot.maximum, pilot_frames);
     std::printf("goals, frame body: mean <= 1 ms (%s), p99 <= 3 ms (%s)\n",
                 verdict(wall.mean <= 1.0), verdict(wall.p99 <= 3.0));
     std::printf("goals, processor:  mean <= 1 ms (%s), p99 <= 3 ms (%s)\n",
                 verdict(processor.mean <= 1.0), verdict(processor.p99 <= 3.0));
+    std::printf("goal, pilot:       mean <= %.1f ms (%s)\n", pilot_budget_ms,
+                verdict(pilot.mean <= pilot_budget_ms));
     return 0;
 }

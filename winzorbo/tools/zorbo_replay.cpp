@@ -7,6 +7,8 @@
 // The match is played to --target points (3 unless given).
 // --random N plays random input drawn from N instead of a file; --check stops
 // with exit code 3 at the first frame that breaks the match's invariants.
+#include "core/game_style.h"
+#include "core/pilot_level.h"
 #include "core/program_directory.h"
 #include "core/program_version.h"
 #include "core/random.h"
@@ -16,7 +18,6 @@
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
-#include "rocket/game_style.h"
 #include "shots/shots.h"
 #include "startup/command_line.h"
 
@@ -42,11 +43,18 @@ struct Options {
     std::uint32_t random_seed = 0;
     bool actors = false;
     bool check = false;
+    // With --pilots: who flies each rocket, and the input file of a rocket
+    // flown by a file.
+    bool pilots = false;
+    PilotLevel pilot[2] = {pilot_player, pilot_player};
+    std::string pilot_file[2];
+    std::string record;
 };
 
 constexpr const char* usage_text =
     "usage: zorbo-replay PLAYFIELD [--style strict|lenient|bouncy] [--seed N] [--frames N]\n"
-    "                    [--target N] [--input FILE | --random N] [--actors] [--check]\n"
+    "                    [--target N] [--input FILE | --random N | --pilots P1,P2]\n"
+    "                    [--record FILE] [--actors] [--check]\n"
     "Plays a match headless with the game's own code and prints each frame's rockets\n"
     "and scores, then a checksum. PLAYFIELD is a base name in scn/ beside the tool or\n"
     "the path of a .zrb file.\n"
@@ -57,6 +65,11 @@ constexpr const char* usage_text =
     "  --input FILE    one line per frame: the input bits of player 1 and 2\n"
     "                  (1 fire, 2 gas, 4 right, 8 left)\n"
     "  --random N      random input drawn from N instead of a file\n"
+    "  --pilots P1,P2  who flies each rocket: idle, easy, normal, hard (the computer\n"
+    "                  pilot) or an input file (the player's column of each line);\n"
+    "                  prints the rounds as they end, the crashes into the scenery,\n"
+    "                  the checksum and last \"score A B\"\n"
+    "  --record FILE   writes the input bits both rockets flew with, a line a frame\n"
     "  --actors        a line per actor after each frame\n"
     "  --check         exit code 3 at the first frame that breaks an invariant\n"
     "  --help, --version\n";
@@ -93,7 +106,7 @@ std::vector<std::pair<int, int>> read_script(const std::string& path, bool& ok) 
         if (std::sscanf(line.c_str(), "%d %d", &first, &second) < 1) {
             first = second = 0;
         }
-        script.emplace_back(first & 15, second & 15);
+        script.emplace_back(first & input_all, second & input_all);
     }
     return script;
 }
@@ -109,7 +122,8 @@ std::vector<std::pair<int, int>> random_script(std::uint32_t seed, long frames) 
         return state >> 16;
     };
     while (static_cast<long>(script.size()) < frames) {
-        std::pair<int, int> bits{static_cast<int>(next() & 15), static_cast<int>(next() & 15)};
+        std::pair<int, int> bits{static_cast<int>(next() & input_all),
+                                 static_cast<int>(next() & input_all)};
         for (unsigned hold = next() % 8 + 1; hold > 0; --hold) {
             script.push_back(bits);
         }
@@ -153,7 +167,7 @@ void print_rocket(const Rocket& r) {
 void print_actors() {
     for (int i = 0; i < actor_count; ++i) {
         const Actor& a = actors[i];
-        std::printf("actor %d %d %d %d %d %d\n", i, a.state, a.x, a.y, a.timer, a.aux);
+        std::printf("actor %d %d %d %d %d %d\n", i, a.state, a.x, a.y, a.timer, carrier_record(a));
     }
 }
 } // namespace
@@ -197,6 +211,26 @@ int main(int argc, char** argv) {
                 return usage("bad random seed");
             }
             options.random = true;
+        } else if (argument == "--pilots" && has_value) {
+            std::string list = argv[++i];
+            std::size_t comma = list.find(',');
+            if (comma == std::string::npos) {
+                return usage("--pilots takes two pilots, P1,P2");
+            }
+            std::string names[2] = {list.substr(0, comma), list.substr(comma + 1)};
+            for (int p = 0; p < 2; ++p) {
+                auto level = pilot_level_from_name(names[p]);
+                if (level && *level != pilot_player) {
+                    options.pilot[p] = *level;
+                } else if (!names[p].empty()) {
+                    options.pilot_file[p] = names[p];
+                } else {
+                    return usage("an empty pilot");
+                }
+            }
+            options.pilots = true;
+        } else if (argument == "--record" && has_value) {
+            options.record = argv[++i];
         } else if (argument == "--actors") {
             options.actors = true;
         } else if (argument == "--check") {
@@ -210,8 +244,8 @@ int main(int argc, char** argv) {
     if (options.playfield.empty()) {
         return usage("no playfield");
     }
-    if (options.random && !options.input.empty()) {
-        return usage("--input and --random both give the input");
+    if (int(options.random) + int(!options.input.empty()) + int(options.pilots) > 1) {
+        return usage("--input, --random and --pilots each give the input; choose one");
     }
     bool script_ok = false;
     auto script = options.random ? random_script(options.random_seed, options.frames)
@@ -229,22 +263,74 @@ int main(int argc, char** argv) {
         return 1;
     }
     game_style = options.style;
+    // Each file pilot reads its own column: a recorded match replays as it
+    // was flown.
+    std::vector<std::pair<int, int>> pilot_script[2];
+    for (int p = 0; p < 2; ++p) {
+        match_pilots[p] = options.pilots ? options.pilot[p] : pilot_player;
+        if (!options.pilot_file[p].empty()) {
+            bool ok = false;
+            pilot_script[p] = read_script(options.pilot_file[p], ok);
+            if (!ok) {
+                return usage(("cannot read the input file " + options.pilot_file[p]).c_str());
+            }
+        }
+    }
+    std::FILE* record = nullptr;
+    if (!options.record.empty()) {
+        record = std::fopen(options.record.c_str(), "w");
+        if (!record) {
+            return usage("cannot write the record file");
+        }
+    }
     int totals[2] = {0, 0};
     begin_match(totals, options.target);
+    int round = 0;
+    int last_score[2] = {0, 0};
+    // A round ends in the frame body (a flag home) or as the next frame is
+    // prepared (a rocket down).
+    auto report_round = [&](long frame) {
+        if (options.pilots &&
+            (rockets[0].score != last_score[0] || rockets[1].score != last_score[1])) {
+            round += 1;
+            std::printf("round %d ends at frame %ld: %d %d\n", round, frame, rockets[0].score,
+                        rockets[1].score);
+            last_score[0] = rockets[0].score;
+            last_score[1] = rockets[1].score;
+        }
+    };
     for (long frame = 0; frame < options.frames; ++frame) {
-        if (!prepare_frame()) {
+        bool playing = prepare_frame();
+        report_round(frame);
+        if (!playing) {
             break;
         }
         auto bits = static_cast<std::size_t>(frame) < script.size()
                         ? script[static_cast<std::size_t>(frame)]
                         : std::pair<int, int>{0, 0};
-        script_controls(0, bits.first);
-        script_controls(1, bits.second);
+        if (options.pilots) {
+            for (int p = 0; p < 2; ++p) {
+                const auto& own = pilot_script[p];
+                auto line = static_cast<std::size_t>(frame);
+                int column = line < own.size() ? (p == 0 ? own[line].first : own[line].second) : 0;
+                script_controls(p, options.pilot_file[p].empty() ? -1 : column);
+            }
+        } else {
+            script_controls(0, bits.first);
+            script_controls(1, bits.second);
+        }
         run_frame_body();
-        std::printf("%ld", frame);
-        print_rocket(rockets[0]);
-        print_rocket(rockets[1]);
-        std::printf(" %d %d\n", rockets[0].score, rockets[1].score);
+        if (record) {
+            std::fprintf(record, "%d %d\n", rockets[0].input, rockets[1].input);
+        }
+        if (options.pilots) {
+            report_round(frame);
+        } else {
+            std::printf("%ld", frame);
+            print_rocket(rockets[0]);
+            print_rocket(rockets[1]);
+            std::printf(" %d %d\n", rockets[0].score, rockets[1].score);
+        }
         if (options.actors) {
             print_actors();
         }
@@ -257,7 +343,16 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (record) {
+        std::fclose(record);
+    }
+    if (options.pilots) {
+        std::printf("crashes %d %d\n", rockets[0].crashes, rockets[1].crashes);
+    }
     std::printf("checksum %016" PRIx64 "\n", match_checksum());
+    if (options.pilots) {
+        std::printf("score %d %d\n", rockets[0].score, rockets[1].score);
+    }
     release_playfield();
     return 0;
 }

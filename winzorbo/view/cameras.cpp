@@ -63,17 +63,17 @@ void update_camera(Camera& camera, const Rocket& rocket) {
     int world_height = cell_pixels * playfield_height;
     camera.y = rocket.y - 230;
     if (playfield_height < 24) {
-        camera.y = (world_height - 480) / 2;
+        camera.y = (world_height - view_height) / 2;
     } else if (camera.y < 0) {
         camera.y = 0;
-    } else if (camera.y > world_height - 480) {
-        camera.y = world_height - 480;
+    } else if (camera.y > world_height - view_height) {
+        camera.y = world_height - view_height;
     }
     camera.look_ahead = next_look_ahead(camera.look_ahead, rocket.vx);
     camera.x = rocket.x - 140 + camera.look_ahead;
     if (camera.x < 0) {
         camera.x = 0;
-    } else if (camera.x > world_width - 300) {
-        camera.x = world_width - 300;
+    } else if (camera.x > world_width - view_width) {
+        camera.x = world_width - view_width;
     }
 }

@@ -2,6 +2,14 @@
 
 struct Rocket;
 
+// Each player's half of the screen; the centre column between them shows
+// the kind of game and the status panel.
+constexpr int view_width = 300;
+constexpr int view_height = 480;
+constexpr int left_view_x = 0;
+constexpr int centre_column_x = 300;
+constexpr int right_view_x = 340;
+
 // Where a view looks: top-left of its 300x480 window in world pixels, and
 // how far it leans ahead of a fast rocket.
 struct Camera {

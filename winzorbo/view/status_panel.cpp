@@ -2,9 +2,9 @@
 
 #include "core/game_state.h"
 #include "core/zorbo_objects.h"
-#include "match/match_state.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
+#include "view/cameras.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -35,7 +35,7 @@ void draw_centre_column() {
     }
     auto* divider = static_cast<RLE_SPRITE*>(playfield_data[playfield_fast].dat);
     for (int y = 0; y <= 460; y += 20) {
-        draw_rle_sprite(surface, divider, 300, y);
+        draw_rle_sprite(surface, divider, centre_column_x, y);
         draw_rle_sprite(surface, divider, 320, y);
     }
     circlefill(surface, 320, 160, 16, 235);
@@ -50,7 +50,7 @@ void draw_centre_column() {
     }
 }
 
-void draw_status_panel() {
+void draw_status_panel(const int totals[2]) {
     if (!surface) {
         return;
     }
@@ -62,8 +62,8 @@ void draw_status_panel() {
     draw_bar(328, 331, second.health, 225);
     rectfill(surface, 302, 200, 336, 220, 239);
     if (game_font) {
-        std::string score = std::to_string(match.totals[0] + first.score) + ":" +
-                            std::to_string(match.totals[1] + second.score);
+        std::string score = std::to_string(totals[0] + first.score) + ":" +
+                            std::to_string(totals[1] + second.score);
         textout_centre_ex(surface, game_font, score.c_str(), 320, 200, 254, -1);
     }
 }

@@ -1,18 +1,16 @@
 #include "view/world_drawing.h"
 
 #include "actors/actor_states.h"
-#include "core/frame_counter.h"
 #include "core/game_state.h"
+#include "core/pilot_level.h"
 #include "core/random.h"
-#include "core/waiting.h"
 #include "core/zorbo_objects.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
-#include "rocket/controls.h"
 #include "shots/shots.h"
 #include "view/cameras.h"
 #include "view/dirty_list.h"
-#include "view/status_panel.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -47,9 +45,25 @@ void draw_actors() {
     }
 }
 
-void wait_for_counter(int ticks) {
-    while (frame_counter.load() < ticks) {
-        rest(1);
+// Tuning aid: each computer pilot's planned way as dots, and a cross where
+// it judges the other rocket to be while it has a shot.
+void draw_pilot_plans() {
+    constexpr int plan_colours[2] = {231, 225};
+    for (int p = 0; p < 2; ++p) {
+        if (!computer_flies(match_pilots[p])) {
+            continue;
+        }
+        const PilotTrace& trace = pilot_trace(p);
+        for (int i = 0; i < trace.count; i += 2) {
+            rectfill(world_bitmap, trace.x[i], trace.y[i], trace.x[i] + 1, trace.y[i] + 1,
+                     plan_colours[p]);
+            add_dirty(trace.x[i], trace.y[i], 2, 2);
+        }
+        if (trace.aiming) {
+            hline(world_bitmap, trace.aim_x - 6, trace.aim_y, trace.aim_x + 6, plan_colours[p]);
+            vline(world_bitmap, trace.aim_x, trace.aim_y - 6, trace.aim_y + 6, plan_colours[p]);
+            add_dirty(trace.aim_x - 6, trace.aim_y - 6, 13, 13);
+        }
     }
 }
 } // namespace
@@ -69,55 +83,21 @@ void draw_world() {
             add_dirty(shot.x, shot.y, 2, 2);
         }
     }
+    if (pilot_debug_view) {
+        draw_pilot_plans();
+    }
     release_bitmap(world_bitmap);
 
     acquire_bitmap(surface);
-    blit(world_bitmap, surface, cameras[0].x, cameras[0].y, 0, 0, 300, 480);
-    blit(world_bitmap, surface, cameras[1].x, cameras[1].y, 340, 0, 300, 480);
+    blit(world_bitmap, surface, cameras[0].x, cameras[0].y, left_view_x, 0, view_width,
+         view_height);
+    blit(world_bitmap, surface, cameras[1].x, cameras[1].y, right_view_x, 0, view_width,
+         view_height);
     release_bitmap(surface);
 }
 
-void run_map_view() {
-    while (key[KEY_F1]) {
-        rest(1);
-    }
-    int map_x = 0;
-    int map_y = 0;
-    int max_y = cell_pixels * playfield_height - 480;
-    int max_x = cell_pixels * playfield_width - 640;
-    while (!key[KEY_ESC] && !key[KEY_F1] && !close_requested()) {
-        frame_counter = 0;
-        for (int p = 0; p < 2; ++p) {
-            read_controls(p);
-            int input = rockets[p].input;
-            if (input & 1) {
-                if (map_y > 0) {
-                    map_y -= 10;
-                }
-            } else if (input & 2) {
-                if (map_y < max_y) {
-                    map_y += 10;
-                }
-            }
-            if (input & 8) {
-                if (map_x > 0) {
-                    map_x -= 10;
-                }
-            } else if (input & 4) {
-                if (map_x < max_x) {
-                    map_x += 10;
-                }
-            }
-        }
-        blit(world_bitmap, surface, map_x, map_y, 0, 0, 640, 480);
-        wait_for_counter(9);
-    }
-    draw_centre_column();
-    draw_status_panel();
-    draw_world();
-    while (key[KEY_ESC] || key[KEY_F1]) {
-        rest(1);
-    }
+void draw_map_view(int x, int y) {
+    blit(world_bitmap, surface, x, y, 0, 0, screen_width, screen_height);
 }
 
 void reset_shimmer() {

@@ -4,9 +4,8 @@
 // world bitmap and copies both views to the surface.
 void draw_world();
 
-// F1: the whole screen shows the world, scrolled by either player's
-// controls, until Escape or F1.
-void run_map_view();
+// The whole screen shows the world from (x, y).
+void draw_map_view(int x, int y);
 
 // The water colour drifts a little every sixth frame.
 void reset_shimmer();

@@ -192,6 +192,11 @@ int CopyBytes(int from, int to) {
 
 } // namespace
 
+FileSpecImp& FileSpecImp::System() {
+    static Linux_FileSpecImp system;
+    return system;
+}
+
 int Linux_FileSpecImp::Exists(const String& path) {
     struct stat info {};
     if (path.IsEmpty() || ::stat(path.c_str(), &info) != 0) {
@@ -239,6 +244,44 @@ bool Linux_FileSpecImp::DocumentsFolder(String& out) {
     }
     return ErrorStateStack::Get().Push(ErrNotFound, SeverityError,
                                        "User Home directory not found.");
+}
+
+bool Linux_FileSpecImp::RuntimeFolder(String& out) {
+    // Only a folder of our own that no one else may enter will do.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime == nullptr || *runtime != '/' || ::stat(runtime, &info) != 0 ||
+        !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        return false;
+    }
+    out.Assign(runtime);
+    out.RemoveTrailing('/');
+    return !out.IsEmpty();
+}
+
+bool Linux_FileSpecImp::StateFolder(String& out) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    QString folder;
+    if (state != nullptr && *state == '/') {
+        folder = QFile::decodeName(state);
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        folder = QFile::decodeName(home) + QStringLiteral("/.local/state");
+    } else {
+        return false;
+    }
+    if (!IsUsableFolder(folder) && !QDir().mkpath(folder)) {
+        return false;
+    }
+    out.Assign(QFile::encodeName(folder).constData());
+    out.RemoveTrailing('/');
+    return !out.IsEmpty();
+}
+
+bool Linux_FileSpecImp::MakeFolder(const String& path) {
+    const QString folder = QFile::decodeName(path.c_str());
+    return QDir().mkpath(folder) &&
+           QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
 }
 
 bool Linux_FileSpecImp::ProgramFolder(String& out) {
@@ -437,6 +480,31 @@ bool Linux_FileSpecImp::CopyAside(const String& from, const String& to) {
         return PushSystemError(error);
     }
     return true;
+}
+
+bool Linux_FileSpecImp::ListFiles(const String& folder, std::vector<String>& names) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return PushSystemError(errno);
+    }
+    const int folderFd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    return true;
+}
+
+bool Linux_FileSpecImp::ReplaceWithCopy(const String& from, const String& to) {
+    // The old copy goes first: a copy is never written into a file that
+    // another name (an older copy's link) still shares.
+    if (::unlink(to.c_str()) != 0 && errno != ENOENT) {
+        return PushSystemError(errno);
+    }
+    return CopyAside(from, to);
 }
 
 int Linux_FileSpecImp::Lock(const String& path, int& error) {

@@ -7,6 +7,11 @@
 
 namespace plat {
 
+GuidImp& GuidImp::System() {
+    static Linux_GuidImp system;
+    return system;
+}
+
 bool Linux_GuidImp::Generate(std::array<std::uint8_t, 16>& out) {
     uuid_t value;
     uuid_generate(value);

@@ -11,6 +11,10 @@
 
 namespace plat {
 
+std::unique_ptr<PreferencesImp> Preferences::SystemImp(TreeNode& node) {
+    return std::make_unique<Linux_PreferencesImp>(node);
+}
+
 namespace {
 
 // mkdir -p with private folders.

@@ -4,7 +4,8 @@
 # note; typed text reaches the notes file at the next autosave and on SIGTERM;
 # a restart shows the note where it was, as large and in its colour; Escape
 # hides it and the icon's notes list brings it back; the close box asks and
-# Yes deletes; a second copy says so and leaves the notes file alone.
+# Yes deletes; later starts hand their request (show, --new-note, --hide-all,
+# --show-all) to the running copy and leave the notes file alone.
 # Screenshots of a note, the icon menu and the options dialog are kept.
 #   noterix_e2e.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
@@ -159,6 +160,26 @@ wait_for "the list showed a note of its own making" 30 'test "$(note_count)" -eq
 eval "$(geometry "$note" | sed 's/^/SHOWN_/')"
 ((SHOWN_X == NOTE_X && SHOWN_Y == NOTE_Y)) || fail "the list showed another window at $SHOWN_X,$SHOWN_Y"
 
+# --- a double click on the caption folds the note under openbox, and unfolds
+# it: the window manager's move starts only once the pointer has moved, so
+# the second click reaches the note.
+caption_x=$((SHOWN_WIDTH / 3))
+xdotool mousemove --window "$note" "$caption_x" 8 click --repeat 2 --delay 80 1
+folded_height() { eval "$(geometry "$note" | sed 's/^/FOLD_/')"; echo "$FOLD_HEIGHT"; }
+wait_for "a double click on the caption did not fold the note" 30 \
+  'test "$(folded_height)" -lt 40'
+xdotool mousemove --window "$note" "$caption_x" 8 click --repeat 2 --delay 80 1
+wait_for "a second double click did not unfold the note" 30 \
+  'test "$(folded_height)" -eq "$SHOWN_HEIGHT"'
+# A drag on the caption still moves it (through the window manager). Paced
+# as a hand drags: the window manager takes the move over only after the
+# note has seen the pointer pass the drag distance, which a loaded machine
+# may not have done before an instant release.
+xdotool mousemove --window "$note" "$caption_x" 8 mousedown 1 sleep 0.3 \
+  mousemove_relative --sync 30 20 sleep 0.5 mousemove_relative --sync 10 10 sleep 0.5 mouseup 1
+moved() { eval "$(geometry "$note" | sed 's/^/MOVED_/')"; ((MOVED_X != SHOWN_X || MOVED_Y != SHOWN_Y)); }
+wait_for "a drag on the caption did not move the note" 30 moved
+
 # --- the icon menu and the options dialog, for the screenshots --------------
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 3
 wait_for "no menu after a right click" 30 'test "$(count)" -eq 2'
@@ -178,33 +199,32 @@ focus "$options"
 xdotool key Return
 wait_for "OK did not close the options dialog" 30 'test "$(count)" -eq 1'
 
-# --- a second copy tells the user and leaves the notes file alone -----------
-wait_for "the file was not saved before the second copy" 30 'grep -q "^#and bread" "$notes"'
+# --- later starts hand their request to the running copy -------------------
+wait_for "the file was not saved before the second start" 30 'grep -q "^#and bread" "$notes"'
 cp -p "$notes" "$work/before.notes"
 before_stat=$(stat -c '%i %s %Y' "$notes")
-first_windows=$(windows)
-"$bin/Noterix" >"$work/second.txt" 2>&1 &
-second_pid=$!
-# The second copy's message: a new window larger than an icon.
-message() {
-  local w
-  for w in $(comm -13 <(echo "$first_windows") <(windows)); do
-    eval "$(geometry "$w" | sed 's/^/MSG_/')"
-    ((MSG_WIDTH > 100)) && echo "$w" && return 0
-  done
-  return 1
-}
-wait_for "the second copy did not say it is already running" 60 'message >/dev/null'
-message=$(message)
-sleep 0.5 # painted
-import -window root "$shots/noterix-second-copy.png"
-focus "$message"
-xdotool key Return
-wait_for "the second copy did not end" 60 '! kill -0 "$second_pid" 2>/dev/null'
-second_pid=
-cmp -s "$notes" "$work/before.notes" || fail "the second copy changed the notes file"
-[[ $(stat -c '%i %s %Y' "$notes") == "$before_stat" ]] || fail "the second copy rewrote the notes file"
-kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended with the second"
+# A plain start: the notes shown, no window of its own, the running copy
+# untouched; it ends at once with status 0.
+timeout 30 "$bin/Noterix" >"$work/second.txt" 2>&1 || fail "a second start failed: $(cat "$work/second.txt")"
+[[ ! -s $work/second.txt ]] || fail "a second start said: $(cat "$work/second.txt")"
+(($(count) == 1)) || fail "a second start left $(count) windows, not the one note"
+cmp -s "$notes" "$work/before.notes" || fail "the second start changed the notes file"
+[[ $(stat -c '%i %s %Y' "$notes") == "$before_stat" ]] || fail "the second start rewrote the notes file"
+kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended with the second start"
+# --hide-all hides the notes, --show-all shows them again (in new windows),
+# --new-note makes a note in the running copy.
+timeout 30 "$bin/Noterix" --hide-all || fail "Noterix --hide-all failed"
+wait_for "--hide-all left notes shown" 30 'test "$(count)" -eq 0'
+timeout 30 "$bin/Noterix" --show-all || fail "Noterix --show-all failed"
+wait_for "--show-all showed no notes" 30 'test "$(count)" -eq 1'
+note=$(others)
+timeout 30 "$bin/Noterix" --new-note || fail "Noterix --new-note failed"
+wait_for "--new-note made no note" 30 'test "$(count)" -eq 2'
+# The new note is empty: its close box deletes it without a question.
+new_note=$(others | grep -vx "$note" | head -1)
+eval "$(geometry "$new_note" | sed 's/^/NEW_/')"
+xdotool mousemove --window "$new_note" $((NEW_WIDTH - 14)) 14 click 1
+wait_for "the new note's close box did not delete it" 30 'test "$(count)" -eq 1'
 
 # --- the close box asks, and Yes deletes -------------------------------------
 eval "$(geometry "$note" | sed 's/^/NOTE_/')"

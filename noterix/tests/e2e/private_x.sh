@@ -14,7 +14,33 @@ wait_for() {
 
 # start_private_x WIDTHxHEIGHT: an Xvfb on a display number of its own
 # choosing, so tests run side by side; sets DISPLAY and xvfb_pid.
+# On a machine shared with other X servers (some in namespaces of their own,
+# whose abstract sockets a lock file does not show), NOTERIX_E2E_DISPLAYS
+# names the display numbers to use, e.g. "180 181 182".
 start_private_x() {
+  if [[ -n ${NOTERIX_E2E_DISPLAYS:-} ]]; then
+    local number
+    for number in $NOTERIX_E2E_DISPLAYS; do
+      # A lock file: a server is there, or one is still ending.
+      [[ -e /tmp/.X$number-lock ]] && continue
+      Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp 2>/dev/null &
+      xvfb_pid=$!
+      export DISPLAY=:$number
+      local tries
+      sleep 0.2 # a display already in use ends our server at once
+      for tries in $(seq 50); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        if xdpyinfo >/dev/null 2>&1; then
+          sleep 0.2
+          kill -0 "$xvfb_pid" 2>/dev/null && return 0
+          break
+        fi
+        sleep 0.1
+      done
+      kill "$xvfb_pid" 2>/dev/null || true
+    done
+    fail "no free display among $NOTERIX_E2E_DISPLAYS"
+  fi
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
   wait_for "no X server" 30 'test -s "$work/display"'

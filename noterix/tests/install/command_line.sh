@@ -13,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 # the whole output, ^ and $ at each line; ^$ is no output at all.
 cases=$(
   cat <<'TABLE'
-Noterix|--help|0|^Usage: Noterix \[--help\] \[--version\]$.*More in Noterix\(1\)\.|^$
+Noterix|--help|0|^Usage: Noterix \[--help\] \[--version\] \[OPTION\]$.*^      --new-note +make a new note$.*^      --quit +save the notes and end the program$.*More in Noterix\(1\)\.|^$
+Noterix|--new-note --quit|2|^$|^Noterix: --new-note and --quit cannot be given together$
 Noterix|-h|0|^Usage: Noterix |^$
 Noterix|--version|0|^Noterix 1\.06$|^$
 Noterix|--frobnicate|2|^$|^Noterix: unknown option '--frobnicate'$.*^Try 'Noterix --help'\.$

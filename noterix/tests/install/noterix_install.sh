@@ -50,6 +50,9 @@ for entry in "share/applications/$id.desktop" "share/noterix/autostart/$id.deskt
 done
 # The menu entry is shown; the autostart entry is not, until copied.
 ! grep -q '^NoDisplay=true' "$prefix/share/applications/$id.desktop" || fail "the menu entry is hidden"
+# Its "New note" action hands --new-note to the running copy.
+grep -qx 'Exec=Noterix --new-note' "$prefix/share/applications/$id.desktop" ||
+  fail "the menu entry has no New note action"
 grep -qx 'Type=Application' "$prefix/share/noterix/autostart/$id.desktop" || fail "the autostart entry has no type"
 
 metainfo=$prefix/share/metainfo/$id.metainfo.xml

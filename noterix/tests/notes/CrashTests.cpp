@@ -4,10 +4,10 @@
 #include "NotesHomeTest.h"
 #include "ScriptedUser.h"
 #include "TestFolder.h"
-#include "notes/InstanceLock.h"
 #include "notes/NotesKeeper.h"
 #include "plat/DiskFile.h"
 #include "plat/ErrorStack.h"
+#include "plat/FileLock.h"
 #include "plat/KeyFilePreferencesImp.h"
 #include "plat/Preferences.h"
 
@@ -58,7 +58,7 @@ bool Report(int to, std::uint32_t count) {
     }
     for (;;) {
         const std::string text = TextOfNote(keeper.Store().Count());
-        keeper.CreateNote()->SetText(String(text.c_str()));
+        keeper.CreateNote().SetText(String(text.c_str()));
         if (!keeper.SaveNotes()) {
             ::_exit(4);
         }
@@ -190,9 +190,9 @@ TEST_F(NotesCrashTest, KillsAtRandomMomentsOfSavingLoseNothing) {
         known = found;
         largestStore = std::max(largestStore, found);
 
-        InstanceLock next;
-        ASSERT_EQ(next.Acquire(String((documents + "/Noterix.notes.lock").c_str())),
-                  InstanceLock::Result::Acquired)
+        plat::FileLock next;
+        ASSERT_EQ(next.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
+                  plat::FileLock::Result::Acquired)
             << "run " << run;
         next.Release();
         if (HasFatalFailure() || HasFailure()) {

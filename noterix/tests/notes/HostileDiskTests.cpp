@@ -234,7 +234,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             const std::string text = "note " + std::to_string(i) + "\r\n" +
                                      std::string(700, static_cast<char>('a' + i % 26));
-            keeper.CreateNote()->SetText(String(text.c_str()));
+            keeper.CreateNote().SetText(String(text.c_str()));
         }
     }
 
@@ -264,9 +264,15 @@ private:
 };
 
 const std::string problem = "Noterix problem...";
-const std::string saveFailed =
-    problem + "|A problem occurred when saving the notes to disk.  Any changes you have made will "
-              "be lost.";
+
+// The alert of a failed save: where, why (the failure as FailedSave gives it,
+// after its code), and that nothing is lost.
+std::string SaveFailed(const std::string& path, const std::string& failure) {
+    return problem + "|The notes could not be saved to \"" + path + "\".\n\n" +
+           failure.substr(failure.find(' ') + 1) +
+           "\n\nNothing is lost: the notes are kept while Noterix runs, and saving is tried "
+           "again every minute.";
+}
 
 TEST_F(HostileDiskTest, AFullDiskFailsTheSaveKeepsTheFileAndSavesOnceThereIsRoom) {
     RUN_IN_PRIVATE_MOUNTS();
@@ -286,11 +292,11 @@ TEST_F(HostileDiskTest, AFullDiskFailsTheSaveKeepsTheFileAndSavesOnceThereIsRoom
 
             EXPECT_FALSE(keeper.SaveNow()) << c.name;
             ASSERT_EQ(told.alerts.size(), 1u) << c.name;
-            EXPECT_EQ(told.alerts[0], saveFailed) << c.name;
-            EXPECT_EQ(FailedSave(keeper),
-                      "266 The application was unable to write to a file because there is "
-                      "insufficient space available.")
+            const std::string failure = FailedSave(keeper);
+            EXPECT_EQ(failure, "266 The application was unable to write to a file because there is "
+                               "insufficient space available.")
                 << c.name;
+            EXPECT_EQ(told.alerts[0], SaveFailed(NotesPath(), failure)) << c.name;
             EXPECT_EQ(TestFolder::ReadFile(NotesPath()), old) << c.name;
             EXPECT_TRUE(NamesStartingWith(".Noterix.notes.").empty()) << c.name;
             EXPECT_TRUE(keeper.Store().IsModified()) << c.name;
@@ -343,21 +349,16 @@ TEST_F(HostileDiskTest, AFileChangedElsewhereOnAFullDiskLosesNeitherVersion) {
 
         EXPECT_EQ(FailedSave(keeper).substr(0, 4), "266 ") << c.name;
         EXPECT_EQ(TestFolder::ReadFile(NotesPath()), theirs) << c.name;
-        for (const std::string& copy : NamesStartingWith("Noterix.notes.changed-")) {
-            EXPECT_EQ(TestFolder::ReadFile(documents + "/" + copy), theirs) << c.name;
-        }
         EXPECT_TRUE(NamesStartingWith(".Noterix.notes.").empty()) << c.name;
-        // Nothing has been saved in its place yet, so nothing is said of it.
         EXPECT_TRUE(told.alerts.empty()) << c.name;
 
+        // Their note was merged into ours before the save: once there is
+        // room, the file holds both.
         FreeDisk();
         ASSERT_TRUE(keeper.SaveNow()) << c.name;
-        const std::vector<std::string> aside = NamesStartingWith("Noterix.notes.changed-");
-        ASSERT_EQ(aside.size(), 1u) << c.name;
-        EXPECT_EQ(TestFolder::ReadFile(documents + "/" + aside[0]), theirs) << c.name;
-        ASSERT_EQ(told.alerts.size(), 1u) << c.name;
-        EXPECT_NE(told.alerts[0].find(aside[0]), std::string::npos) << c.name;
-        EXPECT_EQ(TestFolder::ReadFile(NotesPath()).find("#Theirs"), std::string::npos) << c.name;
+        EXPECT_TRUE(NamesStartingWith("Noterix.notes.changed-").empty()) << c.name;
+        EXPECT_TRUE(told.alerts.empty()) << c.name;
+        EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#Theirs"), std::string::npos) << c.name;
         EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#note 9"), std::string::npos) << c.name;
         keeper.Quit();
         TearDown();
@@ -410,8 +411,9 @@ TEST_F(HostileDiskTest, AReadOnlyFolderOrFileIsReportedAndTheNotesSavedOnceWrita
             AddNotes(*keeper, 3);
             EXPECT_FALSE(keeper->SaveNow()) << c.name;
             ASSERT_EQ(told.alerts.size(), 1u) << c.name;
-            EXPECT_EQ(told.alerts[0], saveFailed) << c.name;
-            EXPECT_EQ(FailedSave(*keeper), c.message) << c.name;
+            const std::string failure = FailedSave(*keeper);
+            EXPECT_EQ(failure, c.message) << c.name;
+            EXPECT_EQ(told.alerts[0], SaveFailed(NotesPath(), failure)) << c.name;
             EXPECT_EQ(TestFolder::ReadFile(NotesPath()), old) << c.name;
             EXPECT_TRUE(keeper->Store().IsModified()) << c.name;
 

@@ -369,3 +369,44 @@ TEST_F(NotesFormatTest, RepeatedLengthHintsInsideTheTextChangeNothing) {
     ASSERT_EQ(store.Count(), 1u);
     EXPECT_EQ(At(store, 0).PeekText().Length(), 2000u * 6 - 2);
 }
+
+TEST(NotesSyncLines, DeletedNotesAndTheTextANoteGrewFromSurviveAWriteAndARead) {
+    NoteStore store;
+    auto* kept = new Note;
+    kept->SetGuid(GuidFromText(String("0000000000000000000000000000000a")));
+    kept->LoadText(String("first"));
+    kept->MarkTextInFile(); // as read from the file
+    kept->SetText(String("first, then more"));
+    store.Add(kept);
+    auto* gone = new Note;
+    gone->SetGuid(GuidFromText(String("0000000000000000000000000000000b")));
+    gone->LoadText(String("old"));
+    store.Add(gone);
+    store.Delete(gone);
+    StringFile file;
+    ASSERT_TRUE(store.WriteAll(file));
+    // Before the first record, where older readers skip them.
+    EXPECT_LT(file.bytes.find("deleted-note: 0000000000000000000000000000000b "),
+              file.bytes.find("[start:note]"));
+    NoteStore read;
+    plat::MemoryFile again;
+    ASSERT_TRUE(again.CreateAndOpen(file.bytes.data(), file.bytes.size(), plat::File::ReadMode));
+    ASSERT_TRUE(read.Read(again));
+    ASSERT_EQ(read.DeletedNotes().size(), 1u);
+    EXPECT_EQ(read.DeletedNotes()[0].guid,
+              GuidFromText(String("0000000000000000000000000000000b")));
+    EXPECT_EQ(read.DeletedNotes()[0].text, TextHash(String("old")));
+    Note* note = nullptr;
+    ASSERT_TRUE(read.GetAt(0, note));
+    EXPECT_EQ(read.Count(), 1u);
+    EXPECT_EQ(note->ParentHash(), TextHash(String("first")));
+    // A note unchanged since it was read names no text it grew from.
+    NoteStore plain;
+    auto* untouched = new Note;
+    untouched->LoadText(String("same"));
+    untouched->MarkTextInFile();
+    plain.Add(untouched);
+    StringFile plainFile;
+    ASSERT_TRUE(plain.WriteAll(plainFile));
+    EXPECT_EQ(plainFile.bytes.find("based-on:"), std::string::npos);
+}

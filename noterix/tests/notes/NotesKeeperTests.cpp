@@ -2,9 +2,9 @@
 #include "NotesHomeTest.h"
 #include "ScriptedUser.h"
 #include "TestFolder.h"
-#include "notes/InstanceLock.h"
 #include "notes/NotesKeeper.h"
 #include "plat/ErrorStack.h"
+#include "plat/FileLock.h"
 #include "plat/KeyFilePreferencesImp.h"
 #include "plat/Preferences.h"
 #include "plat/Timers.h"
@@ -174,27 +174,75 @@ TEST_F(NotesKeeperTest, LoadingOpensWindowsOfVisibleNotes) {
     EXPECT_STREQ(user.opened[0]->Title().c_str(), "Mine");
 }
 
-TEST_F(NotesKeeperTest, AForeignFileIsReportedAndKeptAside) {
-    NotFirstRun();
+TEST_F(NotesKeeperTest, AnUnreadableFileIsKeptAsideAndThePreviousOneRestored) {
     const std::string foreign = "!Someone else's notes\r\nsomething precious\r\n";
-    TestFolder::WriteFile(NotesPath(), foreign);
+    struct Case {
+        const char* name;
+        bool previousSaved; // a save before the damage left a previous file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no previous file", false, "so that nothing is lost."},
+        {"a previous file", true, "The notes of the save before it have been restored from"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(documents);
+        std::filesystem::create_directories(documents);
+        NotFirstRun();
+        if (c.previousSaved) {
+            ScriptedUser earlier;
+            NotesKeeper keeper(earlier);
+            ASSERT_TRUE(keeper.StartUp());
+            keeper.CreateNote().SetText(String("first"));
+            ASSERT_TRUE(keeper.SaveNow());
+            keeper.CreateNote().SetText(String("second"));
+            keeper.Quit();
+            EXPECT_NE(TestFolder::ReadFile(NotesPath() + ".previous").find("#first"),
+                      std::string::npos);
+        }
+        TestFolder::WriteFile(NotesPath(), foreign);
+        ScriptedUser told;
+        NotesKeeper keeper(told);
+        ASSERT_TRUE(keeper.StartUp()) << c.name;
+        const std::vector<std::string> aside =
+            NamesStartingWith(documents, "Noterix.notes.unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(TestFolder::ReadFile(documents + "/" + aside[0]), foreign) << c.name;
+        ASSERT_EQ(told.alerts.size(), 1u) << c.name;
+        EXPECT_EQ(told.alerts[0].rfind("Unable to load notes.|The notes file could not be read; "
+                                       "it has been kept as \"" +
+                                           documents + "/" + aside[0] + "\"",
+                                       0),
+                  0u)
+            << told.alerts[0];
+        EXPECT_NE(told.alerts[0].find(c.message), std::string::npos) << told.alerts[0];
+        EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u) << c.name;
+        EXPECT_EQ(Titles(keeper),
+                  c.previousSaved ? std::vector<std::string>{"first"} : std::vector<std::string>{})
+            << c.name;
+        keeper.CreateNote().SetText(String("new"));
+        ASSERT_TRUE(keeper.SaveNow()) << c.name;
+        ASSERT_TRUE(keeper.SaveNow()) << c.name; // the second save keeps no second copy
+        EXPECT_EQ(NamesStartingWith(documents, "Noterix.notes.unreadable-").size(), 1u);
+        EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#new"), std::string::npos);
+        // The damaged file never becomes the previous one.
+        EXPECT_EQ(TestFolder::ReadFile(NotesPath() + ".previous").find("precious"),
+                  std::string::npos);
+        keeper.Quit();
+    }
+}
+
+TEST_F(NotesKeeperTest, AnEmptyFileIsAnEmptyStore) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), "");
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    ASSERT_EQ(user.alerts.size(), 1u);
-    EXPECT_EQ(user.alerts[0], "Unable to load notes.|A problem occurred when loading the notes.");
-    EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
-    keeper.CreateNote()->SetText(String("new"));
+    EXPECT_TRUE(user.alerts.empty());
+    EXPECT_EQ(keeper.Store().Count(), 0u);
+    keeper.CreateNote().SetText(String("new"));
     ASSERT_TRUE(keeper.SaveNow());
-    ASSERT_TRUE(keeper.SaveNow()); // the second save keeps no second copy
-    std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(documents)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Noterix.notes.unreadable-", 0) == 0) {
-            aside.push_back(entry.path().string());
-        }
-    }
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(TestFolder::ReadFile(aside[0]), foreign);
+    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.unreadable-").empty());
+    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#new"), std::string::npos);
 }
 
@@ -225,14 +273,18 @@ TEST_F(NotesKeeperTest, SavingToAFullDiskLeavesTheFileAndTellsTheUser) {
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("unsaved"));
+    keeper.CreateNote().SetText(String("unsaved"));
     FaultyFileSystem faults;
     faults.fullDiskSaves = 1;
     EXPECT_FALSE(keeper.SaveNow());
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
     ASSERT_EQ(user.alerts.size(), 1u);
-    EXPECT_EQ(user.alerts[0], problem + "|A problem occurred when saving the notes to disk.  Any "
-                                        "changes you have made will be lost.");
+    // Where, why, and the truth: nothing is lost.
+    EXPECT_EQ(user.alerts[0],
+              problem + "|The notes could not be saved to \"" + NotesPath() +
+                  "\".\n\nThe application was unable to write to a file because there is "
+                  "insufficient space available.\n\nNothing is lost: the notes are kept while "
+                  "Noterix runs, and saving is tried again every minute.");
     EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
     EXPECT_TRUE(keeper.Store().IsModified()); // the next autosave tries again
     keeper.Autosave();
@@ -248,7 +300,7 @@ TEST_F(NotesKeeperTest, AutosaveWritesOnlyWhenSomethingChanged) {
     keeper.Autosave();
     EXPECT_EQ(counting.commits, 0);
     EXPECT_EQ(user.edits, 1); // the windows were asked for their edits all the same
-    Note* note = keeper.CreateNote();
+    Note* note = &keeper.CreateNote();
     keeper.Autosave();
     EXPECT_EQ(counting.commits, 1);
     keeper.Autosave();
@@ -276,8 +328,8 @@ TEST_F(NotesKeeperTest, OpenNotesGoToTheirOwnFile) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("open one"));
-    keeper.CreateNote()->SetText(String("closed one"));
+    keeper.CreateNote().SetText(String("open one"));
+    keeper.CreateNote().SetText(String("closed one"));
     Note* first = nullptr;
     keeper.Store().GetAt(0, first);
     user.openWindows = {first};
@@ -298,16 +350,20 @@ TEST_F(NotesKeeperTest, NewNotesTakeTheColourCycleAndAnIdentifier) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    Note* first = keeper.CreateNote();
+    Note* first = &keeper.CreateNote();
     std::set<std::array<std::uint8_t, 16>> ids{first->PeekGuid().Bytes()};
     for (int i = 0; i < 6; ++i) {
-        ids.insert(keeper.CreateNote()->PeekGuid().Bytes());
+        ids.insert(keeper.CreateNote().PeekGuid().Bytes());
     }
-    Note* eighth = keeper.CreateNote();
+    Note* eighth = &keeper.CreateNote();
     EXPECT_EQ(eighth->GetColour(), first->GetColour());
     EXPECT_EQ(ids.size(), 7u);
     EXPECT_TRUE(first->PeekGuid().IsSet());
-    EXPECT_EQ(user.opened.back(), eighth);
+    // In the store, where the program opens its window.
+    Note* stored = nullptr;
+    ASSERT_TRUE(keeper.Store().GetAt(keeper.Store().Count() - 1, stored));
+    EXPECT_EQ(stored, eighth);
+    EXPECT_TRUE(user.opened.empty());
 }
 
 TEST_F(NotesKeeperTest, QuitRetriesAfterAFullDiskAsLongAsTheUserSaysYes) {
@@ -315,7 +371,7 @@ TEST_F(NotesKeeperTest, QuitRetriesAfterAFullDiskAsLongAsTheUserSaysYes) {
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("keep me"));
+    keeper.CreateNote().SetText(String("keep me"));
     FaultyFileSystem faults;
     faults.fullDiskSaves = 2;
     user.answers = {true, true};
@@ -337,7 +393,7 @@ TEST_F(NotesKeeperTest, QuitStopsWhenTheUserSaysNo) {
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("lost"));
+    keeper.CreateNote().SetText(String("lost"));
     FaultyFileSystem faults;
     faults.refusedTemporaries = 5;
     faults.refusedErrno = EACCES;
@@ -406,6 +462,24 @@ TEST_F(NotesKeeperTest, ASecondCopyLeavesTheNotesAlone) {
     NotesKeeper third(thirdUser);
     EXPECT_TRUE(third.StartUp()); // the lock went with the first copy
     EXPECT_TRUE(thirdUser.alerts.empty());
+    EXPECT_TRUE(thirdUser.handedTo.empty());
+}
+
+TEST_F(NotesKeeperTest, ASecondStartHandsItsRequestToTheRunningCopyAndSaysNothing) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper first(user);
+    ASSERT_TRUE(first.StartUp());
+    ScriptedUser secondUser;
+    secondUser.runningCopyAnswers = true;
+    NotesKeeper second(secondUser);
+    EXPECT_FALSE(second.StartUp());
+    EXPECT_TRUE(secondUser.alerts.empty());
+    EXPECT_EQ(second.Store().Count(), 0u);
+    // Both starts name the same channel: the one the first copy listens at.
+    ASSERT_EQ(secondUser.handedTo.size(), 1u);
+    EXPECT_EQ(secondUser.handedTo[0], std::string(first.ChannelPath().Path().c_str()));
+    EXPECT_FALSE(second.SaveNow());
 }
 
 TEST_F(NotesKeeperTest, ACopyThatFindsTheLockTakenTouchesNothing) {
@@ -413,9 +487,9 @@ TEST_F(NotesKeeperTest, ACopyThatFindsTheLockTakenTouchesNothing) {
     // Only the old file name: a copy that went ahead would rename it.
     const std::string oldPath = documents + "/notes.pinnet";
     TestFolder::WriteFile(oldPath, oneNote);
-    InstanceLock running;
-    ASSERT_EQ(running.Acquire(String((documents + "/Noterix.notes.lock").c_str())),
-              InstanceLock::Result::Acquired);
+    plat::FileLock running;
+    ASSERT_EQ(running.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
+              plat::FileLock::Result::Acquired);
     NotesKeeper second(user);
     EXPECT_FALSE(second.StartUp());
     ASSERT_FALSE(user.alerts.empty());
@@ -425,7 +499,7 @@ TEST_F(NotesKeeperTest, ACopyThatFindsTheLockTakenTouchesNothing) {
     EXPECT_EQ(second.Store().Count(), 0u);
     // Whatever the program does next, this copy never writes, not even once
     // the other one has gone.
-    second.CreateNote()->SetText(String("from the second copy"));
+    second.CreateNote().SetText(String("from the second copy"));
     EXPECT_FALSE(second.SaveNow());
     second.Autosave();
     running.Release();
@@ -449,9 +523,9 @@ TEST_F(NotesKeeperTest, TheLockHasOneNameWhicheverNotesFileIsUsed) {
     plat::FileSpec used;
     ASSERT_TRUE(first.GetNotesPath(used));
     EXPECT_EQ(std::string(used.Path().c_str()), documents + "/notes.pinnet");
-    InstanceLock other;
-    EXPECT_EQ(other.Acquire(String((documents + "/Noterix.notes.lock").c_str())),
-              InstanceLock::Result::HeldElsewhere);
+    plat::FileLock other;
+    EXPECT_EQ(other.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
+              plat::FileLock::Result::HeldElsewhere);
     EXPECT_EQ(NamesStartingWith(documents, "notes.pinnet.lock"), std::vector<std::string>{});
 }
 
@@ -464,7 +538,7 @@ TEST_F(NotesKeeperTest, WithoutTheLockNothingIsWrittenUntilItCanBeTaken) {
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp()); // the notes can still be read and shown
     EXPECT_EQ(Titles(keeper), std::vector<std::string>{"Mine"});
-    keeper.CreateNote()->SetText(String("new"));
+    keeper.CreateNote().SetText(String("new"));
     EXPECT_FALSE(keeper.SaveNow());
     keeper.Autosave();
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
@@ -497,24 +571,23 @@ TEST_F(NotesKeeperTest, ACopyThatMissedTheLockKeepsItsEditsAndLosesNoOneElses) {
     ScriptedUser otherUser;
     auto other = std::make_unique<NotesKeeper>(otherUser);
     ASSERT_TRUE(other->StartUp());
-    other->CreateNote()->SetText(String("the other's"));
+    other->CreateNote().SetText(String("the other's"));
     ASSERT_TRUE(other->SaveNow());
-    late.CreateNote()->SetText(String("the late one's"));
+    late.CreateNote().SetText(String("the late one's"));
     EXPECT_FALSE(late.SaveNow());
     EXPECT_EQ(user.alerts.size(), 1u);
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#the other's"), std::string::npos);
-    // Once the other copy has gone, the late one saves and keeps the other's
-    // file aside.
+    // Once the other copy has gone, the late one merges the other's file
+    // into its notes and saves both.
     other->Quit();
     other.reset();
     ASSERT_TRUE(late.SaveNow());
-    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#the late one's"), std::string::npos);
-    const std::vector<std::string> aside = NamesStartingWith(documents, "Noterix.notes.changed-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_NE(TestFolder::ReadFile(documents + "/" + aside[0]).find("#the other's"),
-              std::string::npos);
-    ASSERT_EQ(user.alerts.size(), 2u);
-    EXPECT_EQ(user.alerts[1].rfind("Noterix|The notes file was changed by another program", 0), 0u);
+    const std::string saved = TestFolder::ReadFile(NotesPath());
+    EXPECT_NE(saved.find("#the late one's"), std::string::npos);
+    EXPECT_NE(saved.find("#the other's"), std::string::npos);
+    EXPECT_NE(saved.find("#Mine"), std::string::npos);
+    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
+    EXPECT_EQ(user.alerts.size(), 1u);
 }
 
 TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
@@ -523,7 +596,7 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
     keeper.StartAutosave();
-    keeper.CreateNote()->SetText(String("typed"));
+    keeper.CreateNote().SetText(String("typed"));
     FaultyFileSystem faults;
     faults.fullDiskSaves = 10;
     int ticks = 0;
@@ -546,7 +619,7 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
     }
     FakeTimers::Tick();
     EXPECT_FALSE(keeper.Store().IsModified());
-    keeper.CreateNote()->SetText(String("typed"));
+    keeper.CreateNote().SetText(String("typed"));
     // At quit the timer stops before the first question is asked.
     bool runningDuringQuestion = false;
     user.whileDialogOpen = [&] {
@@ -584,7 +657,7 @@ TEST_F(NotesKeeperTest, ASaveInPlaceSucceedsEvenWhenTheFolderCannotBeSynced) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
-    keeper.CreateNote()->SetText(String("in place"));
+    keeper.CreateNote().SetText(String("in place"));
     FaultyFileSystem faults;
     faults.failedFolderSyncs = 1;
     EXPECT_TRUE(keeper.SaveNow());
@@ -634,38 +707,39 @@ TEST_F(NotesKeeperTest, TemporariesLeftByACrashAreRemovedAtStartUp) {
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
 }
 
-TEST_F(NotesKeeperTest, AFileChangedElsewhereIsKeptAsideBeforeOursIsSaved) {
+TEST_F(NotesKeeperTest, AFileChangedElsewhereIsMergedBeforeOursIsSaved) {
     const std::string theirs = "!Noterix: 1.06\r\n[start:note]\r\n[start:contents]\r\n#Theirs\r\n"
                                "[end:contents]\r\n[end:note]\r\n";
+    std::string same = oneNote;
+    same.replace(same.find("Mine"), 4, "Them");
     struct Case {
         const char* name;
         bool fileAtStart;
         std::function<void(const std::string&)> change;
+        const char* theirNote;
     };
     const std::vector<Case> cases = {
         {"rewritten in place", true,
-         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }},
+         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }, "#Theirs"},
         {"same size, later time", true,
          [&](const std::string& path) {
-             std::string same = oneNote;
-             same.replace(same.find("Mine"), 4, "Them");
              TestFolder::WriteFile(path, same);
              const timespec later[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
              ::utimensat(AT_FDCWD, path.c_str(), later, 0);
-         }},
+         },
+         "#Them"},
         {"replaced by another file with the same size and time", true,
          [&](const std::string& path) {
              struct stat before {};
              ::stat(path.c_str(), &before);
-             std::string same = oneNote;
-             same.replace(same.find("Mine"), 4, "Them");
              TestFolder::WriteFile(path + ".sync", same);
              const timespec stamp[2] = {before.st_atim, before.st_mtim};
              ::utimensat(AT_FDCWD, (path + ".sync").c_str(), stamp, 0);
              std::filesystem::rename(path + ".sync", path);
-         }},
+         },
+         "#Them"},
         {"made where there was none", false,
-         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }},
+         [&](const std::string& path) { TestFolder::WriteFile(path, theirs); }, "#Theirs"},
     };
     for (const Case& c : cases) {
         TestFolder fresh;
@@ -680,31 +754,47 @@ TEST_F(NotesKeeperTest, AFileChangedElsewhereIsKeptAsideBeforeOursIsSaved) {
         ScriptedUser told;
         NotesKeeper keeper(told);
         ASSERT_TRUE(keeper.StartUp()) << c.name;
-        keeper.CreateNote()->SetText(String("Ours"));
+        keeper.CreateNote().SetText(String("Ours"));
         c.change(path);
-        const std::string changed = TestFolder::ReadFile(path);
         ASSERT_TRUE(keeper.SaveNow()) << c.name;
-        const std::vector<std::string> aside = NamesStartingWith(folder, "Noterix.notes.changed-");
-        ASSERT_EQ(aside.size(), 1u) << c.name;
-        EXPECT_EQ(TestFolder::ReadFile(folder + "/" + aside[0]), changed) << c.name;
-        ASSERT_EQ(told.alerts.size(), 1u) << c.name;
-        EXPECT_EQ(told.alerts[0],
-                  "Noterix|The notes file was changed by another program since Noterix last read "
-                  "or saved it.  That version has been kept as \"" +
-                      folder + "/" + aside[0] +
-                      "\" so that nothing is lost, and your notes have been saved in its place.")
-            << c.name;
-        EXPECT_NE(TestFolder::ReadFile(path).find("#Ours"), std::string::npos) << c.name;
-        // Our own save is what we saw last: the next one keeps nothing aside.
-        keeper.CreateNote();
-        ASSERT_TRUE(keeper.SaveNow()) << c.name;
-        EXPECT_EQ(NamesStartingWith(folder, "Noterix.notes.changed-").size(), 1u) << c.name;
-        EXPECT_EQ(told.alerts.size(), 1u) << c.name;
+        // Nothing shelved, nothing to tell: both sides' notes are in the file.
+        EXPECT_TRUE(NamesStartingWith(folder, "Noterix.notes.changed-").empty()) << c.name;
+        EXPECT_TRUE(told.alerts.empty()) << c.name;
+        const std::string saved = TestFolder::ReadFile(path);
+        EXPECT_NE(saved.find("#Ours"), std::string::npos) << c.name;
+        EXPECT_NE(saved.find(c.theirNote), std::string::npos) << c.name;
+        if (c.fileAtStart) {
+            EXPECT_NE(saved.find("#Mine"), std::string::npos) << c.name;
+        }
         keeper.Quit();
     }
 }
 
-TEST_F(NotesKeeperTest, AnOldNotesFilePutBackWhileRunningIsKeptAside) {
+TEST_F(NotesKeeperTest, AnUnreadableVersionFromElsewhereIsKeptAside) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    keeper.CreateNote().SetText(String("Ours"));
+    for (const std::string& theirs : {std::string("not notes at all\r\n"), std::string()}) {
+        TestFolder::WriteFile(NotesPath(), theirs);
+        keeper.SyncWithFolder(); // nothing there to merge
+        EXPECT_EQ(keeper.Store().Count(), 2u);
+        ASSERT_TRUE(keeper.SaveNow());
+    }
+    const std::vector<std::string> aside = NamesStartingWith(documents, "Noterix.notes.changed-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> kept;
+    for (const std::string& name : aside) {
+        kept.insert(TestFolder::ReadFile(documents + "/" + name));
+    }
+    EXPECT_EQ(kept, (std::set<std::string>{"", "not notes at all\r\n"}));
+    ASSERT_EQ(user.alerts.size(), 2u);
+    EXPECT_EQ(user.alerts[0].rfind("Noterix|The notes file was changed by another program", 0), 0u);
+    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#Ours"), std::string::npos);
+}
+
+TEST_F(NotesKeeperTest, AnOldNotesFilePutBackWhileRunningIsMerged) {
     NotFirstRun();
     TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
@@ -712,13 +802,13 @@ TEST_F(NotesKeeperTest, AnOldNotesFilePutBackWhileRunningIsKeptAside) {
     // The old name is in use again from now on; what it held was never read.
     const std::string backup = "!Pinnet\r\n[start:note]\r\n#From a backup\r\n[end:note]\r\n";
     TestFolder::WriteFile(documents + "/notes.pinnet", backup);
-    keeper.CreateNote()->SetText(String("new"));
+    keeper.CreateNote().SetText(String("new"));
     ASSERT_TRUE(keeper.SaveNow());
-    const std::vector<std::string> aside = NamesStartingWith(documents, "notes.pinnet.changed-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(TestFolder::ReadFile(documents + "/" + aside[0]), backup);
-    EXPECT_EQ(user.alerts.size(), 1u);
-    EXPECT_NE(TestFolder::ReadFile(documents + "/notes.pinnet").find("#new"), std::string::npos);
+    EXPECT_TRUE(user.alerts.empty());
+    const std::string saved = TestFolder::ReadFile(documents + "/notes.pinnet");
+    for (const char* text : {"#From a backup", "#new", "#Mine"}) {
+        EXPECT_NE(saved.find(text), std::string::npos) << text;
+    }
 }
 
 TEST_F(NotesKeeperTest, AFileRemovedElsewhereIsSimplyWrittenAgain) {
@@ -732,4 +822,69 @@ TEST_F(NotesKeeperTest, AFileRemovedElsewhereIsSimplyWrittenAgain) {
     EXPECT_TRUE(user.alerts.empty());
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#Mine"), std::string::npos);
     EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
+}
+
+TEST_F(NotesKeeperTest, AFailingAutosaveIsToldOnceForEachReason) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    FaultyFileSystem faults;
+    faults.fullDiskSaves = 3;
+    for (int minute = 0; minute < 3; ++minute) {
+        keeper.CreateNote().SetText(String("typed"));
+        keeper.Autosave();
+    }
+    ASSERT_EQ(user.alerts.size(), 1u); // not once a minute
+    EXPECT_NE(user.alerts[0].find("insufficient space"), std::string::npos);
+    // Another reason is told; after a save that worked, the same one again.
+    faults.refusedTemporaries = 1;
+    faults.refusedErrno = EACCES;
+    keeper.Autosave();
+    ASSERT_EQ(user.alerts.size(), 2u);
+    EXPECT_NE(user.alerts[1].find("ermission"), std::string::npos) << user.alerts[1];
+    keeper.Autosave();
+    EXPECT_EQ(user.alerts.size(), 2u);
+    EXPECT_FALSE(keeper.Store().IsModified());
+    faults.fullDiskSaves = 1;
+    keeper.CreateNote().SetText(String("more"));
+    keeper.Autosave();
+    EXPECT_EQ(user.alerts.size(), 3u);
+}
+
+TEST_F(NotesKeeperTest,
+       AQuietEndThatCannotSaveKeepsEveryNoteInARecoveryFileAndTheNextStartSaysWhere) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    {
+        NotesKeeper keeper(user);
+        ASSERT_TRUE(keeper.StartUp());
+        keeper.CreateNote().SetText(String("first unsaved"));
+        keeper.CreateNote().SetText(String("second unsaved"));
+        FaultyFileSystem faults;
+        faults.fullDiskSaves = 1;
+        keeper.EndQuietly();
+        EXPECT_TRUE(user.alerts.empty());
+        EXPECT_TRUE(user.questions.empty());
+        ASSERT_FALSE(keeper.RecoveryPath().IsEmpty());
+        const std::string kept = TestFolder::ReadFile(keeper.RecoveryPath().c_str());
+        for (const char* text : {"#Mine", "#first unsaved", "#second unsaved"}) {
+            EXPECT_NE(kept.find(text), std::string::npos) << text;
+        }
+        EXPECT_EQ(std::string(keeper.RecoveryPath().c_str())
+                      .rfind(home.Join(".local/state/noterix/recovery-"), 0),
+                  0u)
+            << keeper.RecoveryPath().c_str();
+        EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
+    }
+    ScriptedUser next;
+    NotesKeeper later(next);
+    ASSERT_TRUE(later.StartUp());
+    ASSERT_EQ(next.alerts.size(), 1u);
+    EXPECT_NE(next.alerts[0].find("/.local/state/noterix/recovery-"), std::string::npos);
+    later.Quit();
+    ScriptedUser third;
+    NotesKeeper again(third);
+    ASSERT_TRUE(again.StartUp());
+    EXPECT_TRUE(third.alerts.empty()); // said once
 }

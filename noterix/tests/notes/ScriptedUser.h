@@ -17,6 +17,10 @@ public:
     std::deque<bool> answers;
     std::vector<Note*> opened;
     std::vector<Note*> openWindows;
+    // Whether a copy running elsewhere takes this start's request, and where
+    // it was sought.
+    bool runningCopyAnswers = false;
+    std::vector<std::string> handedTo;
     int edits = 0;
     // Runs while an alert or a question is open, as the event loop of a
     // modal dialog would run timers.
@@ -38,6 +42,11 @@ public:
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+
+    bool HandToRunningCopy(const plat::FileSpec& channel) override {
+        handedTo.emplace_back(channel.Path().c_str());
+        return runningCopyAnswers;
     }
 
 private:

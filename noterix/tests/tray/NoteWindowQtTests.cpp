@@ -52,12 +52,13 @@ TEST_F(NoteWindowQt, ReopeningANoteWithAScrollBarKeepsItsStoredSize) {
 TEST_F(NoteWindowQt, AFoldedNoteIsItsCaptionAndNeverNarrowerThanAHundredPixels) {
     PinnetWindow* window = PinnetWindow::Open(note, false);
     ASSERT_NE(window, nullptr);
-    auto& back = static_cast<wkit::Qt_WindowImp&>(*window->Imp());
+    auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const wkit::CaptionLayout& layout = back.Frame()->Layout();
     const wkit::Rect unfolded = window->GetWindowRect();
     window->ToggleFold();
     QWidget* frame = back.Widget();
-    EXPECT_EQ(frame->height(), 2 * back.Border() + back.CaptionHeight());
-    window->Imp()->SetClientSize(20, 0);
+    EXPECT_EQ(frame->height(), 2 * layout.Border() + layout.CaptionHeight());
+    window->SetClientSize(20, 0);
     EXPECT_GE(frame->width(), PinnetWindow::NarrowestWidth);
     window->ToggleFold();
     EXPECT_EQ(window->GetWindowRect().Height(), unfolded.Height());
@@ -98,8 +99,8 @@ TEST_F(NoteWindowQt, TheCaptionTextOfANarrowNoteStopsBeforeItsButtons) {
     note.SetSize(100, 80);
     PinnetWindow* window = PinnetWindow::Open(note, false);
     ASSERT_NE(window, nullptr);
-    auto& back = static_cast<wkit::Qt_WindowImp&>(*window->Imp());
-    const wkit::Rect minimise = back.CaptionButtonRect(1);
+    auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const wkit::Rect minimise = window->CaptionButtonRect(1);
     ASSERT_GT(minimise.Width(), 0);
     const auto caption = [&](const char* text) {
         window->SetText(text);

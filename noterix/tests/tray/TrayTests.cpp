@@ -9,6 +9,9 @@
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
 
+#include <poll.h>
+#include <thread>
+
 namespace {
 
 using wkit::ScriptedAnswer;
@@ -158,7 +161,7 @@ TEST_F(Tray, ColourCommandsStoreTheTint) {
         EXPECT_TRUE(window.OnCommand(c.command));
         EXPECT_EQ(note.GetColour(), c.stored) << c.command;
     }
-    auto& edit = static_cast<wkit::Recording_WindowImp&>(*window.Edit().Imp());
+    auto& edit = static_cast<wkit::Recording_ControlImp&>(*window.Edit().Imp());
     ASSERT_TRUE(edit.backColour.has_value());
     EXPECT_EQ(*edit.backColour, (plat::Colour{255, 204, 255}));
 }
@@ -203,7 +206,52 @@ TEST_F(Tray, TheErrorDialogHoldsTheAutosaveWhileItIsOpen) {
     EXPECT_FALSE(app->Keeper().IsDialogOpen());
 }
 
-TEST_F(Tray, ASecondCopyTellsTheUserAndEndsWithoutItsLoopOrASave) {
+// What a later start sends, carried out by this copy: each word, and what
+// the notes then are.
+TEST_F(Tray, TheRequestsOfLaterStartsAreAnsweredThenCarriedOut) {
+    AddNote("one");
+    AddNote("two");
+    const plat::FileSpec channel = app->Keeper().ChannelPath();
+    const auto send = [&](const char* word) -> std::string {
+        plat::String answer;
+        bool answered = false;
+        std::thread later([&] {
+            answered = plat::CommandChannel::Send(channel, plat::String(word), answer, 5000);
+        });
+        // The loop's part: the channel is readable, its watcher runs.
+        if (Recorder().watched.size() == 1) {
+            pollfd ready{Recorder().watched.begin()->first, POLLIN, 0};
+            if (::poll(&ready, 1, 5000) == 1) {
+                Recorder().watched.begin()->second();
+            }
+        }
+        later.join();
+        if (!answered) {
+            return "(no answer)";
+        }
+        return answer.c_str();
+    };
+    const struct {
+        const char* word;
+        const char* answer;
+        std::size_t notes, shown;
+    } cases[] = {
+        {"hide-all", "ok", 2, 0}, {"show", "ok", 2, 2}, // a plain start
+        {"toggle", "ok", 2, 0},   {"new-note", "ok", 3, 1},
+        {"show-all", "ok", 3, 3}, {"frobnicate", "unknown request", 3, 3},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(send(test.word), test.answer) << test.word;
+        EXPECT_EQ(Store().Count(), test.notes) << test.word;
+        EXPECT_EQ(PinnetWindow::Count(), test.shown) << test.word;
+    }
+    EXPECT_EQ(send("quit"), "ok");
+    EXPECT_EQ(Recorder().quitCode, 0);
+    EXPECT_TRUE(Recorder().dialogs.empty());
+}
+
+TEST_F(Tray, ASecondCopyThatCannotReachTheFirstTellsTheUserAndEndsWithoutItsLoopOrASave) {
+    app->StopServing(); // a copy that does not answer
     AddNote("the first copy's note");
     ASSERT_TRUE(app->Keeper().SaveNow());
     plat::FileSpec notesFile;
@@ -289,7 +337,7 @@ TEST_F(Tray, OptionsApplyToOpenNotesAtOKAndEscapeLeavesThemOpen) {
     app->OnCommand(CommandOptions);
     wkit::Dialog& options = *app->MainDialog();
     EXPECT_TRUE(options.IsVisible());
-    auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.Imp());
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.OwnImp());
     imp.Click(wkit::IdCancel);
     EXPECT_TRUE(options.IsVisible());
     imp.Click(ControlScrollBars); // untick
@@ -297,6 +345,47 @@ TEST_F(Tray, OptionsApplyToOpenNotesAtOKAndEscapeLeavesThemOpen) {
     EXPECT_FALSE(options.IsVisible());
     EXPECT_FALSE(window.Edit().HasScrollBars(2));
     EXPECT_FALSE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
+}
+
+TEST_F(Tray, TheOptionsCloseBoxPutsThemAwayUnchangedAndTheProgramRuns) {
+    Note& note = AddNote("options");
+    PinnetWindow& window = *PinnetWindow::Find(note);
+    app->OnCommand(CommandOptions);
+    wkit::Dialog& options = *app->MainDialog();
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.OwnImp());
+    imp.Click(ControlScrollBars); // untick, then close rather than OK
+    options.CloseByUser();        // the close box, or Alt+F4
+    EXPECT_FALSE(options.IsVisible());
+    EXPECT_TRUE(options.Exists());
+    EXPECT_EQ(Recorder().quitCode, -1); // the program goes on
+    EXPECT_TRUE(window.Edit().HasScrollBars(2));
+    EXPECT_TRUE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
+    // Opened again, the box shows the option as it is.
+    app->OnCommand(CommandOptions);
+    EXPECT_TRUE(options.IsVisible());
+    imp.Click(wkit::IdOK);
+    EXPECT_TRUE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
+}
+
+TEST_F(Tray, ARightClickOnTheCaptionOpensItsMenuDownFromThePointerAndADoubleClickFolds) {
+    Note& note = AddNote("caption");
+    PinnetWindow& window = *PinnetWindow::Find(note);
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*window.OwnImp());
+    const wkit::Point onCaption{30, 10};
+    const plat::Colour before = note.GetColour();
+    Recorder().menuChoices.push_back(CommandGreen);
+    imp.FrameMouse(wkit::NonClientEvent::RightDown, onCaption, wkit::MouseRight);
+    imp.FrameMouse(wkit::NonClientEvent::RightUp, onCaption, wkit::MouseRight);
+    ASSERT_EQ(Recorder().menuCorners.size(), 1u);
+    EXPECT_EQ(Recorder().menuCorners[0], wkit::MenuCorner::TopLeft);
+    EXPECT_EQ(Recorder().menuPlaces[0], Recorder().CursorPosition());
+    EXPECT_NE(note.GetColour(), before); // the colour chosen from it applies
+    // Press, release, double click: the frame starts no move, the note folds.
+    imp.FrameMouse(wkit::NonClientEvent::LeftDown, onCaption, wkit::MouseLeft);
+    imp.FrameMouse(wkit::NonClientEvent::LeftUp, onCaption, wkit::MouseLeft);
+    imp.FrameMouse(wkit::NonClientEvent::LeftDoubleClick, onCaption, wkit::MouseLeft);
+    EXPECT_TRUE(window.IsFolded());
+    EXPECT_FALSE(imp.captured);
 }
 
 TEST_F(Tray, OnlyOneAboutBox) {

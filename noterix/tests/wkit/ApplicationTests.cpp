@@ -59,15 +59,21 @@ TEST_F(ProgramLife, TheEndSequenceRunsOnceWhenTheSessionEndsInsideTheLoop) {
     EXPECT_FALSE(app.MainDialog()->Exists());
 }
 
-TEST_F(ProgramLife, WithoutANotificationAreaTheProgramEndsWithoutStartingOrSaving) {
+TEST_F(ProgramLife, WithoutANotificationAreaTheProgramRunsAndItsIconComesWithOne) {
     SequenceApp app;
     ASSERT_TRUE(app.CreateImp());
     app.recorder->trayAvailable = false;
-    bool looped = false;
-    app.recorder->session = [&looped] { looped = true; };
+    app.recorder->session = [&app] {
+        app.steps.push_back("loop");
+        EXPECT_TRUE(app.recorder->iconLog.empty());
+        app.recorder->NotificationAreaAppears();
+        EXPECT_TRUE(app.recorder->IconAdded());
+        app.MainDialog()->Destroy();
+    };
     EXPECT_EQ(app.RunProgram(), 0);
-    EXPECT_FALSE(looped);
-    EXPECT_TRUE(app.steps.empty()); // neither OnStart nor OnQuit
+    EXPECT_EQ(app.steps,
+              (std::vector<std::string>{"start, icon missing", "loop", "quit, windows 0"}));
+    EXPECT_EQ(app.recorder->iconLog, (std::vector<std::string>{"add ", "remove"}));
 }
 
 TEST_F(ProgramLife, AProgramWhoseStartFailsNeverRunsTheLoopNorItsQuit) {

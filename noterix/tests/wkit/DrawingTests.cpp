@@ -48,10 +48,11 @@ public:
     void Edge(const Rect&, std::uint32_t) override {}
     void FocusRect(const Rect&) override {}
     void ApplicationIcon(wkit::Point) override {}
-    void Caption(const Rect&, const plat::String&, bool) override {}
+    void Caption(const Rect&, const plat::String&, bool, std::int32_t) override {}
     void CaptionButtonGlyph(const Rect&, wkit::CaptionButton, wkit::ButtonState) override {}
     void SizeGrip(const Rect&) override {}
     void Frame(const Rect&, bool) override {}
+    plat::Colour WindowColour() const override { return plat::Colour::White; }
 };
 
 struct Context {
@@ -155,7 +156,9 @@ TEST(IconMenu, TheToolkitMenuShowsLiteralTextsChecksTheDefaultAndSubmenus) {
         }
         shown->close();
     });
-    EXPECT_EQ(backend.TrackMenuAt(menu, wkit::Point{400, 400}), 0); // closed without a choice
+    EXPECT_EQ(
+        backend.Menus().TrackMenuAt(menu, wkit::Point{400, 400}, wkit::MenuCorner::BottomRight),
+        0); // closed without a choice
     EXPECT_EQ(seen, (QStringList{"Create &new note...", "-", "Show", "Tom && Jerry", "E&xit"}));
     EXPECT_TRUE(bold);
     EXPECT_TRUE(checked);

@@ -118,7 +118,7 @@ TEST_F(ErrorReporting, TheDebugDialogWalksTheStackWithMoreInfoAndBack) {
     const plat::ErrorInfo& top = plat::ErrorStateStack::Get().Top();
     wkit::ErrorDialog dialog(110, wkit::ErrorDialogIds{}, top, nullptr);
     ASSERT_TRUE(dialog.Create(true));
-    auto& imp = static_cast<wkit::Recording_WindowImp&>(*dialog.Imp());
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*dialog.OwnImp());
     EXPECT_STREQ(dialog.Control(1004)->GetText().c_str(), "An error has occurred.");
     EXPECT_TRUE(dialog.Control(1006)->IsEnabled());  // More Info: an older record exists
     EXPECT_FALSE(dialog.Control(1008)->IsEnabled()); // Back: nothing newer
@@ -173,7 +173,7 @@ TEST_F(AutoPrefs, OKCommitsBoundCheckBoxesAndCancelCommitsNothing) {
     // Untick (the box starts ticked from the default), then OK.
     BoundDialog dialog;
     ASSERT_TRUE(dialog.Create(true));
-    auto& imp = static_cast<wkit::Recording_WindowImp&>(*dialog.Imp());
+    auto& imp = static_cast<wkit::Recording_WindowImp&>(*dialog.OwnImp());
     EXPECT_TRUE(dialog.box.GetCheck());
     imp.Click(1035);
     imp.Click(2);

@@ -80,7 +80,8 @@ protected:
 TEST_F(OwnCaption, TheCaptionStripIsOutsideTheClientAreaAndItsPartsAnswerTheMouse) {
     CaptionDialog dialog;
     ASSERT_TRUE(dialog.Create(true));
-    auto& back = static_cast<wkit::Qt_WindowImp&>(*dialog.Imp());
+    auto& back = static_cast<wkit::Qt_WindowImp&>(*dialog.OwnImp());
+    const wkit::CaptionLayout& layout = back.Frame()->Layout();
     QWidget* frame = back.Widget();
     QWidget* client = back.ClientWidget();
     ASSERT_NE(frame, client);
@@ -88,17 +89,19 @@ TEST_F(OwnCaption, TheCaptionStripIsOutsideTheClientAreaAndItsPartsAnswerTheMous
     EXPECT_TRUE(client->isVisible());
 
     const Rect clientRect = dialog.GetClientRect();
-    EXPECT_EQ(frame->height(), clientRect.Height() + 2 * back.Border() + back.CaptionHeight());
-    EXPECT_EQ(client->y(), back.Border() + back.CaptionHeight());
+    EXPECT_EQ(frame->height(), clientRect.Height() + 2 * layout.Border() + layout.CaptionHeight());
+    EXPECT_EQ(client->y(), layout.Border() + layout.CaptionHeight());
     // The edit box lives in the client area, at its template place.
     EXPECT_EQ(dialog.GetControlRect(1030).top, 0);
 
-    // The window's own button takes its clicks; the caption is the back-end's.
+    // The window's own button takes its clicks; the caption is the back-end's,
+    // and a click on it that never moves is a whole click: no move starts.
     const Rect minimise = dialog.Minimise();
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(minimise.left + 3, minimise.top + 3));
-    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(20, back.Border() + 3));
-    EXPECT_EQ(dialog.hits, (std::vector<std::int32_t>{wkit::HitMinimiseButton,
-                                                      wkit::HitMinimiseButton, wkit::HitCaption}));
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(20, layout.Border() + 3));
+    EXPECT_EQ(dialog.hits,
+              (std::vector<std::int32_t>{wkit::HitMinimiseButton, wkit::HitMinimiseButton,
+                                         wkit::HitCaption, wkit::HitCaption}));
 
     // Painted: the strip differs from the client, and the window's addition is there.
     const QImage picture = frame->grab().toImage();
@@ -106,7 +109,7 @@ TEST_F(OwnCaption, TheCaptionStripIsOutsideTheClientAreaAndItsPartsAnswerTheMous
     EXPECT_TRUE(dialog.Exists());
 
     // The close box closes, which cancels the dialog.
-    const Rect close = back.CloseBox();
+    const Rect close = back.Frame()->CloseBox();
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(close.left + 3, close.top + 3));
     EXPECT_TRUE(dialog.cancelled);
     EXPECT_FALSE(dialog.Exists());
@@ -115,13 +118,14 @@ TEST_F(OwnCaption, TheCaptionStripIsOutsideTheClientAreaAndItsPartsAnswerTheMous
 TEST_F(OwnCaption, BordersSizeTheWindowAndTheClientFollows) {
     CaptionDialog dialog;
     ASSERT_TRUE(dialog.Create(true));
-    auto& back = static_cast<wkit::Qt_WindowImp&>(*dialog.Imp());
+    auto& back = static_cast<wkit::Qt_WindowImp&>(*dialog.OwnImp());
+    const wkit::CaptionLayout& layout = back.Frame()->Layout();
     QWidget* frame = back.Widget();
     const QSize before = frame->size();
     const wkit::Point corner{frame->width() - 1, frame->height() - 1};
-    EXPECT_EQ(back.DefaultHitTest(corner), wkit::HitBottomRight);
-    EXPECT_EQ(back.DefaultHitTest(wkit::Point{frame->width() / 2, 0}), wkit::HitTop);
-    EXPECT_EQ(back.DefaultHitTest(wkit::Point{frame->width() / 2, frame->height() / 2}),
+    EXPECT_EQ(back.Frame()->HitTest(corner), wkit::HitBottomRight);
+    EXPECT_EQ(back.Frame()->HitTest(wkit::Point{frame->width() / 2, 0}), wkit::HitTop);
+    EXPECT_EQ(back.Frame()->HitTest(wkit::Point{frame->width() / 2, frame->height() / 2}),
               wkit::HitClient);
     // Drag the bottom-right corner by (30, 20): without a window manager to do
     // it, the back-end sizes the window itself.
@@ -133,7 +137,7 @@ TEST_F(OwnCaption, BordersSizeTheWindowAndTheClientFollows) {
     QApplication::sendEvent(frame, &move);
     QTest::mouseRelease(frame, Qt::LeftButton, {}, start + QPoint(30, 20));
     EXPECT_EQ(frame->size(), before + QSize(30, 20));
-    EXPECT_EQ(dialog.GetClientRect().Width(), before.width() - 2 * back.Border() + 30);
+    EXPECT_EQ(dialog.GetClientRect().Width(), before.width() - 2 * layout.Border() + 30);
     dialog.Destroy();
 }
 

@@ -4,6 +4,7 @@
 
 #include "plat/Timers.h"
 #include "wkit/Controls.h"
+#include "wkit/Desktop.h"
 #include "wkit/GC.h"
 #include "wkit/MsgDialog.h"
 #include "wkit/qt/Qt_ApplicationImp.h"
@@ -52,7 +53,7 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000) 
 }
 
 QWidget* WidgetOf(const wkit::Window& window) {
-    return static_cast<wkit::Qt_WindowImp*>(window.Imp())->Widget();
+    return static_cast<wkit::Qt_WindowImp*>(window.OwnImp())->Widget();
 }
 
 constexpr wkit::ControlTemplate anchoredControls[] = {
@@ -109,7 +110,7 @@ protected:
         wkit::TemplateRegistry::Add(&gripTemplate);
     }
     void Resize(wkit::Dialog& dialog, int width, int height) {
-        dialog.Imp()->SetClientSize(width, height);
+        dialog.SetClientSize(width, height);
         QWidget* widget = WidgetOf(dialog);
         const QSize expected = QSize(width, height).expandedTo(widget->minimumSize());
         WaitUntil([&] { return widget->size() == expected; });
@@ -189,7 +190,7 @@ TEST_F(QtBackend, EditBoxTextLineEndsNotificationsAndClaimedKeys) {
     edit.SetText("first\r\nsecond\r\n\r\nfourth");
     EXPECT_TRUE(dialog.changes.empty()); // setting the text is not an edit
     auto* widget =
-        static_cast<QPlainTextEdit*>(static_cast<wkit::Qt_WindowImp*>(edit.Imp())->Widget());
+        static_cast<QPlainTextEdit*>(static_cast<wkit::Qt_ControlImp*>(edit.Imp())->Widget());
     EXPECT_EQ(widget->toPlainText(), QString("first\nsecond\n\nfourth"));
     EXPECT_STREQ(edit.GetText().c_str(), "first\r\nsecond\r\n\r\nfourth");
 
@@ -270,7 +271,7 @@ TEST_F(QtBackend, MessageDialogsFitTheirText) {
     }
     wkit::AlertDialog big(nullptr);
     const Fit veryLong = ShowAlert(huge.c_str(), big);
-    const Rect work = QtApp::Get().Imp()->WorkArea();
+    const Rect work = wkit::Desktop::WorkArea();
     EXPECT_LE(veryLong.window.Height(), work.Height())
         << veryLong.window.top << " " << veryLong.window.bottom << " client "
         << veryLong.client.Height();

@@ -1,19 +1,27 @@
 // Noterix: sticky notes that live in the notification area.
 
 #include "tray/PinnetApp.h"
+#include "tray/StartRequests.h"
 #include "tray/Version.h"
 #include "wkit/CommandLine.h"
 
 namespace {
+const wkit::ProgramOption* chosen = nullptr;
+
 wkit::Application* MakeNoterix() {
-    return new PinnetApp;
+    auto* app = new PinnetApp;
+    app->SetStartRequest(RequestOfOption(chosen), chosen != nullptr);
+    return app;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     const wkit::ProgramInfo info{"Noterix", NoterixVersionText,
-                                 "Sticky notes that live in the notification area.", "Noterix(1)"};
-    if (const int status = wkit::CheckCommandLine(argc, argv, info, stdout, stderr); status >= 0) {
+                                 "Sticky notes that live in the notification area. Started again, "
+                                 "it hands its request to the copy running.",
+                                 "Noterix(1)", StartOptions()};
+    if (const int status = wkit::CheckCommandLine(argc, argv, info, stdout, stderr, &chosen);
+        status >= 0) {
         return status;
     }
     return wkit::Main(argc, argv, &MakeNoterix);

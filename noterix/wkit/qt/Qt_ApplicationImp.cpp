@@ -1,26 +1,18 @@
 #include "wkit/qt/Qt_ApplicationImp.h"
 
 #include "wkit/Application.h"
-#include "wkit/Menu.h"
 #include "wkit/Window.h"
 #include "wkit/qt/QtText.h"
 #include "wkit/qt/Qt_GCImp.h"
+#include "wkit/qt/Qt_Input.h"
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QDesktopServices>
-#include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPixmap>
-#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QStyle>
-#include <QStyleHints>
 #include <QTimerEvent>
-#include <QUrl>
 
 #include <csignal>
 #include <fcntl.h>
@@ -126,8 +118,9 @@ Qt_ApplicationImp::Qt_ApplicationImp(int argc, char** argv) : argc_(argc), argv_
 Qt_ApplicationImp::~Qt_ApplicationImp() {
     plat::Timers::Install(nullptr);
     plat::InstallKeyState(nullptr);
-    tray_.reset();
+    tray_.Destroy();
     signals_.reset();
+    watched_.clear();
     if (qApp != nullptr && caretRest_) {
         qApp->removeEventFilter(caretRest_.get());
     }
@@ -146,6 +139,13 @@ Qt_ApplicationImp::~Qt_ApplicationImp() {
 
 bool Qt_ApplicationImp::Initialise(Application& application) {
     application_ = &application;
+    // Windows under Wayland cannot place themselves, and notes keep their
+    // places: through XWayland, unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     if (qApp == nullptr) {
         ownedApplication_ = std::make_unique<QApplication>(argc_, argv_);
     }
@@ -157,8 +157,10 @@ bool Qt_ApplicationImp::Initialise(Application& application) {
         // the windows set: Qt would add " — Noterix" to "Noterix Options".
         QApplication::setApplicationDisplayName(QStringLiteral(""));
     }
+    tray_.Attach(application);
     QIcon icon;
-    if (IconPixmap(application.largeIcon.id, icon) || IconPixmap(application.smallIcon.id, icon)) {
+    if (Qt_TrayIcon::IconPixmap(application.largeIcon.id, icon) ||
+        Qt_TrayIcon::IconPixmap(application.smallIcon.id, icon)) {
         QApplication::setWindowIcon(icon);
     }
     clock_.start();
@@ -177,7 +179,7 @@ bool Qt_ApplicationImp::Initialise(Application& application) {
 
     // Logging out saves as leaving through the menu does.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager&) {
-        application_->RunEndSequence();
+        application_->RunEndSequence(true);
         Quit(0);
     });
     InstallSignalPipe();
@@ -207,8 +209,8 @@ void Qt_ApplicationImp::SignalArrived() {
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     // The end sequence runs here, inside whatever loop is running, so that the
-    // notes are saved even while a dialog is open.
-    application_->RunEndSequence();
+    // notes are saved even while a dialog is open; quietly, as nobody waits.
+    application_->RunEndSequence(true);
     Quit(0);
 }
 
@@ -241,123 +243,6 @@ std::unique_ptr<GCImp> Qt_ApplicationImp::CreateScreenGC() {
     return std::make_unique<Qt_GCImp>(nullptr, false);
 }
 
-bool Qt_ApplicationImp::WaitForNotificationArea(std::uint32_t milliseconds) {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        return true;
-    }
-    // Desktops often start the tray after their autostart programs. The
-    // toolkit announces no tray's arrival, so look twice a second.
-    QEventLoop loop;
-    QTimer look;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&loop] {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            loop.quit();
-        }
-    });
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    look.start(500);
-    deadline.start(static_cast<int>(milliseconds));
-    loop.exec();
-    return !quitRequested_ && QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-bool Qt_ApplicationImp::IconPixmap(std::uint16_t iconId, QIcon& out) {
-    const IconTemplate* source = TemplateRegistry::Icon(iconId);
-    if (source == nullptr) {
-        return false;
-    }
-    const QPixmap pixmap(source->xpm);
-    if (pixmap.isNull()) {
-        return false;
-    }
-    out = QIcon(pixmap);
-    return true;
-}
-
-bool Qt_ApplicationImp::SetIcon(std::uint16_t iconId, const plat::String& toolTip) {
-    QIcon icon;
-    if (!IconPixmap(iconId, icon)) {
-        icon = QApplication::windowIcon();
-    }
-    if (!tray_) {
-        tray_ = std::make_unique<QSystemTrayIcon>();
-        QObject::connect(tray_.get(), &QSystemTrayIcon::activated,
-                         [this](QSystemTrayIcon::ActivationReason reason) {
-                             // Handled from the loop, not inside the icon's own
-                             // mouse event: a command may show a menu or a modal
-                             // dialog, or remove the icon.
-                             QTimer::singleShot(0, qApp, [this, reason] { Activated(reason); });
-                         });
-    }
-    tray_->setIcon(icon);
-    tray_->setToolTip(ToQt(toolTip));
-    tray_->show();
-    return tray_->isVisible();
-}
-
-void Qt_ApplicationImp::Activated(int why) {
-    const auto reason = static_cast<QSystemTrayIcon::ActivationReason>(why);
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-        application_->IconActivated(IconActivation::Trigger);
-        break;
-    case QSystemTrayIcon::DoubleClick:
-        application_->IconActivated(IconActivation::DoubleClick);
-        break;
-    case QSystemTrayIcon::Context:
-        application_->IconActivated(IconActivation::Context);
-        break;
-    case QSystemTrayIcon::MiddleClick:
-        application_->IconActivated(IconActivation::Middle);
-        break;
-    default:
-        break;
-    }
-}
-
-void Qt_ApplicationImp::RemoveIcon() {
-    if (tray_) {
-        tray_->hide();
-        // The removal may come from a command of the icon's own menu, while
-        // the icon's event is still being handled.
-        QSystemTrayIcon* icon = tray_.release();
-        icon->setParent(qApp); // freed with the application if the loop has ended
-        icon->deleteLater();
-    }
-}
-
-std::int32_t Qt_ApplicationImp::TrackMenu(const Menu& menu) {
-    return TrackMenuAt(menu, CursorPosition());
-}
-
-void Qt_ApplicationImp::PrepareMenu(const Menu& menu) {
-    QMenu& prepared = menus_.Prepare(menu);
-    // Styled, laid out and with its window made: what the first showing
-    // would otherwise do while the user waits.
-    prepared.ensurePolished();
-    prepared.sizeHint();
-    prepared.winId();
-}
-
-std::int32_t Qt_ApplicationImp::TrackMenuAt(const Menu& menu, Point at) {
-    QMenu& shown = menus_.Prepare(menu);
-    if (shown.isEmpty()) {
-        return 0;
-    }
-    // The menu's bottom-right corner at the point, kept on the screen.
-    const QSize size = shown.sizeHint();
-    QPoint topLeft(at.x - size.width(), at.y - size.height());
-    if (QScreen* screen = QGuiApplication::screenAt(QPoint(at.x, at.y))) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() - size.width())));
-        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() - size.height())));
-    }
-    QAction* chosen = shown.exec(topLeft);
-    return chosen != nullptr ? chosen->data().toInt() : 0;
-}
-
 void Qt_ApplicationImp::StartIdleTimer(std::uint32_t milliseconds) {
     idleTimer_.start(static_cast<int>(milliseconds));
 }
@@ -370,66 +255,20 @@ void Qt_ApplicationImp::StopClickTimer() {
     clickTimer_.stop();
 }
 
-std::uint32_t Qt_ApplicationImp::DoubleClickInterval() const {
-    return static_cast<std::uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-}
-
 std::uint64_t Qt_ApplicationImp::Milliseconds() const {
     return static_cast<std::uint64_t>(clock_.isValid() ? clock_.elapsed() : 0);
 }
 
-std::uint32_t Qt_ApplicationImp::ModifierFlags() const {
-    return ModifierFlagsOf(QGuiApplication::queryKeyboardModifiers());
+bool Qt_ApplicationImp::WatchReadable(int descriptor, std::function<void()> readable) {
+    auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                     [readable = std::move(readable)] { readable(); });
+    watched_[descriptor] = std::move(notifier);
+    return true;
 }
 
-Point Qt_ApplicationImp::CursorPosition() const {
-    const QPoint at = QCursor::pos();
-    return Point{at.x(), at.y()};
-}
-
-Rect Qt_ApplicationImp::WorkArea() const {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? FromQt(screen->availableGeometry()) : Rect{0, 0, 1024, 768};
-}
-
-bool Qt_ApplicationImp::OpenUrl(const plat::String& url) {
-    const QUrl link(ToQt(url), QUrl::StrictMode);
-    const QString scheme = link.scheme().toLower();
-    if (!link.isValid() || (scheme != "http" && scheme != "https" && scheme != "mailto")) {
-        return false;
-    }
-    return QDesktopServices::openUrl(link);
-}
-
-std::int32_t Qt_ApplicationImp::GetMetric(Metric metric) const {
-    QStyle* style = QApplication::style();
-    switch (metric) {
-    case ScrollBarWidth:
-    case ScrollBarHeight:
-        return style->pixelMetric(QStyle::PM_ScrollBarExtent);
-    case SmallButtonWidth:
-    case SmallButtonHeight:
-        return std::max(12, style->pixelMetric(QStyle::PM_TitleBarButtonSize));
-    case SizeFrameWidth:
-    case SizeFrameHeight:
-        return 4;
-    case CaptionHeight:
-        return style->pixelMetric(QStyle::PM_TitleBarHeight);
-    case MenuCheckWidth:
-        return style->pixelMetric(QStyle::PM_IndicatorWidth);
-    }
-    return 0;
-}
-
-Rect Qt_ApplicationImp::NotificationArea() const {
-    if (tray_) {
-        const QRect geometry = tray_->geometry();
-        if (geometry.isValid() && !geometry.isEmpty()) {
-            return FromQt(geometry);
-        }
-    }
-    const Rect area = WorkArea();
-    return Rect{area.right - 150, area.bottom - 30, area.right, area.bottom};
+void Qt_ApplicationImp::Unwatch(int descriptor) {
+    watched_.erase(descriptor);
 }
 
 } // namespace wkit

@@ -4,13 +4,15 @@
 #include "plat/Timers.h"
 #include "wkit/Backend.h"
 #include "wkit/qt/Qt_CaretRest.h"
-#include "wkit/qt/Qt_MenuBuilder.h"
+#include "wkit/qt/Qt_Menus.h"
+#include "wkit/qt/Qt_Services.h"
+#include "wkit/qt/Qt_TrayIcon.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -58,35 +60,19 @@ public:
     std::unique_ptr<FontImp> CreateFontImp() override;
     std::unique_ptr<GCImp> CreateScreenGC() override;
 
-    bool WaitForNotificationArea(std::uint32_t milliseconds) override;
-    bool SetIcon(std::uint16_t iconId, const plat::String& toolTip) override;
-    void RemoveIcon() override;
-    bool IconAdded() const override { return tray_ != nullptr; }
-    std::int32_t TrackMenu(const Menu& menu) override;
-    std::int32_t TrackMenuAt(const Menu& menu, Point at) override;
-    void PrepareMenu(const Menu& menu) override;
-
     void StartIdleTimer(std::uint32_t milliseconds) override;
     void StartClickTimer(std::uint32_t milliseconds) override;
     void StopClickTimer() override;
-    std::uint32_t DoubleClickInterval() const override;
     std::uint64_t Milliseconds() const override;
+    bool WatchReadable(int descriptor, std::function<void()> readable) override;
+    void Unwatch(int descriptor) override;
 
-    std::uint32_t ModifierFlags() const override;
-    Point CursorPosition() const override;
-    Rect WorkArea() const override;
-    bool OpenUrl(const plat::String& url) override;
-    std::int32_t GetMetric(Metric metric) const override;
-    bool AnimationEnabled() const override { return false; }
-    void Animate(const Rect&, const Rect&) override {}
-    Rect NotificationArea() const override;
-
-    // The icon pictures of the program's icon templates.
-    static bool IconPixmap(std::uint16_t iconId, class QIcon& out);
+    TrayIconImp& TrayIcon() override { return tray_; }
+    MenuImp& Menus() override { return menus_; }
+    ServicesImp& Services() override { return services_; }
 
 private:
     void InstallSignalPipe();
-    void Activated(int reason);
     void SignalArrived();
 
     int argc_;
@@ -99,9 +85,11 @@ private:
     QTimer idleTimer_;
     QTimer clickTimer_;
     QElapsedTimer clock_;
-    std::unique_ptr<QSystemTrayIcon> tray_;
-    Qt_MenuBuilder menus_;
+    Qt_TrayIcon tray_;
+    Qt_Menus menus_;
+    Qt_Services services_;
     std::unique_ptr<QSocketNotifier> signals_;
+    std::map<int, std::unique_ptr<QSocketNotifier>> watched_;
     bool quitRequested_ = false;
 };
 

@@ -294,12 +294,8 @@ void Qt_GCImp::ApplicationIcon(Point at) {
     }
 }
 
-void Qt_GCImp::Caption(const Rect& rect, const plat::String& text, bool active) {
-    CaptionWithin(rect, text, active, rect.right);
-}
-
-void Qt_GCImp::CaptionWithin(const Rect& rect, const plat::String& text, bool active,
-                             std::int32_t textRight) {
+void Qt_GCImp::Caption(const Rect& rect, const plat::String& text, bool active,
+                       std::int32_t textRight) {
     if (!painter_) {
         return;
     }
@@ -392,6 +388,11 @@ void Qt_GCImp::Frame(const Rect& rect, bool sunken) {
     option.lineWidth = 1;
     option.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
     Style(widget_)->drawPrimitive(QStyle::PE_Frame, &option, painter_.get(), widget_);
+}
+
+plat::Colour Qt_GCImp::WindowColour() const {
+    const QPalette palette = widget_ ? widget_->palette() : QApplication::palette();
+    return FromQtColour(palette.color(QPalette::Window));
 }
 
 } // namespace wkit

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wkit/Backend.h"
+#include "wkit/WindowBackend.h"
 
 #include <QFont>
 #include <QPointer>
@@ -56,14 +56,14 @@ public:
     void Edge(const Rect& rect, std::uint32_t flags) override;
     void FocusRect(const Rect& rect) override;
     void ApplicationIcon(Point at) override;
-    void Caption(const Rect& rect, const plat::String& text, bool active) override;
-    // The caption strip with its text centred on it, elided so that it ends
-    // before textRight (where the strip's buttons begin).
-    void CaptionWithin(const Rect& rect, const plat::String& text, bool active,
-                       std::int32_t textRight);
+    // The strip with its text centred on it, elided so that it ends before
+    // textRight.
+    void Caption(const Rect& rect, const plat::String& text, bool active,
+                 std::int32_t textRight) override;
     void CaptionButtonGlyph(const Rect& rect, CaptionButton button, ButtonState state) override;
     void SizeGrip(const Rect& rect) override;
     void Frame(const Rect& rect, bool sunken) override;
+    plat::Colour WindowColour() const override;
 
 private:
     QFont FontOf(const DrawState& state) const;

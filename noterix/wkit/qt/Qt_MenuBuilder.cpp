@@ -101,6 +101,18 @@ void Update(QMenu& target, const Menu& source, std::int32_t defaultId) {
 
 } // namespace
 
+void Qt_MenuBuilder::Refill(QMenu& target, const Menu& source) {
+    if (SameShape(target, source)) {
+        Update(target, source, source.DefaultItem());
+        return;
+    }
+    target.clear();
+    for (QMenu* submenu : target.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete submenu;
+    }
+    Fill(target, source, source.DefaultItem());
+}
+
 QMenu& Qt_MenuBuilder::Prepare(const Menu& source) {
     auto usable = kept_.end();
     for (auto menu = kept_.begin(); menu != kept_.end(); ++menu) {

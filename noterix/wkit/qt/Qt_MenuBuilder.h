@@ -22,6 +22,9 @@ public:
     QMenu& Prepare(const Menu& source);
     // Lets the kept menus go (before the application object goes).
     void Clear() { kept_.clear(); }
+    // Brings a menu of its own (one the toolkit exports) up to date with the
+    // portable one: in place when it has the same shape, built anew if not.
+    static void Refill(QMenu& target, const Menu& source);
 
     static constexpr std::size_t Kept = 4;
 

@@ -72,6 +72,8 @@ std::unique_ptr<GCImp> Recording_ApplicationImp::CreateScreenGC() {
 }
 
 bool Recording_ApplicationImp::SetIcon(std::uint16_t, const plat::String& toolTip) {
+    iconWanted_ = true;
+    wantedTip_ = toolTip.c_str();
     if (!trayAvailable) {
         return false;
     }
@@ -80,7 +82,16 @@ bool Recording_ApplicationImp::SetIcon(std::uint16_t, const plat::String& toolTi
     return true;
 }
 
+void Recording_ApplicationImp::NotificationAreaAppears() {
+    trayAvailable = true;
+    if (iconWanted_ && !iconAdded_) {
+        iconLog.push_back("add " + wantedTip_);
+        iconAdded_ = true;
+    }
+}
+
 void Recording_ApplicationImp::RemoveIcon() {
+    iconWanted_ = false;
     if (iconAdded_) {
         iconLog.emplace_back("remove");
         iconAdded_ = false;
@@ -102,8 +113,10 @@ void Recording_ApplicationImp::PrepareMenu(const Menu& menu) {
     preparedMenus.push_back(ItemTexts(menu));
 }
 
-std::int32_t Recording_ApplicationImp::TrackMenu(const Menu& menu) {
+std::int32_t Recording_ApplicationImp::TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) {
     shownMenus.push_back(ItemTexts(menu));
+    menuPlaces.push_back(at);
+    menuCorners.push_back(corner);
     menus.push_back(std::make_shared<Menu>(menu));
     if (menuChoices.empty()) {
         return 0;
@@ -133,6 +146,10 @@ std::int32_t Recording_ApplicationImp::GetMetric(Metric metric) const {
         return 18;
     case MenuCheckWidth:
         return 13;
+    case OwnCaptionHeight:
+        return 16;
+    case DragDistance:
+        return 4;
     }
     return 0;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "wkit/Backend.h"
+#include "wkit/ApplicationBackend.h"
 #include "wkit/Menu.h"
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ struct ShownDialog {
 // A back-end without a display, for tests of the logic above the library:
 // it records the icon and the dialogs, and takes clicks, menu choices and
 // dialog answers from the test.
-class Recording_ApplicationImp : public ApplicationImp {
+class Recording_ApplicationImp : public ApplicationImp,
+                                 public TrayIconImp,
+                                 public MenuImp,
+                                 public ServicesImp {
 public:
     Recording_ApplicationImp();
     ~Recording_ApplicationImp() override;
@@ -58,6 +62,8 @@ public:
     std::function<void()> session;
 
     void InjectIconFlags(std::uint32_t flags);
+    // A notification area appears: the icon wanted shows.
+    void NotificationAreaAppears();
     void InjectActivation(IconActivation reason, std::uint32_t heldModifiers = 0);
     bool ClickTimerArmed() const { return clickTimerArmed_; }
     void ElapseClickTimer();
@@ -69,17 +75,21 @@ public:
     void Quit(std::int32_t code) override;
     void EndHook() override { endHooks++; }
     int endHooks = 0;
+    TrayIconImp& TrayIcon() override { return *this; }
+    MenuImp& Menus() override { return *this; }
+    ServicesImp& Services() override { return *this; }
 
     std::unique_ptr<WindowImp> CreateWindowImp(Window& owner) override;
     std::unique_ptr<FontImp> CreateFontImp() override;
     std::unique_ptr<GCImp> CreateScreenGC() override;
 
-    bool WaitForNotificationArea(std::uint32_t) override { return trayAvailable; }
     bool SetIcon(std::uint16_t iconId, const plat::String& toolTip) override;
     void RemoveIcon() override;
     bool IconAdded() const override { return iconAdded_; }
-    std::int32_t TrackMenu(const Menu& menu) override;
-    std::int32_t TrackMenuAt(const Menu& menu, Point) override { return TrackMenu(menu); }
+    // Records the menu and answers with the next scripted choice.
+    std::int32_t TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) override;
+    std::vector<Point> menuPlaces; // where each menu was shown, by which corner
+    std::vector<MenuCorner> menuCorners;
     void PrepareMenu(const Menu& menu) override;
 
     void StartIdleTimer(std::uint32_t milliseconds) override {
@@ -87,15 +97,21 @@ public:
     }
     void StartClickTimer(std::uint32_t) override { clickTimerArmed_ = true; }
     void StopClickTimer() override { clickTimerArmed_ = false; }
-    std::uint32_t DoubleClickInterval() const override { return 400; }
+    std::uint32_t DoubleClickInterval() const override { return doubleClickInterval; }
+    static constexpr std::uint32_t doubleClickInterval = 400;
     std::uint64_t Milliseconds() const override { return now; }
+    bool WatchReadable(int descriptor, std::function<void()> readable) override {
+        watched[descriptor] = std::move(readable);
+        return true;
+    }
+    void Unwatch(int descriptor) override { watched.erase(descriptor); }
+    // The descriptors the program watches; a test calls back as the loop would.
+    std::map<int, std::function<void()>> watched;
     std::uint32_t ModifierFlags() const override { return modifiers; }
     Point CursorPosition() const override { return Point{600, 700}; }
     Rect WorkArea() const override { return Rect{0, 0, 1280, 1000}; }
     bool OpenUrl(const plat::String& url) override;
     std::int32_t GetMetric(Metric metric) const override;
-    bool AnimationEnabled() const override { return false; }
-    void Animate(const Rect&, const Rect&) override {}
     Rect NotificationArea() const override { return Rect{1130, 970, 1280, 1000}; }
 
     // Called by the recording windows.
@@ -105,6 +121,8 @@ public:
 private:
     Application* application_ = nullptr;
     bool iconAdded_ = false;
+    bool iconWanted_ = false;
+    std::string wantedTip_;
     bool clickTimerArmed_ = false;
 };
 

@@ -60,14 +60,19 @@ Rect Recording_GCImp::Measure(const plat::String& text, const Rect& rect, std::u
     return Rect{rect.left, rect.top, rect.left + widest, rect.top + lines * LineHeight};
 }
 
-Recording_WindowImp::Recording_WindowImp(Recording_ApplicationImp& backend, Window* owner)
-    : backend_(backend), owner_(owner) {}
+Recording_ControlImp::Recording_ControlImp(Recording_WindowImp&, ControlKind kind, std::int32_t id,
+                                           const plat::String& text, const Rect& rect, bool visible)
+    : kind_(kind), id_(id) {
+    exists_ = true;
+    visible_ = visible;
+    text_ = text;
+    rect_ = rect;
+}
 
-Recording_WindowImp::Recording_WindowImp(Recording_WindowImp& dialog, ControlKind kind,
-                                         std::int32_t id, const plat::String& text,
-                                         const Rect& rect, bool visible)
-    : backend_(dialog.backend_), owner_(nullptr), parent_(&dialog), kind_(kind), id_(id),
-      exists_(true), visible_(visible), text_(text), rect_(rect) {}
+Recording_WindowImp::Recording_WindowImp(Recording_ApplicationImp& backend, Window* owner)
+    : backend_(backend) {
+    owner_ = owner;
+}
 
 Dialog* Recording_WindowImp::OwnerDialog() const {
     return dynamic_cast<Dialog*>(owner_);
@@ -80,7 +85,6 @@ bool Recording_WindowImp::CreatePlain(Window* parent) {
     exists_ = true;
     rect_ = Rect::FromSize(100, 100, 300, 300);
     if (parent != nullptr) {
-        id_ = 1200;
         visible_ = true;
     }
     return true;
@@ -95,12 +99,19 @@ bool Recording_WindowImp::Build(const DialogTemplate& source) {
     visible_ = false;
     templateId_ = source.id;
     text_ = source.caption != nullptr ? source.caption : "";
-    rect_ = Rect::FromSize(200, 150, source.width * baseX / 4, source.height * baseY / 8);
+    if ((source.style & OwnCaption) != 0) {
+        frame_ = std::make_unique<CaptionFrame>(*this, (source.style & SizingBorder) != 0,
+                                                backend_.GetMetric(ServicesImp::OwnCaptionHeight),
+                                                (source.style & MinimiseBox) != 0 ? 2 : 1,
+                                                backend_.GetMetric(ServicesImp::DragDistance));
+    }
+    rect_ = Rect::FromSize(200, 150, 0, 0);
+    SetClientSize(source.width * baseX / 4, source.height * baseY / 8);
     for (std::size_t i = 0; i < source.controlCount; ++i) {
         const ControlTemplate& control = source.controls[i];
         const Rect rect = Rect::FromSize(control.x * baseX / 4, control.y * baseY / 8,
                                          control.width * baseX / 4, control.height * baseY / 8);
-        controls_[control.id] = std::make_unique<Recording_WindowImp>(
+        controls_[control.id] = std::make_unique<Recording_ControlImp>(
             *this, control.kind, control.id, control.text != nullptr ? control.text : "", rect,
             (control.style & Hidden) == 0);
     }
@@ -175,15 +186,23 @@ std::int32_t Recording_WindowImp::RunModal(const DialogTemplate& source, Window*
 }
 
 void Recording_WindowImp::Click(std::int32_t id) {
-    Recording_WindowImp* control = static_cast<Recording_WindowImp*>(Control(id));
-    if (control == nullptr || !control->enabled_) {
+    const auto found = controls_.find(id);
+    if (found == controls_.end() || !found->second->enabled_) {
         return;
     }
-    if (control->kind_ == ControlKind::CheckBox) {
-        control->checked_ = !control->checked_;
+    Recording_ControlImp& control = *found->second;
+    if (control.kind_ == ControlKind::CheckBox) {
+        control.checked_ = !control.checked_;
     }
     if (Dialog* dialog = OwnerDialog()) {
         dialog->ControlClicked(id);
+    }
+}
+
+void Recording_WindowImp::FrameMouse(NonClientEvent event, Point point, std::uint32_t flags) {
+    if (frame_) {
+        frame_->Mouse(event, flags, point, Point{rect_.left + point.x, rect_.top + point.y},
+                      owner_);
     }
 }
 
@@ -200,7 +219,7 @@ void Recording_WindowImp::Destroy() {
     exists_ = false;
     visible_ = false;
     for (auto& [id, control] : controls_) {
-        if (Window* attached = control->owner_) {
+        if (Window* attached = control->Owner()) {
             attached->DetachImp();
         }
     }
@@ -210,55 +229,71 @@ void Recording_WindowImp::Destroy() {
     controls_.clear();
 }
 
-void Recording_WindowImp::SetWindowRect(const Rect& rect) {
+Rect Recording_WindowImp::GetClientRect() const {
+    if (frame_) {
+        const Rect client = frame_->ClientRect();
+        return Rect{0, 0, client.Width(), client.Height()};
+    }
+    return Rect{0, 0, rect_.Width(), rect_.Height()};
+}
+
+Point Recording_WindowImp::ClientOrigin() const {
+    const Rect client = frame_ ? frame_->ClientRect() : Rect{};
+    return Point{rect_.left + client.left, rect_.top + client.top};
+}
+
+void Recording_WindowImp::SetWindowRect(const Rect& requested) {
+    // A top-level window keeps to its minimum size as the toolkit would.
+    Rect rect = requested;
+    const std::int32_t leastWidth = frame_ ? frame_->MinimumWindowWidth() : minWidth_;
+    const std::int32_t leastHeight = frame_ ? frame_->MinimumWindowHeight() : minHeight_;
+    rect.right = rect.left + std::max(rect.Width(), leastWidth);
+    rect.bottom = rect.top + std::max(rect.Height(), leastHeight);
     const bool resized = rect.Width() != rect_.Width() || rect.Height() != rect_.Height();
     const bool moved = rect.left != rect_.left || rect.top != rect_.top;
     rect_ = rect;
-    if (parent_ == nullptr) {
-        SetClientSize(rect.Width(), rect.Height());
+    if (frame_) {
+        frame_->SetWindowSize(rect_.Width(), rect_.Height());
     }
-    if (owner_ != nullptr && parent_ == nullptr) {
+    if (owner_ != nullptr) {
         if (moved) {
             owner_->OnMove(rect_.left, rect_.top);
         }
         if (resized) {
-            owner_->OnSize(rect_.Width(), rect_.Height());
+            const Rect client = GetClientRect();
+            owner_->OnSize(client.Width(), client.Height());
         }
     }
 }
 
 void Recording_WindowImp::SetClientSize(std::int32_t width, std::int32_t height) {
-    // A top-level window keeps to its minimum size as the toolkit would.
-    if (parent_ == nullptr) {
-        width = std::max(width, minWidth_);
-        height = std::max(height, minHeight_);
+    if (frame_) {
+        const CaptionLayout& layout = frame_->Layout();
+        width = layout.WindowWidth(width);
+        height = layout.WindowHeight(height);
     }
-    const bool changed = width != rect_.Width() || height != rect_.Height();
-    rect_.right = rect_.left + width;
-    rect_.bottom = rect_.top + height;
-    if (changed && owner_ != nullptr && parent_ == nullptr) {
-        owner_->OnSize(width, height);
+    SetWindowRect(Rect::FromSize(rect_.left, rect_.top, width, height));
+}
+
+void Recording_WindowImp::SetMinimumClientSize(std::int32_t width, std::int32_t height) {
+    minWidth_ = width;
+    minHeight_ = height;
+    if (frame_) {
+        frame_->SetMinimumClientSize(width, height);
     }
 }
 
-Font* Recording_WindowImp::GetFont() {
-    if (!font_) {
-        font_ = std::make_unique<Font>(std::make_unique<Recording_FontImp>());
-    }
-    return font_.get();
-}
-
-WindowImp* Recording_WindowImp::Control(std::int32_t id) {
+ControlImp* Recording_WindowImp::Control(std::int32_t id) {
     const auto found = controls_.find(id);
     return found == controls_.end() ? nullptr : found->second.get();
 }
 
-WindowImp* Recording_WindowImp::CreateControl(ControlKind kind, std::int32_t id,
-                                              const plat::String& text, const Rect& rect) {
+ControlImp* Recording_WindowImp::CreateControl(ControlKind kind, std::int32_t id,
+                                               const plat::String& text, const Rect& rect) {
     if (controls_.count(id) != 0) {
         return nullptr;
     }
-    controls_[id] = std::make_unique<Recording_WindowImp>(*this, kind, id, text, rect, true);
+    controls_[id] = std::make_unique<Recording_ControlImp>(*this, kind, id, text, rect, true);
     return controls_[id].get();
 }
 

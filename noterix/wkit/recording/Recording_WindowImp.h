@@ -1,10 +1,12 @@
 #pragma once
 
-#include "wkit/Backend.h"
+#include "wkit/CaptionFrame.h"
 #include "wkit/GC.h"
+#include "wkit/WindowBackend.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace wkit {
 
@@ -49,28 +51,24 @@ public:
     void Edge(const Rect&, std::uint32_t) override {}
     void FocusRect(const Rect&) override {}
     void ApplicationIcon(Point) override {}
-    void Caption(const Rect&, const plat::String&, bool) override {}
+    void Caption(const Rect&, const plat::String&, bool, std::int32_t) override {}
     void CaptionButtonGlyph(const Rect&, CaptionButton, ButtonState) override {}
     void SizeGrip(const Rect&) override {}
     void Frame(const Rect&, bool) override {}
+    plat::Colour WindowColour() const override { return plat::Colour{212, 208, 200}; }
 
 private:
     Rect bounds_;
 };
 
-// A window as plain state: what the program set is what it reads back.
-class Recording_WindowImp : public WindowImp {
+// What windows and controls keep alike, as plain state: what the program
+// set is what it reads back.
+template <class Interface>
+class Recording_Widget : public Interface {
 public:
-    Recording_WindowImp(Recording_ApplicationImp& backend, Window* owner);
-    Recording_WindowImp(Recording_WindowImp& dialog, ControlKind kind, std::int32_t id,
-                        const plat::String& text, const Rect& rect, bool visible);
-
-    bool CreatePlain(Window* parent) override;
-    bool CreateDialog(const DialogTemplate& source, Window* parent) override;
-    std::int32_t RunModal(const DialogTemplate& source, Window* parent) override;
-    void EndDialog(std::int32_t code) override;
-    void Destroy() override;
     bool Exists() const override { return exists_; }
+    void SetOwner(Window* owner) override { owner_ = owner; }
+    Window* Owner() const { return owner_; }
 
     void Show(bool show) override { visible_ = show; }
     bool IsVisible() const override { return exists_ && visible_; }
@@ -78,93 +76,128 @@ public:
     plat::String GetText() const override { return text_; }
     Rect GetWindowRect() const override { return rect_; }
     Rect GetClientRect() const override { return Rect{0, 0, rect_.Width(), rect_.Height()}; }
-    void SetWindowRect(const Rect& rect) override;
-    void SetClientSize(std::int32_t width, std::int32_t height) override;
-    Point ClientOrigin() const override { return Point{rect_.left, rect_.top}; }
-    void SetMinimumClientSize(std::int32_t width, std::int32_t height) override {
-        minWidth_ = width;
-        minHeight_ = height;
-    }
+    void SetWindowRect(const Rect& rect) override { rect_ = rect; }
     void Enable(bool enable) override { enabled_ = enable; }
     bool IsEnabled() const override { return enabled_; }
     void Invalidate() override { ++invalidations; }
     void SetFocus() override { focused = true; }
-    void Activate() override {
-        visible_ = true;
-        ++activations;
-    }
-    void SetTopmost(bool topmost) override { this->topmost = topmost; }
-    void Lower() override {}
     void CaptureMouse(bool capture) override { captured = capture; }
     void SetCursorShape(CursorShape shape) override { cursor = shape; }
-    Font* GetFont() override;
+    Font* GetFont() override {
+        if (!font_) {
+            font_ = std::make_unique<Font>(std::make_unique<Recording_FontImp>());
+        }
+        return font_.get();
+    }
     std::unique_ptr<GCImp> CreateGC(bool) override {
-        return std::make_unique<Recording_GCImp>(GetClientRect());
+        return std::make_unique<Recording_GCImp>(this->GetClientRect());
     }
 
-    Rect CaptionButtonRect(std::int32_t fromRight) const override {
-        // A 16-pixel caption strip inside a 4-pixel border.
-        const std::int32_t right = rect_.Width() - 6 - fromRight * 16;
-        return Rect{right - 14, 5, right, 19};
-    }
-    WindowImp* Control(std::int32_t id) override;
-    WindowImp* CreateControl(ControlKind kind, std::int32_t id, const plat::String& text,
-                             const Rect& rect) override;
+    // What tests look at.
+    bool focused = false;
+    bool captured = false;
+    int invalidations = 0;
+    CursorShape cursor = CursorShape::Arrow;
+
+protected:
+    Window* owner_ = nullptr;
+    bool exists_ = false;
+    bool visible_ = false;
+    bool enabled_ = true;
+    plat::String text_;
+    Rect rect_;
+    std::unique_ptr<Font> font_;
+};
+
+class Recording_WindowImp;
+
+// A control of a recording dialog.
+class Recording_ControlImp : public Recording_Widget<ControlImp> {
+public:
+    Recording_ControlImp(Recording_WindowImp& dialog, ControlKind kind, std::int32_t id,
+                         const plat::String& text, const Rect& rect, bool visible);
+
+    void Destroy() override { exists_ = visible_ = false; }
     std::int32_t ControlId() const override { return id_; }
     ControlKind Kind() const override { return kind_; }
-    void SetOwner(Window* owner) override { owner_ = owner; }
-
     void SetCheck(bool checked) override { checked_ = checked; }
     bool GetCheck() const override { return checked_; }
     void SetScrollBars(std::int32_t flags) override { scrollBars_ = flags; }
     std::int32_t ScrollBars() const override { return scrollBars_; }
     void SelectNothing() override { selectionCleared = true; }
-    void RemoveTextLimit() override {}
     void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) override {
         textColour = text;
         backColour = back;
     }
     void SetUnderlined(bool underlined) override { this->underlined = underlined; }
 
-    // What tests look at.
-    bool topmost = false;
-    bool focused = false;
-    bool captured = false;
     bool underlined = false;
     bool selectionCleared = false;
-    int invalidations = 0;
-    int activations = 0;
-    CursorShape cursor = CursorShape::Arrow;
     std::optional<plat::Colour> textColour;
     std::optional<plat::Colour> backColour;
-    Window* Owner() const { return owner_; }
+
+private:
+    friend class Recording_WindowImp;
+    ControlKind kind_;
+    std::int32_t id_;
+    bool checked_ = false;
+    std::int32_t scrollBars_ = 0;
+};
+
+// A window or dialog as plain state. One that draws its own caption has the
+// portable frame, so that its geometry and its mouse are the program's.
+class Recording_WindowImp : public Recording_Widget<WindowImp> {
+public:
+    Recording_WindowImp(Recording_ApplicationImp& backend, Window* owner);
+
+    bool CreatePlain(Window* parent) override;
+    bool CreateDialog(const DialogTemplate& source, Window* parent) override;
+    std::int32_t RunModal(const DialogTemplate& source, Window* parent) override;
+    void EndDialog(std::int32_t code) override;
+    void Destroy() override;
+
+    Rect GetClientRect() const override;
+    void SetWindowRect(const Rect& rect) override;
+    void SetClientSize(std::int32_t width, std::int32_t height) override;
+    Point ClientOrigin() const override;
+    void SetMinimumClientSize(std::int32_t width, std::int32_t height) override;
+    void Activate() override {
+        visible_ = true;
+        ++activations;
+    }
+    void SetTopmost(bool topmost) override { this->topmost = topmost; }
+
+    CaptionFrame* Frame() override { return frame_.get(); }
+    // No window manager here: the frame moves and sizes by hand.
+    bool StartSystemMove() override { return false; }
+    bool StartSystemResize(std::int32_t) override { return false; }
+
+    ControlImp* Control(std::int32_t id) override;
+    ControlImp* CreateControl(ControlKind kind, std::int32_t id, const plat::String& text,
+                              const Rect& rect) override;
+
+    // What tests look at.
+    bool topmost = false;
+    int activations = 0;
     // Presses a control as the user would: a check box toggles, and the
     // dialog gets the click.
     void Click(std::int32_t id);
+    // The mouse over the frame of a window with its own caption, in window
+    // coordinates; the screen position is the window's place plus the point.
+    void FrameMouse(NonClientEvent event, Point point, std::uint32_t flags = 0);
+    Dialog* OwnerDialog() const;
 
 private:
     bool Build(const DialogTemplate& source);
-    Dialog* OwnerDialog() const;
 
     Recording_ApplicationImp& backend_;
-    Window* owner_;
-    Recording_WindowImp* parent_ = nullptr;
-    ControlKind kind_ = ControlKind::Placeholder;
-    std::int32_t id_ = 0;
     std::uint16_t templateId_ = 0;
-    bool exists_ = false;
-    bool visible_ = false;
-    bool enabled_ = true;
-    bool checked_ = false;
     bool ended_ = false;
     std::int32_t endCode_ = 0;
-    std::int32_t scrollBars_ = 0;
     std::int32_t minWidth_ = 0;
     std::int32_t minHeight_ = 0;
-    plat::String text_;
-    Rect rect_;
-    std::unique_ptr<Font> font_;
-    std::map<std::int32_t, std::unique_ptr<Recording_WindowImp>> controls_;
+    std::unique_ptr<CaptionFrame> frame_;
+    std::map<std::int32_t, std::unique_ptr<Recording_ControlImp>> controls_;
 };
 
 } // namespace wkit

@@ -67,7 +67,7 @@ std::vector<std::string> MergedEnvironment(const std::map<std::string, std::stri
     return result;
 }
 
-XServer::XServer(const std::vector<std::string>& screens) {
+XServer::XServer(const std::vector<std::string>& screens, const std::vector<std::string>& options) {
     std::array<int, 2> fds{};
     if (pipe(fds.data()) != 0) {
         return;
@@ -85,6 +85,7 @@ XServer::XServer(const std::vector<std::string>& screens) {
         arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i]});
     }
     arguments.insert(arguments.end(), {"-wr", "-nolisten", "tcp"});
+    arguments.insert(arguments.end(), options.begin(), options.end());
     pid = Spawn(arguments, MergedEnvironment({}), &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);

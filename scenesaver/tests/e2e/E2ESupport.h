@@ -14,8 +14,10 @@ class XServer {
 public:
     // Starts Xvfb with a white root window, so that anything black on
     // screen was drawn by the program: one X screen of each size given
-    // ("640x480x24"). Display() is empty when the server did not start.
-    explicit XServer(const std::vector<std::string>& screens = {"640x480x24"});
+    // ("640x480x24"), with the server options given ("+xinerama").
+    // Display() is empty when the server did not start.
+    explicit XServer(const std::vector<std::string>& screens = {"640x480x24"},
+                     const std::vector<std::string>& options = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

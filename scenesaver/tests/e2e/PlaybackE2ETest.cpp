@@ -4,6 +4,8 @@
 
 #include "SaverFixture.h"
 
+#include <algorithm>
+
 #include <QImage>
 
 #include <chrono>
@@ -141,13 +143,23 @@ TEST_F(PlaybackEndToEnd, ScenePaintsTilesStretchLineMoveAndTypedText) {
     EXPECT_EQ(shot.pixel(591, 81), RED);
     EXPECT_EQ(shot.pixel(410, 60), GREEN) << "the move's start is cleared";
     EXPECT_EQ(shot.pixel(500, 60), GREEN) << "and so is its way";
-    // Around the letters the green shows through; nothing but ink and green.
+    // Around the letters the green shows through; nothing but ink, green
+    // and, at the letters' soft edges, blends of the two.
+    const auto between = [](int v, int a, int b) {
+        return v >= std::min(a, b) - 1 && v <= std::max(a, b) + 1;
+    };
+    int edges = 0;
     for (int y = 350; y < 420; ++y) {
         for (int x = 100; x < 300; ++x) {
             const QRgb pixel = shot.pixel(x, y);
-            ASSERT_TRUE(pixel == YELLOW || pixel == GREEN) << x << "," << y;
+            ASSERT_TRUE(between(qRed(pixel), qRed(YELLOW), qRed(GREEN)) &&
+                        between(qGreen(pixel), qGreen(YELLOW), qGreen(GREEN)) &&
+                        between(qBlue(pixel), qBlue(YELLOW), qBlue(GREEN)))
+                << x << "," << y;
+            edges += pixel != YELLOW && pixel != GREEN ? 1 : 0;
         }
     }
+    EXPECT_GT(edges, 20) << "the typed text is antialiased";
     EXPECT_EQ(MoveMouseUntilExit(process), 0);
 }
 

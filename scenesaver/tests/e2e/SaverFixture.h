@@ -40,6 +40,12 @@ protected:
     // Sets the saver password as the settings program does: change-password
     // mode with no owner, the password typed twice.
     void SetPasswordWithChangeMode(const std::string& saver, const std::string& password);
+    // Moves the mouse until the saver asks for its password; the prompt's id,
+    // empty when none came.
+    std::string MoveUntilPrompt(Process& process);
+    // The first visible window of the process not among those before,
+    // waiting up to 20 s for it.
+    std::string NewWindow(Process& process, const std::vector<std::string>& before);
     // Moves the mouse between two places until the process ends; the exit
     // status, or empty after 20 s. The window system may merge moves that
     // arrive together, so one move at a time is given time to be seen.

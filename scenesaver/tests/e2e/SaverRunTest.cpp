@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -126,4 +127,35 @@ TEST_F(SaverEndToEnd, MissingWindowIdEndsWithoutWindow) {
         Process process(arguments, environment);
         EXPECT_EQ(process.WaitForExit(20s), 1) << arguments[1];
     }
+}
+
+TEST_F(SaverEndToEnd, APreviewWindowSmallerThanTheScreenShowsTheWholeSceneScaled) {
+    StoreCalibration();
+    XClient client(server.Display());
+    ASSERT_TRUE(client.Connected());
+    // A quarter of the 640 by 480 screen each way, at the top left; the
+    // scene's square lies at (528, 368) to (560, 400), in the preview at
+    // (132, 92) to (140, 100).
+    const std::uint32_t preview = client.CreateWindow(160, 120, true);
+    const std::string saver = MakeSaver("Preview Scaled", Signature::Valid, "preview-scaled.json");
+    Process process({saver, "-window-id", std::to_string(preview)}, environment);
+    const auto red = [](std::uint32_t pixel) {
+        return ((pixel >> 16) & 0xff) > 150 && (pixel & 0xff) < 100;
+    };
+    bool square = false;
+    XClient::Screen screen;
+    for (int i = 0; i < 200 && !square; ++i) {
+        std::this_thread::sleep_for(100ms);
+        screen = client.GrabScreen();
+        ASSERT_FALSE(screen.pixels.empty());
+        square = red(screen.pixels[static_cast<size_t>(96 * screen.width + 136)]);
+    }
+    EXPECT_TRUE(square) << "the square near the scene's corner is not in the preview";
+    EXPECT_EQ(screen.pixels[static_cast<size_t>(20 * screen.width + 20)], 0xff000080u);
+    EXPECT_EQ(screen.pixels[static_cast<size_t>(110 * screen.width + 155)], 0xff000080u)
+        << "the preview's own corner shows the scene's navy";
+    EXPECT_EQ(screen.pixels[static_cast<size_t>(200 * screen.width + 300)], 0xffffffffu)
+        << "drawn outside the preview window";
+    process.Signal(SIGTERM);
+    EXPECT_EQ(process.WaitForExit(20s), 0);
 }

@@ -1,8 +1,10 @@
 #include "HostTestSupport.h"
 
+#include "host/Password.h"
 #include "host/SettingsDlg.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <map>
@@ -125,4 +127,24 @@ TEST_F(SettingsDialog, RenamedExecutableHasItsOwnSettings) {
     renamed.WriteProfileInt("Settings", "Escape", 1);
     CSettingsDlg dialog(profile);
     EXPECT_TRUE(Control<QRadioButton>(dialog, "1013")->isChecked());
+}
+
+TEST_F(SettingsDialog, AskForThePasswordShowsAndWritesTheDesktopsSwitch) {
+    for (const bool stored : {false, true}) {
+        SetSystemUsesPassword(stored);
+        CSettingsDlg dialog(profile);
+        auto* ask = Control<QCheckBox>(dialog, "askPassword");
+        EXPECT_EQ(ask->text(), "&Ask for the password when the saver ends");
+        EXPECT_EQ(ask->isChecked(), stored);
+        EXPECT_NE(Control<QPushButton>(dialog, "changePassword"), nullptr);
+
+        ask->setChecked(!stored);
+        dialog.reject();
+        EXPECT_EQ(SystemRequiresSaverPassword(), stored) << "Cancel changed the switch";
+
+        CSettingsDlg again(profile);
+        Control<QCheckBox>(again, "askPassword")->setChecked(!stored);
+        again.accept();
+        EXPECT_EQ(SystemRequiresSaverPassword(), !stored);
+    }
 }

@@ -134,7 +134,7 @@ TEST(ScenePlayers, AMutedSaverPlaysNeitherSoundsNorMusic) {
     EXPECT_EQ(CountOccurrences(disk.Played(), ReferenceDecode(mp3, 22050, 1)), 0);
 }
 
-TEST(ScenePlayers, AVideoNotWaitedForRepeatsOnlyWhenItsLoopFlagAsks) {
+TEST(ScenePlayers, AVideoNotWaitedForRepeatsWhateverItsLoopFlag) {
     for (const bool loop : {false, true}) {
         MediaStage stage;
         stage.AddPlay(stage.AddMedia(mediaVideo, VideoBytes()), false, loop);
@@ -144,16 +144,47 @@ TEST(ScenePlayers, AVideoNotWaitedForRepeatsOnlyWhenItsLoopFlagAsks) {
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return window->Stream().FramesShown() > 0; }));
         EXPECT_EQ(window->geometry(), QRect(40, 30, 64, 48)) << "at the item's position";
-        if (!loop) {
-            EXPECT_TRUE(PumpUntil([&] { return window->Stream().EndedEvent()->isSet(); }));
-            EXPECT_EQ(window->Stream().FramesShown() + window->Stream().FramesDropped(), 10u);
-        } else {
-            // Ten frames a second: more than ten shown means it started again.
-            EXPECT_TRUE(PumpUntil([&] { return window->Stream().FramesShown() > 14; }));
-        }
+        // Ten frames a second: more than ten shown means it started again.
+        EXPECT_TRUE(PumpUntil([&] { return window->Stream().FramesShown() > 14; })) << loop;
+        EXPECT_FALSE(window->Stream().EndedEvent()->isSet()) << loop;
         stage.thread.Stop();
         EXPECT_FALSE(window->isVisibleTo(&stage.saver)) << loop;
         EXPECT_EQ(VideoFilesLeft(), 0) << "the stop removes the video file";
+    }
+}
+
+TEST(ScenePlayers, TheMuteSwitchSilencesVideosWaitedForOrNot) {
+    const auto loud = [](const std::vector<std::uint8_t>& played) {
+        int count = 0;
+        for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
+            const auto sample = static_cast<std::int16_t>(played[i] | (played[i + 1] << 8));
+            count += std::abs(sample) > 2000 ? 1 : 0; // the tone peaks at 4096
+        }
+        return count;
+    };
+    struct Case {
+        bool wait;
+        bool muted;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}}) {
+        DiskAudio disk;
+        MediaStage stage;
+        stage.window.muted = c.muted;
+        stage.AddPlay(
+            stage.AddMedia(mediaVideo, ReadBytes(std::filesystem::path(SCENESAVER_MEDIA_FIXTURES) /
+                                                 "colour-tone-64x48.avi")),
+            c.wait, false);
+        stage.AddPause(20000);
+        ASSERT_TRUE(stage.thread.Start());
+        // The sound of a second of video, or its silence.
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+        stage.thread.Stop();
+        if (c.muted) {
+            EXPECT_EQ(loud(disk.Played()), 0) << "waited " << c.wait;
+        } else {
+            EXPECT_GT(loud(disk.Played()), 1000) << "the tone is heard when not muted";
+        }
     }
 }
 

@@ -131,12 +131,17 @@ TEST(Drawing, StretchTransparencyAndEmptySizes) {
     EXPECT_EQ(target.pixel(4, 4), qRgb(10, 10, 200));
     EXPECT_EQ(target.pixel(5, 5), qRgb(11, 11, 200));
 
-    QImage text = MakeBitmap(QSize(3, 1), qRgb(255, 255, 255));
-    text.setPixel(1, 0, qRgb(9, 0, 0));
-    QImage screen = MakeBitmap(QSize(4, 2), PAPER);
-    DrawImageTransparent(screen, QPoint(2, 1), text, qRgb(255, 255, 255));
-    EXPECT_EQ(screen.pixel(3, 1), qRgb(9, 0, 0));
-    EXPECT_EQ(screen.pixel(2, 1), PAPER);
+    // White ink, solid and at half cover, over a clear page: the page keeps
+    // the screen, the edge blends into it, clipped at the screen's edge.
+    QImage text(QSize(3, 1), QImage::Format_ARGB32_Premultiplied);
+    text.fill(Qt::transparent);
+    text.setPixel(1, 0, qRgba(255, 255, 255, 255));
+    text.setPixel(2, 0, qRgba(128, 128, 128, 128));
+    QImage screen = MakeBitmap(QSize(4, 2), qRgb(0, 0, 0));
+    DrawImageBlended(screen, QPoint(1, 1), text);
+    EXPECT_EQ(screen.pixel(2, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(screen.pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_NEAR(qRed(screen.pixel(3, 1)), 128, 1);
     EXPECT_TRUE(MakeBitmap(QSize(0, 3), PAPER).isNull());
 }
 

@@ -68,6 +68,16 @@ TEST(TextPicture, SizeIsTheWidestLineByLinesOfW) {
     EXPECT_FALSE(picture.Render("\r\n")) << "nothing to measure";
 }
 
+// Whether every channel of the pixel lies between the two colours': a blend
+// of them.
+bool Between(QRgb pixel, QRgb a, QRgb b) {
+    const auto within = [](int v, int x, int y) {
+        return v >= std::min(x, y) - 1 && v <= std::max(x, y) + 1;
+    };
+    return within(qRed(pixel), qRed(a), qRed(b)) && within(qGreen(pixel), qGreen(a), qGreen(b)) &&
+           within(qBlue(pixel), qBlue(a), qBlue(b));
+}
+
 TEST(TextPicture, OpaqueTextIsASolidBlockOfItsBackground) {
     Stage stage;
     CPictureItem& picture = AddText(stage, "Hi", TRUE);
@@ -81,49 +91,60 @@ TEST(TextPicture, OpaqueTextIsASolidBlockOfItsBackground) {
     for (int y = 10; y < 10 + size.height(); ++y) {
         for (int x = 10; x < 10 + size.width(); ++x) {
             const QRgb pixel = screen.pixel(x, y);
-            ASSERT_TRUE(pixel == qRgb(0, 0, 90) || pixel == qRgb(200, 0, 0)) << x << "," << y;
+            ASSERT_TRUE(Between(pixel, qRgb(0, 0, 90), qRgb(200, 0, 0))) << x << "," << y;
             ink += pixel == qRgb(200, 0, 0) ? 1 : 0;
         }
     }
     EXPECT_GT(ink, 10);
 }
 
-TEST(TextPicture, TransparentTextLeavesTheScreenBetweenTheLetters) {
-    // Effect 4 places the picture itself: the letters must be taken from the
-    // screen at the picture's place, not at the screen's corner.
-    for (const std::uint32_t effect : {0U, 37U, 4U}) {
-        Stage stage(QSize(200, 100));
-        CPictureItem& picture = AddText(stage, "Wave", FALSE);
-        auto& show = stage.AddAction<CShowPictureItem>(picture, {20, 30}, {0, 0});
-        show.m_placement.m_effect = effect;
-        ASSERT_TRUE(picture.Render({}));
-        // A screen of many colours under the text.
-        stage.window.Screen().SetPresenter({});
-        QImage pattern(200, 100, QImage::Format_RGB32);
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                pattern.setPixel(x, y, qRgb(x, y, 7));
-            }
-        }
-        int index = 0;
-        {
-            auto lock = stage.window.Screen().Lock();
-            stage.window.Screen().Image() = pattern;
-        }
-        show.Run(stage.dc, index, stage.thread);
-        const QImage screen = stage.window.Snapshot();
-        int ink = 0;
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                const QRgb pixel = screen.pixel(x, y);
-                if (pixel == qRgb(200, 0, 0)) {
-                    ++ink;
-                } else {
-                    ASSERT_EQ(pixel, pattern.pixel(x, y)) << effect << " at " << x << "," << y;
+TEST(TextPicture, TransparentTextShowsInEveryColourWithSoftEdgesOverTheScreen) {
+    // White and black were the colours a colour key could not draw. Effect 4
+    // places the picture itself: the letters must be taken from the screen
+    // at the picture's place, not at the screen's corner.
+    for (const COLORREF colour : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(200, 0, 0)}) {
+        for (const std::uint32_t effect : {0U, 37U, 4U}) {
+            Stage stage(QSize(200, 100));
+            CPictureItem& picture = AddText(stage, "Wave", FALSE);
+            picture.m_textColor = colour;
+            auto& show = stage.AddAction<CShowPictureItem>(picture, {20, 30}, {0, 0});
+            show.m_placement.m_effect = effect;
+            ASSERT_TRUE(picture.Render({}));
+            // A screen of many colours under the text.
+            stage.window.Screen().SetPresenter({});
+            QImage pattern(200, 100, QImage::Format_RGB32);
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    pattern.setPixel(x, y, qRgb(x + 40, y + 60, 90));
                 }
             }
+            int index = 0;
+            {
+                auto lock = stage.window.Screen().Lock();
+                stage.window.Screen().Image() = pattern;
+            }
+            show.Run(stage.dc, index, stage.thread);
+            const QImage screen = stage.window.Snapshot();
+            const QRgb ink = ColorRefToRgb(colour);
+            const QRect area(QPoint(20, 30), picture.GetSize());
+            int solid = 0;
+            int soft = 0;
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const QRgb pixel = screen.pixel(x, y);
+                    if (pixel == pattern.pixel(x, y)) {
+                        continue;
+                    }
+                    ASSERT_TRUE(area.contains(x, y)) << "ink outside the text at " << x << "," << y;
+                    ASSERT_TRUE(Between(pixel, pattern.pixel(x, y), ink))
+                        << effect << " at " << x << "," << y;
+                    ++(pixel == ink ? solid : soft);
+                }
+            }
+            EXPECT_GT(solid, 20) << "colour " << colour << ", effect " << effect;
+            EXPECT_GT(soft, 20) << "no antialiased edges; colour " << colour << ", effect "
+                                << effect;
         }
-        EXPECT_GT(ink, 20) << effect;
     }
 }
 
@@ -175,6 +196,61 @@ TEST(TextPicture, TypewriterItemPausesBetweenCharactersAndStops) {
     const auto stopping = std::chrono::steady_clock::now();
     stage.thread.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(100));
+}
+
+// A screen of many colours, so that anything put back in the wrong place or
+// painted over is seen.
+QImage Pattern(QSize size) {
+    QImage pattern(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            pattern.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        }
+    }
+    return pattern;
+}
+
+TEST(TextPicture, HidingATransparentOrTypedTextPutsBackWhatWasUnderIt) {
+    struct Case {
+        const char* name;
+        BOOL opaque;
+        BOOL typewriter;
+        std::uint32_t effect;
+    };
+    for (const Case c :
+         {Case{"typed transparent", FALSE, TRUE, 0}, Case{"typed opaque", TRUE, TRUE, 0},
+          Case{"transparent", FALSE, FALSE, 0}, Case{"transparent by wipe", FALSE, FALSE, 37}}) {
+        Stage stage(QSize(200, 100));
+        CPictureItem& picture = AddText(stage, "ab\r\ncd", c.opaque);
+        picture.m_textColor = RGB(255, 255, 255);
+        auto& show = stage.AddAction<CShowPictureItem>(picture, {30, 20}, {0, 0});
+        show.m_placement.m_typewriter = c.typewriter;
+        show.m_placement.m_typewriterDelay = 60000; // no pause between letters
+        show.m_placement.m_effect = c.effect;
+        auto& hide = stage.AddAction<CHidePictureItem>(picture, {0, 0}, {0, 0});
+        ASSERT_TRUE(picture.Render({}));
+        stage.window.Screen().SetPresenter({});
+        const QImage pattern = Pattern(QSize(200, 100));
+        {
+            auto lock = stage.window.Screen().Lock();
+            stage.window.Screen().Image() = pattern;
+        }
+        int index = 0;
+        show.Run(stage.dc, index, stage.thread);
+        const QImage shown = stage.window.Snapshot();
+        EXPECT_NE(shown, pattern) << c.name << ": nothing drawn";
+        hide.Run(stage.dc, index, stage.thread);
+        EXPECT_EQ(stage.window.Snapshot(), pattern) << c.name;
+        EXPECT_FALSE(picture.IsShown()) << c.name;
+
+        if (c.typewriter && !c.opaque) {
+            // Typed letter by letter, the text ends as it is drawn at once:
+            // edges blended once, not once a step.
+            show.m_placement.m_typewriter = FALSE;
+            show.Run(stage.dc, index, stage.thread);
+            EXPECT_EQ(stage.window.Snapshot(), shown) << c.name;
+        }
+    }
 }
 
 // The rows and columns that hold ink of the colour.

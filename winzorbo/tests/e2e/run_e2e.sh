@@ -130,7 +130,7 @@ tap Escape
 menu_again=$work/menu-again.png
 wait_for_new_screen "$back" "$menu_again"
 [[ $(differing "$menu_again" "$main") -lt 2000 ]] || fail "Escape did not lead to the main menu"
-tap Down Down Return
+tap Down Down Down Return
 credits=$work/credits.png
 for _ in $(seq 200); do
   alive "waiting for the credits"

@@ -2,7 +2,7 @@
 # End-to-end match: "WinZorbo --play" on the two-base playfield. Both players
 # hold thrust and turning keys, both views follow their rockets, F8 writes a
 # 640x480 screenshot into the current folder, F1 shows the map and returns,
-# Escape ends the match for its results, and from there the menus lead to
+# a tap of Escape ends the match for its results, and from there the menus lead to
 # Quit with exit code 0.
 #   run_match_e2e.sh BIN_DIR [SCREENSHOT_DIR]
 set -euo pipefail
@@ -96,13 +96,11 @@ back=$work/back.png
 column_becomes "$back" 20x200+310+0 0 0 || fail "the centre column did not come back after the map"
 alive "after the map"
 
-# The match looks at Escape once a frame: hold it for a few frames. The
-# results follow; Right and Enter lead to the main menu, where Escape moves
-# to Quit.
+# A tap of Escape, let go long before the next 30 ms frame, ends the match.
+# The results follow; Right and Enter lead to the main menu, where Escape
+# moves to Quit.
 focus
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
+xdotool keydown Escape keyup Escape
 results=$work/results.png
 wait_for_results "$results"
 tap Right Return

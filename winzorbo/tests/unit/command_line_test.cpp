@@ -25,10 +25,33 @@ TEST(CommandLine, PlayWithStyleAndTarget) {
     EXPECT_EQ(plain.target, 3);
 }
 
+TEST(CommandLine, PilotsForTheSession) {
+    CommandLine line = parse({"--pilot", "2=normal", "--play", "arena"});
+    EXPECT_TRUE(line.error.empty());
+    EXPECT_FALSE(line.pilots[0]);
+    EXPECT_EQ(line.pilots[1], pilot_normal);
+    CommandLine both = parse({"--pilot", "1=hard", "--pilot", "2=player"});
+    EXPECT_EQ(both.pilots[0], pilot_hard);
+    EXPECT_EQ(both.pilots[1], pilot_player);
+    EXPECT_FALSE(parse({}).pilots[1]);
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--style", "wobbly"}, {"--target", "0"}, {"--target", "3x"}, {"--target", "-1"},
-        {"--target", "1000"},  {"--play"},        {"--sound"},        {"extra"},
+        {"--style", "wobbly"},
+        {"--target", "0"},
+        {"--target", "3x"},
+        {"--target", "-1"},
+        {"--target", "1000"},
+        {"--play"},
+        {"--sound"},
+        {"extra"},
+        {"--pilot", "3=normal"},
+        {"--pilot", "2=expert"},
+        {"--pilot", "2normal"},
+        {"--pilot", "2=idle"},
+        {"--pilot", "="},
+        {"--pilot"},
     };
     for (const auto& words : bad) {
         EXPECT_FALSE(parse(words).error.empty()) << words[0];

@@ -4,11 +4,11 @@
 #include "content/zorbo_content.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/zorbo_objects.h"
 #include "playfield/playfield_file.h"
 #include "playfield/playfield_header.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <allegro.h>
 #include <cstring>
@@ -142,9 +142,10 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
     fill_text_table(table, std::string(file.begin(), file.end()));
     // Ids with an argument and which; all others have none.
     auto argument = [](int id) -> std::string {
-        if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37))
+        if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
+            id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard))
             return "%i";
-        if (id == 17 || id == 18 || id == 19 || id == 38)
+        if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current)
             return "%s";
         return "";
     };

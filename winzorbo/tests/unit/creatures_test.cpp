@@ -3,6 +3,7 @@
 #include "actors/actor_states.h"
 #include "core/random.h"
 #include "field_fixture.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
@@ -92,30 +93,30 @@ TEST_F(Creatures, ABombFallsLandsLiesBlastsAndMovesToAnOpenCell) {
     field.kind(5, 6, cell_open);
     field.solid_row(8, 0, 7);
     rockets_away();
-    int bomb = field.add_actor(36, 140, 62, 4);
+    int bomb = field.add_actor(36, 140, state_bomb_falling, 4);
     const Actor& a = actors[bomb];
     for (int frame = 1; frame <= 232; ++frame) {
         update_actors();
         SCOPED_TRACE("frame " + std::to_string(frame));
         if (frame < 20) {
             // One pixel every 4 frames while the mask under it is clear.
-            ASSERT_EQ(a.state, 62);
+            ASSERT_EQ(a.state, state_bomb_falling);
             ASSERT_EQ(a.y, 140 + frame / 4);
             ASSERT_EQ(a.x, 36);
         } else if (frame < 220) {
-            ASSERT_EQ(a.state, 63);
+            ASSERT_EQ(a.state, state_bomb_lying);
             ASSERT_EQ(a.y, 144);
         } else if (frame < 230) {
-            ASSERT_EQ(a.state, 64);
+            ASSERT_EQ(a.state, state_bomb_blast);
         } else if (frame == 230) {
-            ASSERT_EQ(a.state, 65);
+            ASSERT_EQ(a.state, state_bomb_after_blast);
             ASSERT_EQ(a.y, 144);
         } else if (frame == 231) {
-            ASSERT_EQ(a.state, 66);
+            ASSERT_EQ(a.state, state_bomb_moving);
             ASSERT_EQ(a.x, 100);
             ASSERT_EQ(a.y, 120);
         } else {
-            ASSERT_EQ(a.state, 62);
+            ASSERT_EQ(a.state, state_bomb_falling);
         }
     }
     EXPECT_EQ(splashes(), 0);
@@ -123,7 +124,7 @@ TEST_F(Creatures, ABombFallsLandsLiesBlastsAndMovesToAnOpenCell) {
 
 TEST_F(Creatures, AFallingBombTurnsBackRocketsInFlightOnly) {
     TestField field(10, 10);
-    int bomb = field.add_actor(100, 100, 62, 1);
+    int bomb = field.add_actor(100, 100, state_bomb_falling, 1);
     rockets[0].x = 117;
     rockets[0].y = 84;
     rockets[0].vx = 2.0;
@@ -131,7 +132,7 @@ TEST_F(Creatures, AFallingBombTurnsBackRocketsInFlightOnly) {
     rockets[1].x = 95;
     rockets[1].y = 105;
     rockets[1].vx = 1.0;
-    rockets[1].landed = 1;
+    rockets[1].landed = rocket_landed;
     update_actors();
     EXPECT_EQ(actors[bomb].y, 101);
     EXPECT_EQ(rockets[0].vx, -2.0);
@@ -162,7 +163,7 @@ TEST_F(Creatures, TheBlastPushesRocketsAboveByStrengthAndAngle) {
         SCOPED_TRACE(expected.label);
         log.clear();
         TestField field(20, 20);
-        field.add_actor(200, 200, 63, 1);
+        field.add_actor(200, 200, state_bomb_lying, 1);
         rockets[0].x = 200 + expected.dx;
         rockets[0].y = 200 + expected.dy;
         rockets[0].vx = 1.5;
@@ -170,7 +171,7 @@ TEST_F(Creatures, TheBlastPushesRocketsAboveByStrengthAndAngle) {
         rockets[1].x = 200;
         rockets[1].y = 300;
         update_actors();
-        ASSERT_EQ(actors[0].state, 64);
+        ASSERT_EQ(actors[0].state, state_bomb_blast);
         EXPECT_DOUBLE_EQ(rockets[0].vx, expected.vx);
         EXPECT_DOUBLE_EQ(rockets[0].vy, expected.vy);
         EXPECT_EQ(rockets[1].vx, 0.0);
@@ -207,13 +208,13 @@ TEST_F(Creatures, ABombWithNowhereToGoStaysWhereItIs) {
             }
         }
         rockets_away();
-        int bomb = field.add_actor(16, 20, 65, 1);
+        int bomb = field.add_actor(16, 20, state_bomb_after_blast, 1);
         update_actors(); // gives up instead of drawing forever
-        EXPECT_EQ(actors[bomb].state, 66);
+        EXPECT_EQ(actors[bomb].state, state_bomb_moving);
         EXPECT_EQ(actors[bomb].x, 16);
         EXPECT_EQ(actors[bomb].y, 20);
         update_actors();
-        EXPECT_EQ(actors[bomb].state, 62);
+        EXPECT_EQ(actors[bomb].state, state_bomb_falling);
     }
 }
 
@@ -221,12 +222,12 @@ TEST_F(Creatures, AHopperOnNothingFallsTwoPixelsAFrameAndSitsWhenItLands) {
     TestField field(8, 10);
     field.solid_row(8, 0, 7);
     rockets_away();
-    int hopper = field.add_actor(60, 100, 71, 1);
+    int hopper = field.add_actor(60, 100, state_hopper_falling, 1);
     const Actor& a = actors[hopper];
     for (int frame = 1; frame <= 21; ++frame) {
         update_actors();
         SCOPED_TRACE("frame " + std::to_string(frame));
-        ASSERT_EQ(a.state, frame <= 20 ? 71 : 67);
+        ASSERT_EQ(a.state, frame <= 20 ? state_hopper_falling : state_hopper_sitting);
         ASSERT_EQ(a.y, 100 + 2 * std::min(frame, 20));
     }
     // Rockets within 22 pixels are thrown back and up, every frame.
@@ -249,7 +250,7 @@ TEST_F(Creatures, AHopperOnNothingFallsTwoPixelsAFrameAndSitsWhenItLands) {
     // It sits out the rest of its 200 frames.
     for (int frame = 24; frame <= 220; ++frame) {
         update_actors();
-        ASSERT_EQ(a.state, 67) << frame;
+        ASSERT_EQ(a.state, state_hopper_sitting) << frame;
         ASSERT_EQ(a.y, 140) << frame;
     }
 }
@@ -264,7 +265,7 @@ TEST_F(Creatures, AHopperChoosesToSitLookOrJumpAndALowCeilingStopsTheJumps) {
         }
         rockets_away();
         zorbo_srand(3);
-        int hopper = field.add_actor(60, 140, 67, 200);
+        int hopper = field.add_actor(60, 140, state_hopper_sitting, 200);
         const Actor& a = actors[hopper];
         std::set<int> seen;
         int jumps = 0;
@@ -272,11 +273,13 @@ TEST_F(Creatures, AHopperChoosesToSitLookOrJumpAndALowCeilingStopsTheJumps) {
             int before = a.state;
             update_actors();
             seen.insert(a.state);
-            if (a.state == 70 && before != 70) {
+            if (a.state == state_hopper_jumping && before != state_hopper_jumping) {
                 ++jumps;
                 ASSERT_EQ(a.y, 124); // 16 up from the ground
             }
-            ASSERT_TRUE(a.y == 140 || a.state == 70 || a.state == 71) << a.state << " " << a.y;
+            ASSERT_TRUE(a.y == 140 || a.state == state_hopper_jumping ||
+                        a.state == state_hopper_falling)
+                << a.state << " " << a.y;
         }
         EXPECT_TRUE(seen.count(68));
         EXPECT_TRUE(seen.count(69));
@@ -301,15 +304,17 @@ TEST_F(Creatures, ASwimmerReversesAtTheWatersEnds) {
         }
     }
     rockets_away();
-    int swimmer = field.add_actor(100, 80, 50, 2);
+    int swimmer = field.add_actor(100, 80, state_swimming_right_0, 2);
     const Actor& a = actors[swimmer];
     int turns_at_right_end = 0;
     int turns_at_left_end = 0;
     for (int frame = 0; frame < 600; ++frame) {
         int before = a.state;
         update_actors();
-        turns_at_right_end += a.state == 54 && before != 54 && a.x == 120;
-        turns_at_left_end += a.state == 55 && before != 55 && a.x == 40;
+        turns_at_right_end += a.state == state_swimmer_turning_left &&
+                              before != state_swimmer_turning_left && a.x == 120;
+        turns_at_left_end += a.state == state_swimmer_turning_right &&
+                             before != state_swimmer_turning_right && a.x == 40;
         // The water spans x = 40..139 and y = 20..179; a swimmer is 20
         // square and looks at its top edge.
         ASSERT_GE(a.x, 40);
@@ -331,7 +336,7 @@ TEST_F(Creatures, ASwimmerTurnsOnceInAThousandStepsInOpenWater) {
     }
     rockets_away();
     zorbo_srand(12345);
-    int swimmer = field.add_actor(300, 40, 50, 2);
+    int swimmer = field.add_actor(300, 40, state_swimming_right_0, 2);
     Actor& a = actors[swimmer];
     int steps = 0;
     int turns = 0;
@@ -343,7 +348,8 @@ TEST_F(Creatures, ASwimmerTurnsOnceInAThousandStepsInOpenWater) {
         bool swimming_step = a.timer == 1 && next >= 46 && next <= 53;
         update_actors();
         steps += swimming_step;
-        turns += swimming_step && (a.state == 54 || a.state == 55);
+        turns += swimming_step &&
+                 (a.state == state_swimmer_turning_left || a.state == state_swimmer_turning_right);
     }
     ASSERT_GT(steps, 80000);
     // About 86 expected; the bounds are four standard deviations wide.
@@ -354,8 +360,8 @@ TEST_F(Creatures, ASwimmerTurnsOnceInAThousandStepsInOpenWater) {
 TEST_F(Creatures, ACarrierHoldsAnIdleRocketGasFreesItAndNoCarrierRetakesItForFiftyFrames) {
     TestField field(20, 10);
     // Two carriers resting for good, facing right and left.
-    int first = field.add_actor(100, 100, 76, 5000);
-    int second = field.add_actor(300, 100, 81, 5000);
+    int first = field.add_actor(100, 100, state_carrier_right_resting, 5000);
+    int second = field.add_actor(300, 100, state_carrier_left_resting, 5000);
     Rocket& rocket = rockets[0];
     rockets[1].x = 600;
     rockets[1].y = 300;
@@ -369,11 +375,11 @@ TEST_F(Creatures, ACarrierHoldsAnIdleRocketGasFreesItAndNoCarrierRetakesItForFif
     };
     for (int f = 0; f < 3; ++f) {
         frame(2); // thrusting beside it
-        EXPECT_EQ(actors[first].aux, 0);
+        EXPECT_EQ(actors[first].held, 0);
         EXPECT_EQ(rocket.x, 110);
     }
     frame(0);
-    EXPECT_EQ(actors[first].aux, 1);
+    EXPECT_EQ(actors[first].held, 1);
     EXPECT_EQ(rocket.x, 100);
     EXPECT_EQ(rocket.y, 100);
     EXPECT_EQ(rocket.carry_cooldown, 50);
@@ -390,20 +396,20 @@ TEST_F(Creatures, ACarrierHoldsAnIdleRocketGasFreesItAndNoCarrierRetakesItForFif
         ASSERT_EQ(rocket.vy, 0.0);
     }
     frame(2);
-    EXPECT_EQ(actors[first].aux, 0);
+    EXPECT_EQ(actors[first].held, 0);
     // Idle beside the other carrier: left alone until the cooldown of the
     // last hold runs out, in the 50th frame after it.
     rocket.x = 310;
     rocket.y = 100;
     for (int f = 2; f < 50; ++f) {
         frame(0);
-        ASSERT_EQ(actors[second].aux, 0) << f;
+        ASSERT_EQ(actors[second].held, 0) << f;
         ASSERT_EQ(rocket.x, 310) << f;
     }
     frame(0);
-    EXPECT_EQ(actors[second].aux, 1);
+    EXPECT_EQ(actors[second].held, 1);
     EXPECT_EQ(rocket.x, 300);
-    EXPECT_EQ(actors[first].aux, 0);
+    EXPECT_EQ(actors[first].held, 0);
 }
 
 TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
@@ -415,8 +421,10 @@ TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
         double vx;
     };
     const Throw throws[] = {
-        {"walking right", 75, 77, 74, 5.0},
-        {"walking left", 80, 82, 79, -4.0},
+        {"walking right", state_carrier_right_walking_1, state_carrier_right_jumping,
+         state_carrier_right_walking_0, 5.0},
+        {"walking left", state_carrier_left_walking_1, state_carrier_left_jumping,
+         state_carrier_left_walking_0, -4.0},
     };
     unsigned seed = seed_for_a_jump();
     for (const Throw& t : throws) {
@@ -425,7 +433,7 @@ TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
         field.solid_row(6, 0, 19);
         int carrier = field.add_actor(200, 84, t.walking, 1);
         Actor& a = actors[carrier];
-        a.aux = 1;
+        a.held = 1;
         Rocket& rocket = rockets[0];
         rocket.x = 200;
         rocket.y = 84;
@@ -434,7 +442,7 @@ TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
         zorbo_srand(seed);
         update_actors();
         EXPECT_EQ(a.state, t.jumping);
-        EXPECT_EQ(a.aux, 10);
+        EXPECT_EQ(a.jump_left, 10);
         EXPECT_EQ(rocket.vx, t.vx);
         EXPECT_EQ(rocket.vy, -4.0);
         // Nine steps up, then down to the floor and walking on.
@@ -454,10 +462,10 @@ TEST_F(Creatures, ACarrierThrowsWhenItJumpsAndLandsAgain) {
 TEST_F(Creatures, CreaturesOffThePlayfieldReadNothingOutsideIt) {
     TestField field(6, 6); // 120 x 120 pixels, no water, no solid pixel
     rockets_away();
-    int carrier = field.add_actor(2, 40, 79, 1);
-    int swimmer = field.add_actor(-40, -40, 46, 1);
-    int bomb = field.add_actor(0, 110, 62, 1);
-    int hopper = field.add_actor(40, 130, 71, 1);
+    int carrier = field.add_actor(2, 40, state_carrier_left_walking_0, 1);
+    int swimmer = field.add_actor(-40, -40, state_swimming_left_0, 1);
+    int bomb = field.add_actor(0, 110, state_bomb_falling, 1);
+    int hopper = field.add_actor(40, 130, state_hopper_falling, 1);
     int lowest_x = 2;
     std::set<int> swimmer_states;
     for (int frame = 1; frame <= 400; ++frame) {
@@ -468,9 +476,9 @@ TEST_F(Creatures, CreaturesOffThePlayfieldReadNothingOutsideIt) {
             // The mask is not clear beyond its edge: neither falls out of
             // the world.
             EXPECT_EQ(actors[bomb].y, 110);
-            EXPECT_EQ(actors[bomb].state, 63);
+            EXPECT_EQ(actors[bomb].state, state_bomb_lying);
             EXPECT_EQ(actors[hopper].y, 130);
-            EXPECT_EQ(actors[hopper].state, 67);
+            EXPECT_EQ(actors[hopper].state, state_hopper_sitting);
         }
     }
     // Outside the grid is open space: the carrier walks on past the edge.
@@ -483,21 +491,21 @@ TEST_F(Creatures, CreaturesOffThePlayfieldReadNothingOutsideIt) {
 TEST_F(Creatures, TheTableAloneRunsWithoutBehaviours) {
     TestField field(6, 6); // no water: a swimmer's behaviour would turn it
     rockets_away();
-    int figure = field.add_actor(100, 60, 46, 5);
+    int figure = field.add_actor(100, 60, state_swimming_left_0, 5);
     fresh_state_count = 0;
     for (int frame = 0; frame < 14; ++frame) {
         update_actors(count_fresh_states);
     }
     // 46 (5 frames), 47 (2), 48 (5), 49 (2), back at 46: four fresh states.
     EXPECT_EQ(fresh_state_count, 4);
-    EXPECT_EQ(actors[figure].state, 46);
+    EXPECT_EQ(actors[figure].state, state_swimming_left_0);
     EXPECT_EQ(actors[figure].x, 100);
     update_actors(nullptr);
-    EXPECT_EQ(actors[figure].state, 46);
+    EXPECT_EQ(actors[figure].state, state_swimming_left_0);
     EXPECT_EQ(actors[figure].timer, 4);
     // With the match's behaviours the same figure finds no water and turns.
     for (int frame = 0; frame < 4; ++frame) {
         update_actors();
     }
-    EXPECT_EQ(actors[figure].state, 55);
+    EXPECT_EQ(actors[figure].state, state_swimmer_turning_right);
 }

@@ -1,10 +1,10 @@
 #include "field_fixture.h"
 
 #include "core/game_state.h"
+#include "core/game_style.h"
 #include "match/match_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
-#include "rocket/game_style.h"
 #include "shots/shots.h"
 #include "view/dirty_list.h"
 
@@ -62,8 +62,14 @@ void TestField::solid_row(int row, int from, int to) {
     }
 }
 
-void TestField::kind(int column, int row, std::int32_t kind, std::int32_t aux) {
-    grid[column][row] = Cell{kind, aux};
+void TestField::kind(int column, int row, std::int32_t kind, std::int32_t detail) {
+    Cell cell{kind};
+    if (kind == cell_conveyor) {
+        cell.conveyor_direction = detail;
+    } else if (kind >= cell_bumper && kind < cell_bumper + 8) {
+        cell.bumper_actor = detail;
+    }
+    grid[column][row] = cell;
 }
 
 int TestField::add_actor(int x, int y, int state, int timer) {

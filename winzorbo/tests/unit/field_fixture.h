@@ -14,6 +14,7 @@ public:
 
     void solid(int column, int row);
     void solid_row(int row, int from, int to);
-    void kind(int column, int row, std::int32_t kind, std::int32_t aux = 0);
+    // detail: a conveyor's direction or a bumper's actor.
+    void kind(int column, int row, std::int32_t kind, std::int32_t detail = 0);
     int add_actor(int x, int y, int state, int timer);
 };

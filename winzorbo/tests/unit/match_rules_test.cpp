@@ -2,6 +2,7 @@
 #include "field_fixture.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
 
@@ -13,7 +14,7 @@ namespace {
 void make_bases(TestField& field, int count) {
     for (int b = 0; b < count; ++b) {
         int column = 2 + 6 * b;
-        int actor = field.add_actor(column * 20, 60, 34 + 4 * b, 2);
+        int actor = field.add_actor(column * 20, 60, flag_state(b), 2);
         base_sites[b] = BaseSite{column * 20, 60, actor};
         for (int c = column - 1; c <= column + 1; ++c) {
             field.kind(c, 3, cell_base + b);
@@ -161,8 +162,8 @@ TEST(Rounds, TargetReachedByAFlagEndsTheMatch) {
 
 TEST(Actors, StatesRunOnTheirTimersAndBumpersRest) {
     TestField field(10, 10);
-    int bumper = field.add_actor(0, 0, 19, 6);
-    int flag = field.add_actor(0, 0, 34, 4);
+    int bumper = field.add_actor(0, 0, state_bumper_right_kicking, 6);
+    int flag = field.add_actor(0, 0, state_flag0_0, 4);
     for (int frame = 0; frame < 5; ++frame) {
         update_actors();
     }

@@ -1,4 +1,7 @@
 #include "core/game_state.h"
+#include "core/program_directory.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
@@ -6,7 +9,9 @@
 #include "menus/game_menus.h"
 #include "menus/menu.h"
 #include "menus/volume_panel.h"
+#include "playfield_fixture.h"
 #include "scripted_player.h"
+#include "sound/menu_music.h"
 #include "sound/sound_layer.h"
 
 #include <algorithm>
@@ -137,6 +142,83 @@ TEST_F(MenuTest, ThirtyItemsScrollWithTheSelection) {
     }
 }
 
+// Screen rows of the title picture's logo (the picture sits 40 rows down).
+constexpr int logo_top = 95;
+constexpr int logo_bottom = 170;
+
+TEST_F(MenuTest, ShortMenusLeaveTheLogoUncoveredAndLongOnesUseTheWholeHeight) {
+    BITMAP* title = zorbo_object<BITMAP>(obj_title);
+    for (Menu* menu : {&main_menu, &play_menu, &options_menu, &language_menu}) {
+        for (int chosen = 0; chosen < menu->count; ++chosen) {
+            enter(*menu, chosen);
+            int covered = -1;
+            player.on_wait = [&] {
+                covered = 0;
+                for (int y = logo_top; y < logo_bottom; ++y) {
+                    for (int x = 0; x < 640; ++x) {
+                        covered += getpixel(surface, x, y) != getpixel(title, x, y - 40);
+                    }
+                }
+            };
+            run_menu(true); // the script is empty: the window closes
+            EXPECT_EQ(covered, 0) << menu->title << " selection " << chosen;
+            forget_close_request();
+        }
+    }
+    EXPECT_EQ(menu_list_top(max_menu_items), 80);
+}
+
+TEST_F(MenuTest, EachStyleIsExplainedUnderTheListWhileSelected) {
+    // Lines of the play menu: the four items, then the note.
+    int note_y = menu_list_top(play_menu.count) + 20 * play_menu.count + 10;
+    std::vector<std::string> notes;
+    for (int chosen = 0; chosen < play_menu.count; ++chosen) {
+        enter(play_menu, chosen);
+        int drawn = -1;
+        player.on_wait = [&] { drawn = count_colour(surface, 0, note_y, 640, 20, 254); };
+        run_menu(true);
+        forget_close_request();
+        const std::string& note = play_menu.items[chosen].note;
+        BITMAP* expected = create_bitmap(640, 20);
+        clear_to_color(expected, 0);
+        textout_centre_ex(expected, game_font, note.c_str(), 320, 0, 254, -1);
+        EXPECT_EQ(drawn, count_colour(expected, 0, 0, 640, 20, 254)) << chosen;
+        destroy_bitmap(expected);
+        notes.push_back(note);
+    }
+    // Bouncy, Lenient and Strict each have their own; Back none.
+    std::vector<std::string> wanted;
+    for (int id : {text_note_bouncy, text_note_lenient, text_note_strict}) {
+        wanted.push_back("E" + std::to_string(id));
+    }
+    wanted.push_back("");
+    settings.language = language_english;
+    assign_menu_texts();
+    notes.clear();
+    for (int i = 0; i < play_menu.count; ++i) {
+        notes.push_back(play_menu.items[i].note);
+    }
+    EXPECT_EQ(notes, wanted);
+}
+
+TEST(MenuTexts, StyleNotesFitTheScreenInBothLanguages) {
+    load_built_zorbo_data();
+    TextTable previous = texts;
+    set_program_directory(WINZORBO_BUILT_DATA);
+    load_texts();
+    Settings kept = settings;
+    for (int language : {language_swedish, language_english}) {
+        settings.language = language;
+        for (int id : {text_note_bouncy, text_note_lenient, text_note_strict}) {
+            const std::string& note = text(id);
+            EXPECT_FALSE(note.empty()) << id;
+            EXPECT_LE(text_length(game_font, note.c_str()), 600) << note;
+        }
+    }
+    settings = kept;
+    texts = previous;
+}
+
 TEST_F(MenuTest, EscapeInTheMainMenuMovesToQuit) {
     enter(main_menu, 0);
     player.type({KEY_ESC});
@@ -148,14 +230,14 @@ TEST_F(MenuTest, EscapeInTheMainMenuMovesToQuit) {
 }
 
 TEST_F(MenuTest, EscapeGoesBackToTheParentAndBackRemembersTheSelection) {
-    enter(main_menu, 1);
+    enter(main_menu, 2);
     player.type({KEY_ENTER}); // options
     EXPECT_EQ(run_menu(true), 1);
     ASSERT_EQ(current_menu, &options_menu);
     player.type({KEY_DOWN, KEY_ESC});
     EXPECT_EQ(run_menu(true), 0);
     EXPECT_EQ(current_menu, &main_menu);
-    EXPECT_EQ(selection, 1);
+    EXPECT_EQ(selection, 2);
     player.type({KEY_ENTER}); // options again: the selection it had
     run_menu(true);
     EXPECT_EQ(current_menu, &options_menu);
@@ -163,6 +245,39 @@ TEST_F(MenuTest, EscapeGoesBackToTheParentAndBackRemembersTheSelection) {
     player.type({KEY_END, KEY_ENTER}); // back
     run_menu(true);
     EXPECT_EQ(current_menu, &main_menu);
+}
+
+TEST_F(MenuTest, EachPlayersLineMovesThroughTheKeyboardAndTheThreeLevels) {
+    settings.language = language_english;
+    settings.pilots[0] = settings.pilots[1] = pilot_player;
+    set_up_menus();
+    assign_menu_texts();
+    enter(main_menu, 2);
+    player.type({KEY_ENTER, KEY_END, KEY_UP, KEY_ENTER}); // options, players
+    run_menu(true);
+    run_menu(true);
+    ASSERT_EQ(current_menu, &players_menu);
+    const struct {
+        PilotLevel level;
+        const char* line;
+    } steps[] = {{pilot_easy, "E61 2"},
+                 {pilot_normal, "E62 2"},
+                 {pilot_hard, "E63 2"},
+                 {pilot_player, "E60 2"}};
+    selection = 1;
+    for (const auto& step : steps) {
+        player.type({KEY_ENTER});
+        EXPECT_EQ(run_menu(true), 1);
+        EXPECT_EQ(settings.pilots[1], step.level);
+        EXPECT_EQ(players_menu.items[1].text, step.line);
+        EXPECT_EQ(settings.pilots[0], pilot_player); // the other line stays
+    }
+    EXPECT_EQ(current_menu, &players_menu);
+    // A level chosen before survives a change of language.
+    settings.pilots[0] = pilot_hard;
+    assign_menu_texts();
+    EXPECT_EQ(players_menu.items[0].text, "E63 1");
+    settings.pilots[0] = pilot_player;
 }
 
 TEST_F(MenuTest, WithoutEscapeTheFirstStartMustChooseALanguage) {
@@ -194,10 +309,12 @@ TEST_F(MenuTest, ChangingTheLanguageRenamesEveryMenuAndTheWindow) {
         std::string title;
         std::vector<std::string> items;
     } expected[] = {
-        {&main_menu, "E0", {"E1", "E2", "E3", "E4"}},
+        {&main_menu, "E0", {"E1", "E64", "E2", "E3", "E4"}},
         {&play_menu, "E41", {"E44", "E43", "E42", "E5"}},
-        {&options_menu, "E2", {"E6", "E9", "E12", "E5"}},
+        {&options_menu, "E2", {"E6", "E9", "E12", "E59", "E5"}},
         {&language_menu, "E6", {"E7", "E8"}},
+        // The players' lines name the player and who flies.
+        {&players_menu, "E59", {"E60 1", "E60 2", "E5"}},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(e.menu->title, e.title);
@@ -236,25 +353,129 @@ TEST_F(MenuTest, QuitEndsTheMainMenuLoopWithTheMenuMusic) {
     EXPECT_EQ(music, expected);
 }
 
-TEST_F(MenuTest, CaptureAsksForEveryControlAndTakesEscapeAsAKey) {
+TEST_F(MenuTest, CaptureAsksForEveryControlAndEscapeKeepsTheOldKey) {
+    default_controls(settings);
+    Settings before_capture = settings;
     BITMAP* before = create_bitmap(640, 480);
     clear_to_color(surface, 7);
     blit(surface, before, 0, 0, 0, 0, 640, 480);
-    player.type({KEY_ESC, KEY_Z, KEY_X, KEY_C, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN});
+    player.type({KEY_ESC, KEY_Z, KEY_X, KEY_C, KEY_LEFT, KEY_RIGHT, KEY_ESC, KEY_DOWN});
     int boxes_seen = 0;
     player.on_wait = [&] { boxes_seen += getpixel(surface, 320, 165) != 7; };
-    capture_all_controls();
-    EXPECT_EQ(settings.controls[action_left][0], 59);
+    capture_controls_of(0);
+    EXPECT_EQ(settings.controls[action_left][0], before_capture.controls[action_left][0]);
     EXPECT_EQ(settings.controls[action_right][0], KEY_Z);
     EXPECT_EQ(settings.controls[action_gas][0], KEY_X);
     EXPECT_EQ(settings.controls[action_fire][0], KEY_C);
     EXPECT_EQ(settings.controls[action_left][1], KEY_LEFT);
     EXPECT_EQ(settings.controls[action_right][1], KEY_RIGHT);
-    EXPECT_EQ(settings.controls[action_gas][1], KEY_UP);
+    EXPECT_EQ(settings.controls[action_gas][1], before_capture.controls[action_gas][1]);
     EXPECT_EQ(settings.controls[action_fire][1], KEY_DOWN);
     EXPECT_EQ(boxes_seen, 8);
     EXPECT_EQ(count_colour(surface, 0, 0, 640, 480, 7), 640 * 480); // put back
     destroy_bitmap(before);
+}
+
+TEST_F(MenuTest, OnePlayersControlsAloneLeaveTheOthers) {
+    for (int chosen : {1, 2}) {
+        default_controls(settings);
+        Settings before = settings;
+        player.type({KEY_Z, KEY_X, KEY_C, KEY_V});
+        capture_controls_of(chosen);
+        int other = 2 - chosen; // index of the player not asked
+        for (int action = 0; action < control_action_count; ++action) {
+            EXPECT_EQ(settings.controls[action][other], before.controls[action][other]);
+        }
+        EXPECT_EQ(settings.controls[action_left][chosen - 1], KEY_Z);
+        EXPECT_EQ(settings.controls[action_fire][chosen - 1], KEY_V);
+        EXPECT_FALSE(player.ran_out);
+    }
+}
+
+TEST_F(MenuTest, CaptureTakesCtrlShiftAndAltOnlyWhenFreshlyPressed) {
+    for (int modifier : {KEY_LCONTROL, KEY_RCONTROL, KEY_LSHIFT, KEY_RSHIFT, KEY_ALT, KEY_ALTGR}) {
+        // Held from before the prompt: not taken until let go and pressed.
+        key[modifier] = 1;
+        long pressed_again_at = 0;
+        player.on_wait = [&] {
+            if (player.waits == 3) {
+                key[modifier] = 0;
+            } else if (player.waits == 5) {
+                key[modifier] = 1;
+                pressed_again_at = player.waits;
+            } else if (player.waits == 8) {
+                key[modifier] = 0;
+            } else if (player.waits == 100) {
+                request_close(); // never taken: the old key comes back
+            }
+        };
+        player.close_when_out = false;
+        player.waits = 0;
+        EXPECT_EQ(capture_control("E14 1", 1, KEY_A), modifier) << modifier;
+        EXPECT_EQ(pressed_again_at, 5);
+        EXPECT_EQ(key[modifier], 0) << "taken before it was let go";
+        key[modifier] = 0;
+    }
+    // A tap that comes and goes between two looks at key[], as the keyboard
+    // handler's thread reports it.
+    watch_key_presses();
+    player.on_wait = [&] {
+        if (player.waits == 3) {
+            keyboard_lowlevel_callback(KEY_RSHIFT);
+            keyboard_lowlevel_callback(KEY_RSHIFT | 0x80);
+        } else if (player.waits == 100) {
+            request_close();
+        }
+    };
+    player.waits = 0;
+    EXPECT_EQ(capture_control("E14 1", 1, KEY_A), KEY_RSHIFT);
+    keyboard_lowlevel_callback = nullptr;
+}
+
+TEST_F(MenuTest, ControlsMenuShowsEachPlayersKeysAndTheBoxTheCurrentOne) {
+    default_controls(settings);
+    build_controls_menu();
+    ASSERT_EQ(controls_menu.count, 4);
+    EXPECT_EQ(controls_menu.parent, &options_menu);
+    for (int p = 0; p < 2; ++p) {
+        std::string keys;
+        for (int action = 0; action < control_action_count; ++action) {
+            keys += (action > 0 ? "  " : "") + control_name(settings.controls[action][p]);
+        }
+        EXPECT_EQ(controls_menu.items[p].note, keys);
+    }
+    EXPECT_EQ(controls_menu.items[0].note, "A  D  S  Q");
+    // The box's third line names the key the control has now, and Escape
+    // keeps it.
+    auto current_line_pixels = [&](int old_code) {
+        int pixels = 0;
+        player.type({KEY_ESC});
+        player.on_wait = [&] { pixels = count_colour(surface, 0, 228, 640, 20, 254); };
+        clear_bitmap(surface);
+        EXPECT_EQ(capture_control("E14 1", 1, old_code), old_code);
+        return pixels;
+    };
+    int short_name = current_line_pixels(KEY_A);
+    int long_name = current_line_pixels(KEY_LCONTROL);
+    EXPECT_GT(short_name, 0);
+    EXPECT_GT(long_name, short_name);
+}
+
+TEST(ControlNames, KeysJoystickButtonsAndStickDirections) {
+    ScriptedPlayer keyboard; // key names come from a keyboard driver
+    struct Case {
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {{KEY_A, "A"},
+                          {1000, "Joy1 B1"},
+                          {2003, "Joy2 B4"},
+                          {1100, "Joy1 S1A1-"},
+                          {1211, "Joy1 S2A2+"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(control_name(c.code), c.name) << c.code;
+    }
+    EXPECT_NE(control_name(KEY_LCONTROL), control_name(KEY_RCONTROL));
 }
 
 TEST_F(MenuTest, CaptureBoxesShowPlayerAndPrompt) {
@@ -357,5 +578,28 @@ TEST_F(MenuTest, VolumePanelMovesTheSelectedRowInStepsOfFour) {
                                          "sfx_volume 8", "sfx_volume 8"};
     EXPECT_EQ(effects, expected);
     EXPECT_EQ(previews, 4);
+}
+
+TEST_F(MenuTest, VolumePanelShowsTheSelectedRowInTheMenusYellow) {
+    constexpr int yellow = 252;
+    constexpr int music_row = 180;
+    constexpr int effects_row = 204;
+    for (int row : {0, 1}) {
+        int music = -1;
+        int effects = -1;
+        player.on_wait = [&] {
+            // The labels, left of the sliders.
+            music = count_colour(surface, 100, music_row, 230, 20, yellow);
+            effects = count_colour(surface, 100, effects_row, 230, 20, yellow);
+        };
+        clear_bitmap(surface);
+        if (row == 1) {
+            player.type({KEY_DOWN});
+        }
+        run_volume_panel(); // the window closes once the script is used up
+        forget_close_request();
+        EXPECT_EQ(music > 0, row == 0) << row;
+        EXPECT_EQ(effects > 0, row == 1) << row;
+    }
 }
 } // namespace

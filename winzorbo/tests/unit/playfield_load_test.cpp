@@ -3,13 +3,14 @@
 #include "content/datafile_writer.h"
 #include "core/game_state.h"
 #include "core/random.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 #include "core/zorbo_objects.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/playfield_file.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST_F(PlayfieldLoad, WaterBlocksAndEdges) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_GE(actors[i].timer, 1);
         EXPECT_LE(actors[i].timer, 4);
-        EXPECT_EQ(actors[i].aux, 0);
+        EXPECT_EQ(actors[i].held, 0);
     }
 }
 
@@ -132,21 +133,21 @@ TEST_F(PlayfieldLoad, ConveyorsAndBumpers) {
     load_ok(p);
     ASSERT_EQ(actor_count, 10);
     EXPECT_EQ(grid[0][1].kind, cell_conveyor);
-    EXPECT_EQ(grid[0][1].aux, -1);
+    EXPECT_EQ(grid[0][1].conveyor_direction, -1);
     EXPECT_EQ(actors[0].state, 0);
     EXPECT_EQ(actors[0].y, 30);
-    EXPECT_EQ(grid[1][1].aux, 1);
+    EXPECT_EQ(grid[1][1].conveyor_direction, 1);
     EXPECT_EQ(actors[1].state, 3);
     EXPECT_EQ(actors[1].x, 20);
     const int timers[8] = {1999, 2999, 3999, 4999, 1999, 2999, 3999, 4999};
     for (int bumper = 0; bumper < 8; ++bumper) {
         const Cell& cell = grid[bumper][2];
         EXPECT_EQ(cell.kind, cell_bumper + bumper);
-        ASSERT_EQ(cell.aux, 2 + bumper);
-        EXPECT_EQ(actors[cell.aux].state, 18 + 2 * bumper);
-        EXPECT_EQ(actors[cell.aux].timer, timers[bumper]);
-        EXPECT_EQ(actors[cell.aux].x, 20 * bumper);
-        EXPECT_EQ(actors[cell.aux].y, 40);
+        ASSERT_EQ(cell.bumper_actor, 2 + bumper);
+        EXPECT_EQ(actors[cell.bumper_actor].state, bumper_resting_state(bumper));
+        EXPECT_EQ(actors[cell.bumper_actor].timer, timers[bumper]);
+        EXPECT_EQ(actors[cell.bumper_actor].x, 20 * bumper);
+        EXPECT_EQ(actors[cell.bumper_actor].y, 40);
     }
 }
 
@@ -209,7 +210,7 @@ TEST_F(PlayfieldLoad, CreaturesAndStartPositions) {
         EXPECT_EQ(actors[i].y, expected[i].y) << i;
         EXPECT_EQ(actors[i].timer, expected[i].timer) << i;
         EXPECT_EQ(actors[i].state, expected[i].state) << i;
-        EXPECT_EQ(actors[i].aux, 0) << i;
+        EXPECT_EQ(actors[i].held, 0) << i;
     }
     // An unknown code (77) takes its cell and nothing else.
     EXPECT_EQ(grid[1][2].kind, cell_open);
@@ -217,8 +218,8 @@ TEST_F(PlayfieldLoad, CreaturesAndStartPositions) {
     EXPECT_EQ(rockets[1].start_y, 20);
     EXPECT_EQ(rockets[0].start_x, 80);
     EXPECT_EQ(rockets[0].start_y, 20);
-    EXPECT_EQ(rockets[1].gas, 1234);
-    EXPECT_EQ(rockets[0].left, KEY_Z);
+    EXPECT_EQ(rockets[1].controls[action_gas], 1234);
+    EXPECT_EQ(rockets[0].controls[action_left], KEY_Z);
 }
 
 TEST_F(PlayfieldLoad, OutsideTheGridIsOpen) {

@@ -1,18 +1,22 @@
 // Whole matches on the shipped playfields, driven by scripted controls
 // through the game's own frame body.
 #include "core/game_state.h"
+#include "core/game_style.h"
+#include "core/pilot_level.h"
 #include "core/program_directory.h"
 #include "core/random.h"
+#include "core/waiting.h"
 #include "match/headless_session.h"
+#include "match/map_view.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/play_playfield.h"
+#include "pilot/pilot.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
 #include "rocket/controls.h"
-#include "rocket/game_style.h"
 #include "shots/shots.h"
 #include "view/cameras.h"
 #include "view/dirty_list.h"
@@ -88,7 +92,7 @@ void check_invariants(const char* name, int frame) {
         ASSERT_GE(rocket.ammunition, 0);
         ASSERT_LE(rocket.ammunition, 500);
         ASSERT_LE(rocket.health, 100);
-        ASSERT_LE(rocket.landed, 2);
+        ASSERT_LE(rocket.landed, rocket_leaning);
         ASSERT_TRUE(std::isfinite(rocket.vx) && std::isfinite(rocket.vy));
         ASSERT_TRUE(rocket.flame == 0 || rocket.flame == 24);
         // Between the wrap edges.
@@ -176,17 +180,21 @@ TEST_F(ShippedMatch, APauseChangesNothing) {
 
     start("arena", style_strict, 5);
     run(20, script);
-    // The box waits for Space to go down and up again.
+    // The box waits for Space to go down and up again. Like Allegro's
+    // keyboard thread, the player wakes the waiting game at each change.
     std::atomic<bool> done{false};
     std::thread player([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         key[KEY_SPACE] = 1;
+        wake_waiting_thread();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        key[KEY_SPACE] = 0;
         done = true;
+        key[KEY_SPACE] = 0;
+        wake_waiting_thread();
     });
     key[KEY_P] = 1;
-    handle_match_keys(nullptr);
+    MapView map;
+    handle_match_keys(nullptr, map);
     key[KEY_P] = 0;
     EXPECT_TRUE(done); // it returned only after Space came up
     player.join();
@@ -223,4 +231,23 @@ TEST_F(ShippedMatch, RandomScriptsKeepEveryInvariant) {
         EXPECT_TRUE(played) << name << ": the match ended early";
         release_playfield();
     }
+}
+
+// F9's view: each computer pilot's planned way as dots in its colour over
+// the playfield, gone again (restored from the background) once it is off.
+TEST_F(ShippedMatch, TheDebugViewDrawsThePlansOnlyWhileItIsOn) {
+    match_pilots[0] = pilot_normal;
+    match_pilots[1] = pilot_normal;
+    start("lagoon", style_lenient, 2);
+    pilot_debug_view = true;
+    run(12, [](int) { return std::pair{0, 0}; });
+    const PilotTrace& trace = pilot_trace(1);
+    ASSERT_GT(trace.count, 4);
+    int x = trace.x[4];
+    int y = trace.y[4];
+    EXPECT_EQ(getpixel(world_bitmap, x, y), 225);
+    pilot_debug_view = false;
+    run(1, [](int) { return std::pair{0, 0}; });
+    EXPECT_EQ(getpixel(world_bitmap, x, y), getpixel(background_bitmap, x, y));
+    match_pilots[0] = match_pilots[1] = pilot_player;
 }

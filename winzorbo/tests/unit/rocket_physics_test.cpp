@@ -1,8 +1,9 @@
 #include "actors/actor_states.h"
+#include "core/game_style.h"
 #include "field_fixture.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/rocket.h"
 #include "rocket/direction_tables.h"
-#include "rocket/game_style.h"
 #include "rocket/rocket_motion.h"
 #include "rocket/surface_contact.h"
 
@@ -131,7 +132,7 @@ TEST(SurfaceContact, RocketRestingOnAFloorInStrictStyleStaysPut) {
         apply_cell_effects(rocket);
     }
     EXPECT_EQ(rocket.y, 100);
-    EXPECT_EQ(rocket.landed, 1);
+    EXPECT_EQ(rocket.landed, rocket_landed);
     EXPECT_EQ(rocket.vy, 0.0);
 }
 
@@ -139,11 +140,12 @@ TEST(SurfaceContact, WallLandingDependsOnStyle) {
     struct Case {
         GameStyle style;
         int direction;
-        int landed;
+        Landing landed;
         int direction_after;
     };
-    for (Case c : {Case{style_strict, 12, 0, 12}, Case{style_lenient, 12, 1, 6},
-                   Case{style_strict, 6, 1, 6}}) {
+    for (Case c : {Case{style_strict, direction_down, rocket_flying, direction_down},
+                   Case{style_lenient, direction_down, rocket_landed, direction_right},
+                   Case{style_strict, direction_right, rocket_landed, direction_right}}) {
         TestField field(10, 10);
         for (int r = 0; r < 10; ++r) {
             field.solid(2, r); // wall, its right face at x 59
@@ -153,10 +155,10 @@ TEST(SurfaceContact, WallLandingDependsOnStyle) {
         apply_cell_effects(rocket);
         EXPECT_EQ(rocket.landed, c.landed) << c.style;
         EXPECT_EQ(rocket.direction, c.direction_after) << c.style;
-        if (c.landed) {
+        if (c.landed != rocket_flying) {
             EXPECT_EQ(rocket.vx, 0.0);
             apply_cell_effects(rocket);
-            EXPECT_EQ(rocket.landed, 2); // already landed: touching
+            EXPECT_EQ(rocket.landed, rocket_leaning); // already landed: touching
         }
     }
 }
@@ -170,7 +172,7 @@ TEST(SurfaceContact, RightWallSnapsLenientRocketToEighteen) {
     Rocket rocket = flying(100, 100, 1.0, 0.0, 3);
     apply_cell_effects(rocket);
     EXPECT_EQ(rocket.direction, 18);
-    EXPECT_EQ(rocket.landed, 1);
+    EXPECT_EQ(rocket.landed, rocket_landed);
     EXPECT_EQ(rocket.x, 100);
 }
 
@@ -182,7 +184,7 @@ TEST(SurfaceContact, BouncyReflectsFloorsAndWalls) {
     apply_cell_effects(rocket);
     EXPECT_DOUBLE_EQ(rocket.vy, -5.0);
     EXPECT_EQ(rocket.y, 100); // pushed back out of the floor
-    EXPECT_EQ(rocket.landed, 0);
+    EXPECT_EQ(rocket.landed, rocket_flying);
 
     Rocket fast = flying(100, 97, 0.0, 8.0); // floor 4 pixels ahead
     apply_cell_effects(fast);
@@ -197,7 +199,7 @@ TEST(CellEffects, ConveyorCarriesUprightRocketsOnly) {
     apply_cell_effects(rocket);
     EXPECT_EQ(rocket.x, 96);
     EXPECT_EQ(rocket.y, 90);
-    EXPECT_EQ(rocket.landed, 1);
+    EXPECT_EQ(rocket.landed, rocket_landed);
     EXPECT_EQ(rocket.direction, 0);
     EXPECT_EQ(rocket.vx, 0.0);
     EXPECT_EQ(rocket.vy, 0.0);
@@ -227,7 +229,7 @@ TEST(CellEffects, BumpersKickAndStartTheirKickingState) {
     };
     for (const Case& c : cases) {
         TestField field(10, 10);
-        int actor = field.add_actor(100, 100, 18 + 2 * c.bumper, 100);
+        int actor = field.add_actor(100, 100, bumper_resting_state(c.bumper), 100);
         field.kind(5, 5, cell_bumper + c.bumper, actor);
         Rocket rocket = flying(100, 100, 1.0, 0.5);
         apply_cell_effects(rocket);
@@ -259,10 +261,10 @@ TEST(Controls, RotationWrapsAndIsBlockedWhileLanded) {
     rocket.input = 8 | 4; // left wins
     rotate_rocket(rocket);
     EXPECT_EQ(rocket.direction, 22);
-    rocket.landed = 1;
+    rocket.landed = rocket_landed;
     rotate_rocket(rocket);
     EXPECT_EQ(rocket.direction, 22);
-    rocket.landed = 2;
+    rocket.landed = rocket_leaning;
     rotate_rocket(rocket);
     EXPECT_EQ(rocket.direction, 21);
 }
@@ -321,7 +323,7 @@ TEST(GridAccess, OutsideThePlayfieldIsOpenSpace) {
         move_rocket(rocket);
         EXPECT_DOUBLE_EQ(rocket.vy, 1.2) << x << "," << y;
         apply_cell_effects(rocket);
-        EXPECT_EQ(rocket.landed, 0);
+        EXPECT_EQ(rocket.landed, rocket_flying);
         EXPECT_EQ(cell_at(x, y).kind, cell_open);
     }
     EXPECT_EQ(cell_kind(-1, 0), cell_open);

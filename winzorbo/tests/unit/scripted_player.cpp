@@ -1,6 +1,6 @@
 #include "scripted_player.h"
 
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/waiting.h"
 #include "playfield_fixture.h"
@@ -15,10 +15,11 @@ ScriptedPlayer* active = nullptr;
 
 // Ids whose text takes a number or a name.
 bool takes_number(int id) {
-    return (id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37);
+    return (id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
+           id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard);
 }
 bool takes_name(int id) {
-    return (id >= 17 && id <= 19) || id == 38;
+    return (id >= 17 && id <= 19) || id == 38 || id == text_capture_current;
 }
 } // namespace
 

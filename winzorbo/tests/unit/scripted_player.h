@@ -1,7 +1,7 @@
 #pragma once
 
-#include "startup/settings.h"
-#include "startup/text_table.h"
+#include "core/settings.h"
+#include "core/text_table.h"
 
 #include <deque>
 #include <functional>

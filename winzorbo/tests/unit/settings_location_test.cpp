@@ -1,7 +1,7 @@
 // Where "WinZorbo.ini" is kept: beside the executable, or for a game that
 // cannot write there in the user's configuration folder.
 #include "core/program_directory.h"
-#include "startup/settings_location.h"
+#include "core/settings_location.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "startup/control_code.h"
-#include "startup/settings.h"
+#include "core/control_code.h"
+#include "core/settings.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -27,6 +27,27 @@ TEST(Settings, LanguageValues) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_from(c.ini).language, c.language) << c.ini;
+    }
+}
+
+TEST(Settings, PilotValues) {
+    const struct {
+        const char* ini;
+        PilotLevel pilot2;
+    } cases[] = {
+        {"[players]\npilot2 = normal\n", pilot_normal},
+        {"[players]\npilot2 = easy\n", pilot_easy},
+        {"[players]\npilot2 = player\n", pilot_player},
+        {"[players]\npilot2 = idle\n", pilot_player}, // replays only
+        {"[players]\npilot2 = Hard\n", pilot_player},
+        {"[players]\npilot2 = 3\n", pilot_player},
+        {"[keys]\npilot2 = hard\n", pilot_player}, // another section
+        {"", pilot_player},
+    };
+    for (const auto& c : cases) {
+        Settings read = read_from(c.ini);
+        EXPECT_EQ(read.pilots[1], c.pilot2) << c.ini;
+        EXPECT_EQ(read.pilots[0], pilot_player) << c.ini;
     }
 }
 
@@ -60,12 +81,14 @@ TEST(Settings, SavedFileReadsBackTheSame) {
     saved.controls[action_gas][1] = 2105;
     saved.music_volume = 12;
     saved.effect_volume = 200;
+    saved.pilots[1] = pilot_hard;
     save_settings(saved, path);
 
     std::ifstream file(path);
     std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(content.find("language = se"), std::string::npos);
     EXPECT_NE(content.find("gas2 = 2105"), std::string::npos);
+    EXPECT_NE(content.find("pilot2 = hard"), std::string::npos);
 
     set_config_file(path.c_str());
     Settings loaded;
@@ -75,6 +98,8 @@ TEST(Settings, SavedFileReadsBackTheSame) {
     EXPECT_EQ(loaded.controls[action_fire][0], KEY_Q);
     EXPECT_EQ(loaded.music_volume, 12);
     EXPECT_EQ(loaded.effect_volume, 200);
+    EXPECT_EQ(loaded.pilots[0], pilot_player);
+    EXPECT_EQ(loaded.pilots[1], pilot_hard);
     std::remove(path.c_str());
     std::remove(folder);
 }

@@ -1,6 +1,6 @@
+#include "core/game_style.h"
 #include "field_fixture.h"
 #include "playfield/rocket.h"
-#include "rocket/game_style.h"
 #include "shots/shots.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +155,7 @@ TEST(Collision, BounceRules) {
         r.vx = vx;
         r.vy = vy;
         r.health = 100;
-        r.landed = static_cast<unsigned char>(landed);
+        r.landed = static_cast<Landing>(landed);
         return r;
     };
     const Case cases[] = {

@@ -1,11 +1,13 @@
 #include "content/datafile_writer.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
+#include "core/waiting.h"
 #include "core/zorbo_objects.h"
 #include "field_fixture.h"
 #include "match/match_flow.h"
 #include "match/match_state.h"
 #include "match/play_playfield.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
@@ -162,6 +164,49 @@ TEST(SoundLayer, ShippedModulesRenderAndPauseOrVolumeZeroSilenceThem) {
     sound_set_sfx_master_volume(255);
 }
 
+// How far apart the two ears are: the loudness of left minus right against
+// that of left plus right. A channel alone in one ear gives 1, the same sound
+// in both ears 0.
+double side_to_middle(const std::vector<std::int16_t>& frames) {
+    double side = 0;
+    double middle = 0;
+    for (std::size_t i = 0; i + 1 < frames.size(); i += 2) {
+        double left = frames[i];
+        double right = frames[i + 1];
+        side += (left - right) * (left - right);
+        middle += (left + right) * (left + right);
+    }
+    return middle > 0 ? std::sqrt(side / middle) : 1.0;
+}
+
+TEST(SoundLayer, EveryPartOfTheMusicReachesBothEars) {
+    load_built_zorbo_data();
+    struct Case {
+        const char* name;
+        Song* song;
+    };
+    std::vector<Case> cases = {{"menu", song_from(zorbo_data[obj_music_menu])},
+                               {"credits", song_from(zorbo_data[obj_music_credits])}};
+    set_program_directory(WINZORBO_BUILT_DATA);
+    for (const char* name : {"arena", "lagoon"}) {
+        DATAFILE* data = load_datafile(data_path(std::string("scn/") + name + ".dat").c_str());
+        ASSERT_NE(data, nullptr) << name;
+        cases.push_back({name, song_from(data[0])});
+        unload_datafile(data);
+    }
+    for (const Case& c : cases) {
+        ASSERT_NE(c.song, nullptr) << c.name;
+        song_set_master_volume(c.song, 255);
+        song_play(c.song);
+        // Several seconds, so that every instrument has played.
+        double ratio = side_to_middle(render(c.song, 6 * sound_mixing_rate));
+        // Hard-panned, every song measures about 1.
+        EXPECT_LT(ratio, 0.4) << c.name;
+        EXPECT_GT(ratio, 0.05) << c.name << ": no stereo left at all";
+        song_free(c.song);
+    }
+}
+
 TEST(GameSounds, CollisionSoundsInBothSpeakers) {
     TestField field(10, 10);
     LoadedSounds sounds;
@@ -211,6 +256,7 @@ TEST(MatchMusic, PlayfieldSongPlaysAndIsFreedWhenEscapeEndsTheMatch) {
     std::thread player([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         key[KEY_ESC] = 0;
+        wake_waiting_thread(); // as Allegro's keyboard thread does
     });
     play_playfield(totals, 3);
     player.join();
@@ -256,6 +302,7 @@ TEST(MatchMusic, APlayfieldWhoseFirstObjectIsNoModuleIsPlayedSilently) {
     std::thread player([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         key[KEY_ESC] = 0;
+        wake_waiting_thread(); // as Allegro's keyboard thread does
     });
     play_playfield(totals, 3);
     player.join();
@@ -270,7 +317,8 @@ TEST(GameSounds, FlagDeliveredToTheWrongBaseSoundsTheLoss) {
     LoadedSounds sounds;
     base_count = 3;
     for (int b = 0; b < 3; ++b) {
-        base_sites[b] = BaseSite{40 + 100 * b, 60, field.add_actor(40 + 100 * b, 60, 34, 2)};
+        base_sites[b] =
+            BaseSite{40 + 100 * b, 60, field.add_actor(40 + 100 * b, 60, state_flag0_0, 2)};
         field.kind(2 + 5 * b, 3, cell_base + b);
     }
     int totals[2] = {0, 0};

@@ -1,5 +1,6 @@
-#include "core/frame_counter.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/game_style.h"
 #include "core/random.h"
 #include "match/match_state.h"
 #include "menus/game_menus.h"
@@ -7,7 +8,6 @@
 #include "playfield/playfield_catalogue.h"
 #include "playfield/playfield_state.h"
 #include "playfield_fixture.h"
-#include "rocket/game_style.h"
 #include "scripted_player.h"
 #include "sound/sound_layer.h"
 

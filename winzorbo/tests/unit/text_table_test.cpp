@@ -1,6 +1,6 @@
+#include "core/settings.h"
 #include "core/text_format.h"
-#include "startup/settings.h"
-#include "startup/text_table.h"
+#include "core/text_table.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,7 @@
 #include "core/game_state.h"
 #include "field_fixture.h"
 #include "match/match_state.h"
+#include "playfield/actor_state_ids.h"
 #include "playfield/rocket.h"
 #include "playfield_fixture.h"
 #include "shots/shots.h"
@@ -87,10 +88,10 @@ TEST(StatusPanel, BarsAndScore) {
     rockets[0].health = 100;
     rockets[1].ammunition = 0;
     rockets[1].health = 50;
-    match.totals[0] = 2;
+    const int totals[2] = {2, 0};
     rockets[0].score = 1;
     clear_to_color(surface, 7);
-    draw_status_panel();
+    draw_status_panel(totals);
     // Full bars reach y 340; an empty ammunition bar leaves one pixel.
     EXPECT_EQ(column_colour(312, 338), 0);
     EXPECT_EQ(column_colour(312, 339), 7); // the gap between cleared and full
@@ -120,7 +121,7 @@ TEST(StatusPanel, OutOfRangeValuesStayInsideTheirBoxes) {
     rockets[1].health = 300;
     rockets[1].ammunition = -50;
     clear_to_color(surface, 7);
-    draw_status_panel();
+    draw_status_panel(match.totals);
     for (int x : {308, 312, 326, 331}) {
         EXPECT_EQ(column_colour(x, 337), 7) << x;
         EXPECT_EQ(column_colour(x, 441), 7) << x;
@@ -156,8 +157,8 @@ TEST(DrawWorld, RestoresLastFrameAndDrawsSpritesShotsAndViews) {
     rockets[0].health = 100;
     rockets[1].x = 500;
     rockets[1].y = 300;
-    rockets[1].health = -1;          // wreck
-    field.add_actor(-20, 60, 34, 4); // a hidden flag: clipped, harmless
+    rockets[1].health = -1;                     // wreck
+    field.add_actor(-20, 60, state_flag0_0, 4); // a hidden flag: clipped, harmless
     shots[0] = Shot{200, 150, 0, 0};
     cameras[0] = Camera{0, 0, 0};
     cameras[1] = Camera{400, 100, 0};

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# One part of desktops_e2e.sh, on a private X server of its own.
+#   desktop_part.sh BIN_DIR SCREENSHOT_DIR bare|sni
+set -euo pipefail
+
+bin=$1
+shots=$2
+part=$3
+work=$(mktemp -d /tmp/noterix-desktop-e2e-XXXXXX)
+xvfb_pid= wm_pid= tray_pid= app_pid=
+
+cleanup() {
+  for pid in $app_pid $tray_pid $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+  # Noterix saves as it ends: let it finish before its home goes.
+  [[ -z $app_pid ]] || wait "$app_pid" 2>/dev/null || true
+  rm -rf "$work" || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($part): $*" >&2
+  [[ -n ${DISPLAY:-} ]] && import -window root "$shots/desktops-$part-failure.png" 2>/dev/null || true
+  [[ -f $work/out.txt ]] && sed 's/^/  noterix: /' "$work/out.txt" >&2
+  [[ -f $work/panel.txt ]] && tail -5 "$work/panel.txt" | sed 's/^/  panel: /' >&2
+  [[ -f $work/openbox.txt ]] && tail -5 "$work/openbox.txt" | sed "s/^/  openbox: /" >&2
+  exit 1
+}
+
+# shellcheck source=private_x.sh
+source "$(dirname "$0")/private_x.sh"
+start_private_x 1280x1024
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+windows() { xdotool search --onlyvisible --classname '^noterix$' 2>/dev/null | sort -n || true; }
+# Note windows: those with a creation date for a title.
+notes() {
+  local w
+  for w in $(windows); do
+    [[ $(xdotool getwindowname "$w" 2>/dev/null) =~ ^[0-9]{2}/[0-9]{2}/[0-9]{4} ]] && echo "$w"
+  done
+  return 0
+}
+note_count() { notes | wc -l; }
+now_ms() { date +%s%3N; }
+
+start_noterix() {
+  "$bin/Noterix" >"$work/out.txt" 2>&1 &
+  app_pid=$!
+}
+
+case $part in
+bare)
+  # No window manager, no tray: the first-run note shows at once (how soon
+  # is noterix-bench's figure; this build runs under the sanitizers).
+  started=$(now_ms)
+  start_noterix
+  wait_for "no note shown without a tray" 30 'test "$(note_count)" -ge 1'
+  echo "bare: the first note was shown $(($(now_ms) - started)) ms after the start"
+  kill -0 "$app_pid" || fail "Noterix ended without a tray"
+  # Every command stays within reach: a later start's --new-note.
+  before=$(note_count)
+  timeout 30 "$bin/Noterix" --new-note || fail "Noterix --new-note failed"
+  wait_for "--new-note made no note in the running copy" 30 'test "$(note_count)" -gt "$before"'
+  # A tray that comes 40 s later gets the icon.
+  sleep 40
+  kill -0 "$app_pid" || fail "Noterix ended while waiting for a tray"
+  trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 \
+    --SetDockType false --transparent false >"$work/panel.txt" 2>&1 &
+  tray_pid=$!
+  panel() { xdotool search --onlyvisible --classname '^panel$' 2>/dev/null | head -n1; }
+  wait_for "trayer did not start" 30 'test -n "$(panel)"'
+  embedded() { xwininfo -tree -id "$(panel)" | grep -q '("Noterix" "Noterix")'; }
+  wait_for "the icon never came to the tray that appeared later" 30 embedded
+  import -window root "$shots/desktops-bare-late-tray.png"
+  ;;
+sni)
+  openbox --sm-disable >"$work/openbox.txt" 2>&1 &
+  wm_pid=$!
+  wait_for "openbox did not start" 30 \
+    'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  gtk-sni-tray-standalone --watcher --bottom --end >"$work/panel.txt" 2>&1 &
+  tray_pid=$!
+  items() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+      org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+      string:RegisteredStatusNotifierItems 2>/dev/null | grep -c 'string "' || true
+  }
+  watcher() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher 2>/dev/null |
+      grep -q 'boolean true'
+  }
+  wait_for "no StatusNotifierItem watcher" 30 watcher
+  printf '[System]\nFirstRun=dword:0\n' >"$XDG_CONFIG_HOME/Noterix.conf.tmp"
+  mkdir -p "$XDG_CONFIG_HOME/Tallowbrook"
+  mv "$XDG_CONFIG_HOME/Noterix.conf.tmp" "$XDG_CONFIG_HOME/Tallowbrook/Noterix.conf"
+  start_noterix
+  wait_for "the icon was not registered with the watcher" 30 'test "$(items)" -ge 1'
+  bar=$(xdotool search --onlyvisible --classname '^gtk-sni-tray-standalone$' | tail -n1)
+  eval "$(xdotool getwindowgeometry --shell "$bar" | sed 's/^/BAR_/')"
+  # The icon sits at the bar's right end.
+  icon_x=$((BAR_X + BAR_WIDTH - 15)) icon_y=$((BAR_Y + BAR_HEIGHT / 2))
+  sleep 1 # the panel draws the icon
+  xdotool mousemove "$icon_x" "$icon_y" click 2
+  wait_for "a middle click made no note" 30 'test "$(note_count)" -eq 1'
+  # The right click: the panel shows our menu; its last item is Exit.
+  before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
+  xdotool mousemove "$icon_x" "$icon_y" click 3
+  wait_for "a right click showed no menu" 30 \
+    'test "$(xdotool search --onlyvisible --name "" 2>/dev/null | wc -l)" -gt "$before"'
+  sleep 0.5 # painted
+  import -window root "$shots/desktops-sni-menu.png"
+  xdotool key Up Return
+  wait_for "Exit from the panel's menu did not end Noterix" 30 '! kill -0 "$app_pid" 2>/dev/null'
+  wait "$app_pid" || fail "Noterix ended with status $?"
+  app_pid=
+  grep -q '^\[start:note\]' "$HOME/Documents/Noterix.notes" || fail "the note was not saved at Exit"
+  ;;
+sigterm)
+  # SIGTERM while the notes cannot be saved: no question holds the end up,
+  # the program ends within 2 s, and a recovery file holds every note.
+  export XDG_STATE_HOME=$work/home/.local/state
+  start_noterix
+  wait_for "no note shown" 30 'test "$(note_count)" -ge 1'
+  timeout 30 "$bin/Noterix" --new-note || fail "Noterix --new-note failed"
+  wait_for "--new-note made no note" 30 'test "$(note_count)" -eq 2'
+  typed=$(notes | tail -n1)
+  xdotool windowfocus --sync "$typed" 2>/dev/null || true
+  xdotool type --window "$typed" --delay 20 "recover me"
+  # The notes folder becomes a file: every save fails from now on.
+  mv "$HOME/Documents" "$HOME/Documents.gone"
+  touch "$HOME/Documents"
+  sent=$(now_ms)
+  kill -TERM "$app_pid"
+  wait_for "Noterix did not end within 2 s of SIGTERM" 2 '! kill -0 "$app_pid" 2>/dev/null'
+  echo "sigterm: ended $(($(now_ms) - sent)) ms after SIGTERM"
+  app_pid=
+  recovery=$(ls "$XDG_STATE_HOME"/noterix/recovery-*.notes 2>/dev/null | head -n1)
+  [[ -n $recovery ]] || fail "no recovery file in $XDG_STATE_HOME/noterix"
+  grep -q '^#recover me' "$recovery" || fail "the typed note is not in the recovery file"
+  grep -q '^#Noterix - How to Use' "$recovery" || fail "the first note is not in the recovery file"
+  grep -q "kept in $recovery" "$work/out.txt" || fail "the end did not say where the notes were kept"
+  # The next start says where they are.
+  rm "$HOME/Documents"
+  mv "$HOME/Documents.gone" "$HOME/Documents"
+  before=$(windows | wc -l)
+  start_noterix
+  wait_for "the next start did not say where the notes were kept" 30 \
+    'xdotool search --onlyvisible --name "^Noterix$" >/dev/null 2>&1'
+  import -window root "$shots/desktops-recovered.png"
+  ;;
+esac
+echo "desktop part $part: passed"

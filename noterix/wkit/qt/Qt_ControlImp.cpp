@@ -1,0 +1,266 @@
+#include "wkit/qt/Qt_ControlImp.h"
+
+#include "wkit/Dialog.h"
+#include "wkit/qt/QtText.h"
+#include "wkit/qt/Qt_Input.h"
+#include "wkit/qt/Qt_WindowImp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QTextCursor>
+
+namespace wkit {
+
+namespace {
+
+QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text, std::uint32_t style) {
+    switch (kind) {
+    case ControlKind::Edit: {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setFrameShape(QFrame::NoFrame);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setTabChangesFocus((style & WantReturn) == 0);
+        edit->setPlainText(text);
+        return edit;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, parent);
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setAutoDefault(false);
+        button->setDefault(kind == ControlKind::DefaultButton);
+        return button;
+    }
+    case ControlKind::Static:
+    case ControlKind::CentredStatic: {
+        // A static control shows its text as written: no rich text, no links.
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        label->setWordWrap(true);
+        label->setAlignment(kind == ControlKind::CentredStatic ? Qt::AlignHCenter | Qt::AlignTop
+                                                               : Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::SizeGrip:
+        return new QSizeGrip(parent);
+    case ControlKind::Placeholder:
+        break;
+    }
+    return new QWidget(parent);
+}
+
+} // namespace
+
+bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
+    Window* owner = imp_.Owner();
+    if (owner == nullptr) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const std::int32_t code = VirtualKeyOf(key->key());
+        const std::uint32_t flags = ModifierFlagsOf(key->modifiers());
+        if (owner->WantsKey(code)) {
+            owner->OnKeyDown(code, flags);
+            return true;
+        }
+        return owner->OnKeyDown(code, flags);
+    }
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return owner->OnMouseDown(MouseFlags(mouse), PointOf(mouse));
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return owner->OnMouseUp(MouseFlags(mouse), PointOf(mouse));
+    }
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return owner->OnMouseDoubleClick(MouseFlags(mouse), PointOf(mouse));
+    }
+    case QEvent::FocusIn:
+        owner->OnSetFocus();
+        return false;
+    case QEvent::FocusOut:
+        owner->OnKillFocus();
+        return false;
+    case QEvent::Leave:
+        owner->OnMouseLeave();
+        return false;
+    default:
+        return false;
+    }
+}
+
+Qt_ControlImp::Qt_ControlImp(ControlKind kind, std::int32_t id, QWidget* widget)
+    : kind_(kind), id_(id) {
+    widget_ = widget;
+    filter_ = std::make_unique<Qt_ControlFilter>(*this);
+    widget->installEventFilter(filter_.get());
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        edit->viewport()->installEventFilter(filter_.get());
+    }
+}
+
+std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, ControlKind kind,
+                                                   std::int32_t id, const QString& text,
+                                                   const QRect& rect, std::uint32_t style) {
+    QWidget* widget = MakeWidget(kind, dialog.ClientWidget(), text, style);
+    widget->setGeometry(rect);
+    widget->setVisible((style & Hidden) == 0);
+    std::unique_ptr<Qt_ControlImp> made(new Qt_ControlImp(kind, id, widget));
+    Qt_WindowImp* parent = &dialog;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [parent, id] {
+            if (Dialog* owner = parent->OwnerDialog()) {
+                owner->ControlClicked(id);
+            }
+        });
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [parent, id] {
+            if (Dialog* owner = parent->OwnerDialog()) {
+                owner->OnNotification(id, EditChanged);
+            }
+        });
+    }
+    return made;
+}
+
+Qt_ControlImp::~Qt_ControlImp() {
+    if (widget_) {
+        widget_->removeEventFilter(filter_.get());
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+            edit->viewport()->removeEventFilter(filter_.get());
+        }
+    }
+}
+
+void Qt_ControlImp::Destroy() {
+    if (!Exists()) {
+        return;
+    }
+    destroyed_ = true;
+    widget_->deleteLater();
+    widget_.clear();
+    font_.reset();
+}
+
+void Qt_ControlImp::SetText(const plat::String& text) {
+    const QString value = ToQt(text);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+        const QSignalBlocker quiet(edit);
+        edit->setPlainText(value);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget_.data())) {
+        button->setText(value);
+    } else if (auto* label = qobject_cast<QLabel*>(widget_.data())) {
+        label->setText(value);
+    }
+}
+
+plat::String Qt_ControlImp::GetText() const {
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+        return FromQt(edit->toPlainText());
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_.data())) {
+        return FromQt(button->text());
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget_.data())) {
+        return FromQt(label->text());
+    }
+    return plat::String();
+}
+
+Rect Qt_ControlImp::GetWindowRect() const {
+    return widget_ ? FromQt(widget_->geometry()) : Rect{};
+}
+
+Rect Qt_ControlImp::GetClientRect() const {
+    return widget_ ? Rect::FromSize(0, 0, widget_->width(), widget_->height()) : Rect{};
+}
+
+void Qt_ControlImp::SetWindowRect(const Rect& rect) {
+    if (widget_) {
+        widget_->setGeometry(ToQt(rect));
+    }
+}
+
+std::unique_ptr<GCImp> Qt_ControlImp::CreateGC(bool) {
+    return std::make_unique<Qt_GCImp>(widget_, false);
+}
+
+void Qt_ControlImp::SetCheck(bool checked) {
+    if (auto* box = qobject_cast<QAbstractButton*>(widget_.data())) {
+        box->setChecked(checked);
+    }
+}
+
+bool Qt_ControlImp::GetCheck() const {
+    auto* box = qobject_cast<QAbstractButton*>(widget_.data());
+    return box != nullptr && box->isChecked();
+}
+
+void Qt_ControlImp::SetScrollBars(std::int32_t flags) {
+    scrollBars_ = flags;
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+        edit->setHorizontalScrollBarPolicy((flags & 1) != 0 ? Qt::ScrollBarAlwaysOn
+                                                            : Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode((flags & 1) != 0 ? QPlainTextEdit::NoWrap
+                                               : QPlainTextEdit::WidgetWidth);
+        edit->setVerticalScrollBarPolicy((flags & 2) != 0 ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void Qt_ControlImp::SelectNothing() {
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        edit->setTextCursor(cursor);
+    }
+}
+
+void Qt_ControlImp::SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) {
+    if (!widget_) {
+        return;
+    }
+    if (!text && !back) {
+        widget_->setPalette(QPalette());
+        widget_->setAttribute(Qt::WA_SetPalette, false);
+        widget_->setAutoFillBackground(false);
+        return;
+    }
+    QPalette palette = QApplication::palette(widget_);
+    if (text) {
+        palette.setColor(QPalette::Text, ToQt(*text));
+        palette.setColor(QPalette::WindowText, ToQt(*text));
+    }
+    if (back) {
+        palette.setColor(QPalette::Base, ToQt(*back));
+        palette.setColor(QPalette::Window, ToQt(*back));
+    }
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(back.has_value() &&
+                                   qobject_cast<QLabel*>(widget_.data()) != nullptr);
+}
+
+void Qt_ControlImp::SetUnderlined(bool underlined) {
+    if (widget_) {
+        QFont font = widget_->font();
+        font.setUnderline(underlined);
+        widget_->setFont(font);
+    }
+}
+
+} // namespace wkit

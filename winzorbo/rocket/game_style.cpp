@@ -1,3 +1,0 @@
-#include "rocket/game_style.h"
-
-GameStyle game_style = style_strict;
