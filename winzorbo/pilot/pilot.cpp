@@ -289,10 +289,9 @@ Goal choose_goal(int p) {
     }
     switch (game_kind_for(base_count)) {
     case game_two_base:
-        if (me.carrying) {
-            return base_goal(p);
-        }
-        return other.carrying && other.health > 0 ? chase : base_goal(1 - p);
+        // A flag brought home scores whether or not ours is at home: the
+        // other side's flag first, the carrier of ours only when near.
+        return me.carrying ? base_goal(p) : base_goal(1 - p);
     case game_central_flag:
         if (me.carrying) {
             return base_goal(p);
@@ -351,6 +350,7 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
     double other_y = other.y;
     double other_vx = other_flies ? other.vx : 0.0;
     double other_vy = other_flies ? other.vy : 0.0;
+    double world_width = static_cast<double>(cell_pixels) * playfield_width;
     out.count = 0;
     for (int k = 0; k < traits.look_ahead_frames; ++k) {
         int input =
@@ -363,12 +363,14 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
         if (in_danger(brain, copy)) {
             penalty += danger_penalty;
         }
-        // The other rocket as judged, going on as it goes: a collision
-        // throws both about, in the strict styles often into the rock.
+        // The other rocket where it is, going on as it goes: a collision
+        // throws both about, in the strict styles often into the rock. The
+        // sides of the playfield meet.
         other_x += other_vx;
         other_y += other_vy;
-        if (other.health > 0 && std::fabs(copy.x - other_x) < ram_margin &&
-            std::fabs(copy.y - other_y) < ram_margin) {
+        double across = std::fabs(copy.x - other_x);
+        across = std::min(across, std::fabs(world_width - across));
+        if (other.health > 0 && across < ram_margin && std::fabs(copy.y - other_y) < ram_margin) {
             penalty += ram_penalty;
         }
         if (!engaging) {
