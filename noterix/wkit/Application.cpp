@@ -227,6 +227,7 @@ void Application::PrepareIconMenus() {
             menu->Prepare();
         }
     }
+    imp_->TrayIcon().RefreshMenu();
 }
 
 void Application::ShowIconMenu(std::uint32_t flags) {

@@ -42,6 +42,10 @@ public:
     using MenuBuilder = std::function<std::shared_ptr<Menu>()>;
     using MenuChoice = std::function<void(std::int32_t command)>;
     virtual void SetMenu(MenuBuilder, MenuChoice) {}
+    // Brings the exported menu up to date ahead of its showing: a host that
+    // hears of a new layout while the menu is on the screen (xfce4-panel)
+    // keeps its first size and cuts the menu off.
+    virtual void RefreshMenu() {}
     // The notification area's rectangle on the screen.
     virtual Rect NotificationArea() const = 0;
 };

@@ -154,5 +154,46 @@ sigterm)
     'xdotool search --onlyvisible --name "^Noterix$" >/dev/null 2>&1'
   import -window root "$shots/desktops-recovered.png"
   ;;
+typing)
+  # A save fails while a note is being typed into: the message waits for
+  # a pause in the typing, then comes above the note with the keyboard;
+  # not one keystroke went to it.
+  openbox --sm-disable >"$work/openbox.txt" 2>&1 &
+  wm_pid=$!
+  wait_for "openbox did not start" 30 \
+    'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  export NOTERIX_AUTOSAVE_MS=500
+  start_noterix
+  wait_for "no note shown" 30 'test "$(note_count)" -ge 1'
+  timeout 30 "$bin/Noterix" --new-note || fail "Noterix --new-note failed"
+  wait_for "--new-note made no note" 30 'test "$(note_count)" -eq 2'
+  note=$(notes | tail -n1)
+  xdotool windowactivate --sync "$note" 2>/dev/null || xdotool windowfocus --sync "$note"
+  # From now on every save fails.
+  mv "$HOME/Documents" "$HOME/Documents.gone"
+  touch "$HOME/Documents"
+  message() { xdotool search --onlyvisible --name '^Noterix problem' 2>/dev/null | head -n1; }
+  typed="every word of this reaches the note"
+  for ((i = 0; i < ${#typed}; i++)); do
+    xdotool type --delay 0 "${typed:i:1}"
+    [[ -z $(message) ]] || fail "a message came while the note was being typed into"
+    sleep 0.1
+  done
+  wait_for "no message after the typing paused" 30 'test -n "$(message)"'
+  shown=$(message)
+  wait_for "the message did not get the keyboard" 10 \
+    'test "$(xdotool getactivewindow 2>/dev/null)" = "$shown"'
+  import -window root "$shots/desktops-typing-message.png"
+  # OK; saving can work again, and the save at the end holds every keystroke.
+  xdotool key Return
+  wait_for "the message stayed after OK" 10 'test -z "$(message)"'
+  rm "$HOME/Documents"
+  mv "$HOME/Documents.gone" "$HOME/Documents"
+  kill -TERM "$app_pid"
+  wait_for "Noterix did not end after SIGTERM" 30 '! kill -0 "$app_pid" 2>/dev/null'
+  app_pid=
+  tr -d '\r' <"$HOME/Documents/Noterix.notes" | grep -qx "#$typed" ||
+    fail "keystrokes were lost: the note is not \"$typed\""
+  ;;
 esac
 echo "desktop part $part: passed"

@@ -8,15 +8,17 @@
 #          note, a right click shows the whole menu (DBusMenu) and its Exit
 #          ends the program;
 #   sigterm SIGTERM while the notes cannot be saved: ended within 2 s, a
-#          recovery file holding every note, named by the next start.
-#   desktops_e2e.sh BIN_DIR SCREENSHOT_DIR [bare|sni]...
+#          recovery file holding every note, named by the next start;
+#   typing a save fails while a note is being typed into: the message waits
+#          for a pause, then comes with the keyboard; no keystroke is lost.
+#   desktops_e2e.sh BIN_DIR SCREENSHOT_DIR [bare|sni|sigterm|typing]...
 set -euo pipefail
 
 bin=$1
 shots=$2
 shift 2
 parts=("$@")
-((${#parts[@]})) || parts=(bare sni sigterm)
+((${#parts[@]})) || parts=(bare sni sigterm typing)
 mkdir -p "$shots"
 here=$(dirname "$0")
 
@@ -26,7 +28,7 @@ for part in "${parts[@]}"; do
     # The session bus is the part's own; the panel finds it there.
     dbus-run-session -- bash "$here/desktop_part.sh" "$bin" "$shots" sni
     ;;
-  bare | sigterm)
+  bare | sigterm | typing)
     env -u DBUS_SESSION_BUS_ADDRESS bash "$here/desktop_part.sh" "$bin" "$shots" "$part"
     ;;
   *)

@@ -115,6 +115,9 @@ TEST_F(Tray, OnceIdleAfterTheStartTheIconsMenusAreReadiedWithoutShowingThem) {
               (std::vector<std::string>{"Create new note...", "-", "milk"}));
     const std::vector<std::string>& menu = Recorder().preparedMenus[1];
     EXPECT_EQ(std::count(menu.begin(), menu.end(), "Show"), 1);
+    // The exported menu too: a panel that shows it gets today's layout.
+    ASSERT_FALSE(Recorder().refreshedMenus.empty());
+    EXPECT_EQ(Recorder().refreshedMenus.back(), menu);
     EXPECT_TRUE(Recorder().shownMenus.empty());
     // The readied menus are the ones a click then shows.
     Recorder().InjectIconFlags(wkit::IconLeft | wkit::IconDown);

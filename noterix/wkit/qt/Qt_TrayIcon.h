@@ -32,6 +32,7 @@ public:
         exported_.reset();
         areas_.reset();
     }
+    void RefreshMenu() override { RefillMenu(); }
     // The icon pictures of the program's icon templates.
     static bool IconPixmap(std::uint16_t iconId, QIcon& out);
 

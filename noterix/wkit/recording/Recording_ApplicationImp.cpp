@@ -115,6 +115,14 @@ void Recording_ApplicationImp::PrepareMenu(const Menu& menu) {
     preparedMenus.push_back(ItemTexts(menu));
 }
 
+void Recording_ApplicationImp::RefreshMenu() {
+    if (buildExported_) {
+        if (const std::shared_ptr<Menu> menu = buildExported_()) {
+            refreshedMenus.push_back(ItemTexts(*menu));
+        }
+    }
+}
+
 std::int32_t Recording_ApplicationImp::TrackMenuAt(const Menu& menu, Point at, MenuCorner corner) {
     shownMenus.push_back(ItemTexts(menu));
     menuPlaces.push_back(at);

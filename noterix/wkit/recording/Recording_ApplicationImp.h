@@ -92,6 +92,10 @@ public:
     std::vector<Point> menuPlaces; // where each menu was shown, by which corner
     std::vector<MenuCorner> menuCorners;
     void PrepareMenu(const Menu& menu) override;
+    // The exported menu (a StatusNotifierItem host's), as each refresh built it.
+    void SetMenu(MenuBuilder build, MenuChoice) override { buildExported_ = std::move(build); }
+    void RefreshMenu() override;
+    std::vector<std::vector<std::string>> refreshedMenus;
     // The next menu shown without a scripted choice is closed by a left
     // press here, outside it (once).
     std::optional<Point> closingPress;
@@ -128,6 +132,7 @@ public:
 private:
     Application* application_ = nullptr;
     std::optional<Point> lastClosingPress_;
+    MenuBuilder buildExported_;
     bool iconAdded_ = false;
     bool iconWanted_ = false;
     std::string wantedTip_;
