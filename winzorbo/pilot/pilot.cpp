@@ -40,6 +40,14 @@ constexpr double crash_penalty = 1.0e6;
 constexpr double danger_penalty = 400.0;
 constexpr double ram_penalty = 4000.0;
 constexpr double ram_margin = 24.0;
+// A shot foreseen to meet the rocket, and the room allowed around it.
+constexpr double shot_hit_penalty = 600.0;
+constexpr int shot_room = 3;
+constexpr int shot_dodge_frames = 20;
+// The most a rocket's speed changes in a frame (thrust and gravity), and the
+// room between its centre and a shot that meets it.
+constexpr double fastest_change = 1.2;
+constexpr double shot_reach_room = 20.0;
 constexpr double keep_plan_bonus = 6.0;
 // Near the goal a fast rocket overshoots: speed costs there.
 constexpr std::uint32_t near_goal_cost = 6 * nav_step;
@@ -89,6 +97,11 @@ struct Brain {
     int unstick_until = 0;
     int other_health = 0;
     std::vector<std::uint32_t> danger; // the look at which a cell was last dangerous
+    // Where the shots in the air will be in each frame of the look ahead,
+    // frame by frame; a shot gone into rock is left out.
+    std::vector<int> shots_x;
+    std::vector<int> shots_y;
+    std::vector<int> shots_from; // each frame's first entry, and one past the last
     std::uint32_t look_stamp = 0;
     PilotTrace trace;
 };
@@ -260,6 +273,63 @@ double distance(int x1, int y1, int x2, int y2) {
     return std::hypot(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
 }
 
+// The shots in the air flown ahead once a look, for every plan to meet: as
+// far ahead as a shot can be dodged, and only where the rocket could be by
+// then.
+void foresee_shots(Brain& brain, const Rocket& me) {
+    int frames = std::min(pilot_traits(brain.level).look_ahead_frames, shot_dodge_frames);
+    double speed = std::hypot(me.vx, me.vy);
+    brain.shots_x.clear();
+    brain.shots_y.clear();
+    brain.shots_from.assign(static_cast<std::size_t>(frames) + 1, 0);
+    Shot flying[shot_slots];
+    int count = 0;
+    for (const Shot& shot : shots) {
+        if (shot.y != 0) {
+            flying[count++] = shot;
+        }
+    }
+    for (int k = 0; k < frames; ++k) {
+        brain.shots_from[static_cast<std::size_t>(k)] = static_cast<int>(brain.shots_x.size());
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            Shot& shot = flying[i];
+            fly_shot(shot);
+            if (mask_not_clear(shot.x, shot.y) || mask_not_clear(shot.x + 1, shot.y + 1)) {
+                continue;
+            }
+            flying[kept++] = shot;
+            double t = k + 1.0;
+            double reach = speed * t + 0.5 * fastest_change * t * t + shot_reach_room;
+            if (distance(shot.x, shot.y, centre_x(me), centre_y(me)) < reach) {
+                brain.shots_x.push_back(shot.x);
+                brain.shots_y.push_back(shot.y);
+            }
+        }
+        count = kept;
+    }
+    brain.shots_from[static_cast<std::size_t>(frames)] = static_cast<int>(brain.shots_x.size());
+}
+
+// How many of the shots foreseen for frame k of the look ahead meet the
+// copy, with a little room for the difference a frame's order makes.
+int shots_meeting(const Brain& brain, const Rocket& copy, int k) {
+    auto frame = static_cast<std::size_t>(k);
+    if (frame + 1 >= brain.shots_from.size()) {
+        return 0;
+    }
+    int met = 0;
+    for (int i = brain.shots_from[frame]; i < brain.shots_from[frame + 1]; ++i) {
+        auto at = static_cast<std::size_t>(i);
+        int dx = brain.shots_x[at] - copy.x;
+        int dy = brain.shots_y[at] - copy.y;
+        if (dx >= -shot_room && dx < 20 + shot_room && dy >= -shot_room && dy < 20 + shot_room) {
+            met += 1;
+        }
+    }
+    return met;
+}
+
 struct Goal {
     int column = 0;
     int row = 0;
@@ -360,6 +430,7 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
             crashed = true;
             break;
         }
+        penalty += shot_hit_penalty * shots_meeting(brain, copy, k);
         if (in_danger(brain, copy)) {
             penalty += danger_penalty;
         }
@@ -437,6 +508,7 @@ void look(Brain& brain, int p) {
         brain.last_build = brain.frame;
     }
     mark_danger(brain);
+    foresee_shots(brain, me);
 
     int mx = centre_x(me);
     int my = centre_y(me);
