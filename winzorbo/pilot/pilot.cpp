@@ -43,6 +43,7 @@ constexpr double ram_margin = 24.0;
 // A shot foreseen to meet the rocket, and the room allowed around it.
 constexpr double shot_hit_penalty = 600.0;
 constexpr int shot_room = 3;
+constexpr int rocket_pixels = 20; // a rocket's box, as shots meet it
 constexpr int shot_dodge_frames = 20;
 // The most a rocket's speed changes in a frame (thrust and gravity), and the
 // room between its centre and a shot that meets it.
@@ -144,17 +145,20 @@ int plan_input(const Rocket& rocket, int heading, ThrustMode mode) {
     return thrust ? input | input_gas : input;
 }
 
+// The direction step nearest the way (dx, dy) on the screen, y downward.
+int heading_along(double dx, double dy) {
+    constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
+    int heading = static_cast<int>(std::lround(std::atan2(dx, -dy) / step));
+    return (heading % direction_count + direction_count) % direction_count;
+}
+
 // Past the part of a plan it committed to, a rocket holds itself: going
 // fast, it turns its tail into its course and brakes; slower, it hovers,
 // upright on its way, nose on the plan's heading in a fight.
 constexpr double brake_speed = 3.0;
 int tail_input(const Rocket& rocket, int heading, bool engaging) {
     if (std::hypot(rocket.vx, rocket.vy) > brake_speed) {
-        constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
-        double against = std::atan2(-rocket.vx, rocket.vy);
-        int retro = static_cast<int>(std::lround(against / step));
-        retro = (retro % direction_count + direction_count) % direction_count;
-        return plan_input(rocket, retro, thrust_on);
+        return plan_input(rocket, heading_along(-rocket.vx, -rocket.vy), thrust_on);
     }
     return plan_input(rocket, engaging ? heading : direction_up, thrust_hover);
 }
@@ -263,10 +267,7 @@ bool in_danger(const Brain& brain, const Rocket& rocket) {
 
 // The direction step nearest the line from (x1, y1) to (x2, y2).
 int heading_to(int x1, int y1, int x2, int y2) {
-    constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
-    double angle = std::atan2(static_cast<double>(x2 - x1), static_cast<double>(y1 - y2));
-    int heading = static_cast<int>(std::lround(angle / step));
-    return (heading % direction_count + direction_count) % direction_count;
+    return heading_along(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
 }
 
 double distance(int x1, int y1, int x2, int y2) {
@@ -323,7 +324,8 @@ int shots_meeting(const Brain& brain, const Rocket& copy, int k) {
         auto at = static_cast<std::size_t>(i);
         int dx = brain.shots_x[at] - copy.x;
         int dy = brain.shots_y[at] - copy.y;
-        if (dx >= -shot_room && dx < 20 + shot_room && dy >= -shot_room && dy < 20 + shot_room) {
+        if (dx >= -shot_room && dx < rocket_pixels + shot_room && dy >= -shot_room &&
+            dy < rocket_pixels + shot_room) {
             met += 1;
         }
     }
@@ -639,13 +641,11 @@ int pilot_input(int p) {
     if (brain.frame - brain.last_look >= pilot_traits(brain.level).reaction_frames) {
         look(brain, p);
     }
-    int heading = brain.heading;
     // Past the part of the plan it committed to, the pilot does what the
-    // copies it flew ahead did: hovers until it looks again, upright on its
-    // way, nose on the other rocket in a fight.
+    // copies it flew ahead did: brakes, or hovers until it looks again.
     int input = brain.frame - brain.plan_start < commit_frames
-                    ? plan_input(me, heading, brain.mode)
-                    : tail_input(me, heading, brain.engaging);
+                    ? plan_input(me, brain.heading, brain.mode)
+                    : tail_input(me, brain.heading, brain.engaging);
     if (shot_would_hit(me, other, brain.error_x, brain.error_y)) {
         input |= input_fire;
     }
