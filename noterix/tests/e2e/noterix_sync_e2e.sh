@@ -144,7 +144,7 @@ window_at() { # window_at PID X Y
     fi
   done
 }
-windows_of() { xdotool search --onlyvisible --pid "$1" --classname '^noterix$' 2>/dev/null | sort -n || true; }
+windows_of() { xdotool search --onlyvisible --pid "$1" --classname '^noterix$' 2>/dev/null | sort || true; }
 # Asks the window manager again now and then: on a loaded machine a request
 # can come while it is still busy with another window.
 # (wait_for's conditions see globals, not a caller's arguments.)
