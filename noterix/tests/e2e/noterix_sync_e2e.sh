@@ -199,14 +199,13 @@ type_into() { # type_into PID WINDOW WORD
   round_words+=" $3"
 }
 new_note() { # new_note SIDE PID WORD
-  local after
   before=$(windows_of "$2") target=$2
   env $(side_env "$1") "$bin/Noterix" --new-note >>"$work/$1.txt" 2>&1
-  wait_for "--new-note made no window on side $1" 30 \
-    '[[ -n $(comm -13 <(echo "$before") <(windows_of $target)) ]]'
-  after=$(comm -13 <(echo "$before") <(windows_of "$2") | head -n1)
-  focus "$after"
-  xdotool type --delay 40 "$3"
+  # The new note comes with the keyboard.
+  wait_for "--new-note made no window with the keyboard on side $1" 30 \
+    'comm -13 <(echo "$before") <(windows_of $target) | grep -qx "$(xdotool getwindowfocus 2>/dev/null)"'
+  focus "$(xdotool getwindowfocus)"
+  xdotool type --delay 40 " $3"
   expected[$3]=1
   round_words+=" $3"
 }
