@@ -324,6 +324,8 @@ struct Peer {
     std::function<void(const fs::path& home, int count, bool visible)> writeNotes;
     // Writes one note of this text, on the screen, into a fresh home.
     std::function<void(const fs::path& home, const std::string& text)> writeLargeNote;
+    // Where in the home it keeps its notes.
+    fs::path notesFolder;
 };
 
 // Text as a person writes it, line after line, with the given line end.
@@ -519,11 +521,16 @@ public:
     // the notes (a temporary renamed into place, once a second): what
     // watching the folder costs while other files there change.
     double WakeUpsPerFolderChange(int changes) const {
-        const fs::path folder = home_ / "Documents";
+        const fs::path folder = home_ / peer_.notesFolder;
+        std::error_code error;
         const std::map<std::string, long> before = ContextSwitches(pid_);
         for (int change = 0; change < changes; ++change) {
             std::ofstream(folder / ".elsewhere.tmp") << "change " << change << "\n";
-            fs::rename(folder / ".elsewhere.tmp", folder / "elsewhere.txt");
+            fs::rename(folder / ".elsewhere.tmp", folder / "elsewhere.txt", error);
+            if (error) {
+                std::fprintf(stderr, "noterix-bench: %s\n", error.message().c_str());
+                return -1;
+            }
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
         long woken = 0;
@@ -787,9 +794,9 @@ int main(int argc, char** argv) {
     }
     const fs::path work = pattern;
 
-    const Peer noterix{
-        "Noterix", {NOTERIX_BIN_DIR "/Noterix"}, 1, WriteNoterixNotes, WriteNoterixLargeNote};
-    const Peer xpad{"xpad", {"xpad"}, 3, WriteXpadNotes, WriteXpadLargeNote};
+    const Peer noterix{"Noterix",         {NOTERIX_BIN_DIR "/Noterix"}, 1,
+                       WriteNoterixNotes, WriteNoterixLargeNote,        "Documents"};
+    const Peer xpad{"xpad", {"xpad"}, 3, WriteXpadNotes, WriteXpadLargeNote, ".config/xpad"};
     const bool withXpad = withPeer && OnPath("xpad");
     std::printf("noterix-bench: %d runs, the least time of them counts, the middle memory;\n"
                 "idle measured %d s after\n"
@@ -837,8 +844,8 @@ int main(int argc, char** argv) {
          below(ours.idleQuiet, 0)},
         {"idle wake-ups/min, with autosave", ours.idleWithAutosave, theirs.idleWithAutosave, "",
          std::nullopt},
-        {"wake-ups per file changed in Documents", ours.perFolderChange, theirs.perFolderChange,
-         "<= 3", below(ours.perFolderChange, 3)},
+        {"wake-ups per file changed by notes", ours.perFolderChange, theirs.perFolderChange, "<= 3",
+         below(ours.perFolderChange, 3)},
         {"click to list of 10 notes, ms", ours.listOfTen, theirs.listOfTen, "", std::nullopt},
         {"click to list of 10000, first, ms", ours.firstListOfMany, theirs.firstListOfMany, "",
          std::nullopt},

@@ -203,8 +203,9 @@ new_note() { # new_note SIDE PID WORD
   env $(side_env "$1") "$bin/Noterix" --new-note >>"$work/$1.txt" 2>&1
   # The new note comes with the keyboard.
   wait_for "--new-note made no window with the keyboard on side $1" 30 \
-    'comm -13 <(echo "$before") <(windows_of $target) | grep -qx "$(xdotool getwindowfocus 2>/dev/null)"'
-  focus "$(xdotool getwindowfocus)"
+    'fresh=$(xdotool getwindowfocus 2>/dev/null) && [[ -n $fresh ]] &&
+       comm -13 <(echo "$before") <(windows_of $target) | grep -qx "$fresh"'
+  focus "$fresh"
   xdotool type --delay 40 " $3"
   expected[$3]=1
   round_words+=" $3"
