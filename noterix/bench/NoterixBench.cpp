@@ -812,8 +812,8 @@ int main(int argc, char** argv) {
     const Figures theirs =
         withXpad ? Measure(xpad, screen, tray, work, runs, idleSeconds) : Figures{};
 
-    // A single click waits out the double-click interval before it is one; the
-    // list of 10 notes shows that wait, so the rest is the long list's own.
+    // The list of 10 notes is what any click costs; the rest is the long
+    // list's own.
     const auto own = [&](double many) {
         // Below zero is within the noise of the two measurements.
         return many >= 0 && ours.listOfTen >= 0 ? std::max(0.0, many - ours.listOfTen) : -1;
@@ -846,7 +846,8 @@ int main(int argc, char** argv) {
          std::nullopt},
         {"wake-ups per file changed by notes", ours.perFolderChange, theirs.perFolderChange, "<= 3",
          below(ours.perFolderChange, 3)},
-        {"click to list of 10 notes, ms", ours.listOfTen, theirs.listOfTen, "", std::nullopt},
+        {"click to list of 10 notes, ms", ours.listOfTen, theirs.listOfTen, "<= 50",
+         below(ours.listOfTen, 50)},
         {"click to list of 10000, first, ms", ours.firstListOfMany, theirs.firstListOfMany, "",
          std::nullopt},
         {"click to list of 10000, best, ms", ours.listOfMany, theirs.listOfMany, "", std::nullopt},
@@ -865,7 +866,8 @@ int main(int argc, char** argv) {
                     !row.met ? "" : (*row.met ? "yes" : "NO"));
     }
     std::printf("\nThe list is Noterix's left click and xpad's right click (its menu lists the\n"
-                "pads); a left click on our icon waits out the double-click interval first.\n"
+                "pads); our list comes with the click (a second press within the double-click\n"
+                "interval takes it back and makes a note).\n"
                 "A - is a figure that could not be had: the list not shown within 60 s, or\n"
                 "the program not started within 600 s (the messages above say which).\n"
                 "Idle wake-ups are without the autosave (an hour), the notes folder watched:\n"

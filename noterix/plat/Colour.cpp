@@ -34,4 +34,10 @@ Colour Colour::Tint(int percentage) const {
     return Colour{channel(red), channel(green), channel(blue)};
 }
 
+Colour Colour::Shade(int percentage) const {
+    const int kept = 100 - std::clamp(percentage, 0, 100);
+    auto channel = [kept](int c) { return static_cast<std::uint8_t>(c * kept / 100); };
+    return Colour{channel(red), channel(green), channel(blue)};
+}
+
 } // namespace plat

@@ -12,6 +12,9 @@ struct Colour {
     // Lightens towards white while keeping the hue: the strongest channel
     // becomes 255 and the weakest 255 - 2.55 * percentage. Greys become white.
     Colour Tint(int percentage) const;
+    // Darkens towards black by the percentage, every channel alike, so the
+    // hue stays: a note's caption and edge in a deeper shade of its colour.
+    Colour Shade(int percentage) const;
 
     bool operator==(const Colour& other) const = default;
 

@@ -157,6 +157,12 @@ void PinnetApp::OnQuit() {
     }
 }
 
+bool PinnetApp::SingleClickShowsMenu(std::uint32_t modifiers) {
+    // A plain click shows the notes list; with Shift it shows or hides every
+    // note, which a double click could not take back.
+    return (modifiers & wkit::IconShift) == 0;
+}
+
 wkit::IconAction PinnetApp::ClassifyIconClick(std::uint32_t flags) {
     // A middle click makes a note: what a StatusNotifierItem panel offers
     // where the protocol has no double click.

@@ -18,6 +18,7 @@ public:
     void OnQuit() override;                                           // slot 6
     bool CreateMainWindow() override;                                 // slot 7
     wkit::IconAction ClassifyIconClick(std::uint32_t flags) override; // slot 9
+    bool SingleClickShowsMenu(std::uint32_t modifiers) override;
     std::shared_ptr<wkit::Menu> BuildIconMenu(std::shared_ptr<wkit::Menu> menu,
                                               std::uint32_t flags) override; // slot 10
     wkit::Dialog* CreateMainDialog() override;                               // slot 12

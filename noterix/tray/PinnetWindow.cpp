@@ -419,10 +419,13 @@ void PinnetWindow::ToggleFold() {
 }
 
 void PinnetWindow::ApplyColour(bool show) {
+    // The whole note in its colour, as a paper note is, not just its text.
     if (show && note_ != nullptr) {
         edit_.SetBackColour(note_->GetColour());
+        SetFaceColour(note_->GetColour());
     } else {
         edit_.ResetColours();
+        SetFaceColour(std::nullopt);
     }
 }
 

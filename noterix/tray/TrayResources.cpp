@@ -19,7 +19,7 @@ const char* const noteIcon[] = {
     ".byyyyyyyyyyyyb.", ".byyyyyyyyyyyyb.", ".byyyyyyyyyyyyb.", ".bbbbbbbbbbbbbb.",
     "................",
 };
-constexpr wkit::IconTemplate icon{IconNoterix, noteIcon};
+constexpr wkit::IconTemplate icon{IconNoterix, noteIcon, "org.noterix.Noterix"};
 
 constexpr Item trayItems[] = {
     {Item::Popup, "Tray", 0},
@@ -69,9 +69,11 @@ constexpr wkit::ControlTemplate noteControls[] = {
     {ControlKind::Edit, ControlNoteEdit, "", 0, 0, 50, 30,
      wkit::MultiLine | wkit::WantReturn | wkit::VerticalScroll},
 };
-constexpr wkit::DialogTemplate noteDialog = wkit::MakeDialogTemplate(
-    DialogNote, "Noterix", "Verdana", 8, 50, 30,
-    wkit::SizingBorder | wkit::ToolWindow | wkit::OwnCaption | wkit::MinimiseBox, noteControls);
+constexpr wkit::DialogTemplate noteDialog =
+    wkit::MakeDialogTemplate(DialogNote, "Noterix", "Verdana", 8, 50, 30,
+                             wkit::SizingBorder | wkit::GripOverCorner | wkit::ToolWindow |
+                                 wkit::OwnCaption | wkit::MinimiseBox,
+                             noteControls);
 
 constexpr wkit::ControlTemplate optionControls[] = {
     {ControlKind::CheckBox, ControlAskDelete, "&Prompt for confirmation when deleting notes", 7, 7,

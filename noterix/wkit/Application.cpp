@@ -38,8 +38,13 @@ void Application::SetImp(std::unique_ptr<ApplicationImp> imp) {
                                        [this] { return RunIdleHandlers(); });
     clicks_ = std::make_unique<IconClickSynthesiser>(
         [this](std::uint32_t flags) { HandleIconFlags(flags); },
-        [this](std::uint32_t ms) { imp_->StartClickTimer(ms); },
-        [this] { imp_->StopClickTimer(); });
+        [this](std::uint32_t ms) { imp_->StartClickTimer(ms); }, [this] { imp_->StopClickTimer(); },
+        [this](std::uint32_t modifiers) { return SingleClickShowsMenu(modifiers); },
+        [this] {
+            if (showingMenu_) {
+                Menu::DismissShown();
+            }
+        });
 }
 
 bool Application::OnStart() {
@@ -53,6 +58,10 @@ bool Application::InstantiateMainDialog() {
     return false;
 }
 void Application::ReservedSlot11() {}
+
+bool Application::SingleClickShowsMenu(std::uint32_t) {
+    return false;
+}
 
 IconAction Application::ClassifyIconClick(std::uint32_t flags) {
     return BaseIconPolicy(flags);
@@ -234,6 +243,15 @@ void Application::ShowIconMenu(std::uint32_t flags) {
     showingMenu_ = false;
     if (command != 0) {
         OnCommand(command);
+        return;
+    }
+    // The menu took the press that closed it. On the icon, while a single
+    // click shown at once may still become a double click, it is the icon's
+    // second click.
+    const std::optional<Point> press = imp_->Menus().ClosingPress();
+    if (press && clicks_ && clicks_->SingleShown() &&
+        imp_->TrayIcon().NotificationArea().Contains(*press)) {
+        IconActivated(IconActivation::Trigger);
     }
 }
 
@@ -252,6 +270,23 @@ void Application::ClickTimerFired() {
 void Application::InputArrived() {
     if (idle_) {
         idle_->Input(imp_->Milliseconds());
+    }
+}
+
+void Application::KeyTyped() {
+    InputArrived();
+    if (imp_) {
+        lastKeyAt_ = imp_->Milliseconds();
+    }
+}
+
+void Application::WaitForTypingPause() {
+    while (imp_ && lastKeyAt_) {
+        const std::uint64_t since = imp_->Milliseconds() - *lastKeyAt_;
+        if (since >= TypingPause) {
+            return;
+        }
+        imp_->RunFor(static_cast<std::uint32_t>(TypingPause - since));
     }
 }
 

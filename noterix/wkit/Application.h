@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wkit {
@@ -34,6 +35,10 @@ public:
     virtual std::shared_ptr<Menu> BuildIconMenu(std::shared_ptr<Menu> menu,
                                                 std::uint32_t flags); // slot 10
     virtual void ReservedSlot11(); // slot 11: kept for the slot order, does nothing
+    // Whether a single left click with these modifiers does no more than
+    // show a menu, which a double click can withdraw: then it is shown at
+    // once instead of after the double-click interval (see IconClicks.h).
+    virtual bool SingleClickShowsMenu(std::uint32_t modifiers);
 
     static Application* Get();
     ApplicationImp* Imp() const { return imp_.get(); }
@@ -68,6 +73,12 @@ public:
     void IconActivated(IconActivation reason);
     void ClickTimerFired();
     void InputArrived();
+    // A key was pressed in one of the program's windows.
+    void KeyTyped();
+    // Until the keyboard has rested this long, nothing that takes it (a
+    // message) is shown: it would take keys meant for a note.
+    static constexpr std::uint32_t TypingPause = 1500;
+    void WaitForTypingPause();
     void IdleTimerFired();
     // The main dialog was destroyed: the icon goes and the loop ends.
     void MainWindowDestroyed();
@@ -114,6 +125,7 @@ protected:
     Window* mainWindow_ = nullptr;
 
 private:
+    std::optional<std::uint64_t> lastKeyAt_;
     bool RunIdleHandlers();
     void ShowIconMenu(std::uint32_t flags);
     // The icon menu of the template, loaded once; false when there is none.

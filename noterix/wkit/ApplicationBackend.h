@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace wkit {
 
@@ -55,6 +56,12 @@ public:
     // Readies the toolkit's form of a menu that is likely to be shown soon,
     // so that showing it then is quick.
     virtual void PrepareMenu(const Menu&) {}
+    // Closes the menu being shown, if any: its TrackMenuAt returns 0.
+    virtual void DismissMenu() {}
+    // Where the left press was that closed the last menu shown, outside it;
+    // none when it closed otherwise. The press is the menu's, not the
+    // window's under it.
+    virtual std::optional<Point> ClosingPress() const { return std::nullopt; }
 };
 
 // What the desktop offers beside windows: the pointer, the screen, links,
@@ -116,6 +123,8 @@ public:
     virtual void StartClickTimer(std::uint32_t milliseconds) = 0;
     virtual void StopClickTimer() = 0;
     virtual std::uint64_t Milliseconds() const = 0;
+    // Runs the loop (a nested one) for this long, then returns.
+    virtual void RunFor(std::uint32_t milliseconds) = 0;
     // Calls back from the loop whenever the descriptor is readable, until
     // it is unwatched. False when the loop cannot watch it.
     virtual bool WatchReadable(int, std::function<void()>) { return false; }

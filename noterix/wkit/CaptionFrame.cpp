@@ -10,6 +10,19 @@
 
 namespace wkit {
 
+namespace {
+
+// How much deeper than the face the caption band is (active, inactive), the
+// one-pixel edge round the window, and an inactive window's title.
+constexpr int activeCaptionShade = 12;
+constexpr int inactiveCaptionShade = 5;
+constexpr int edgeShade = 40;
+constexpr int inactiveTitleShade = 55;
+// The title's distance from the band's left end.
+constexpr std::int32_t titleIndent = 4;
+
+} // namespace
+
 // --- one caption button ------------------------------------------------------
 
 CaptionButtonTracker::CaptionButtonTracker(CaptureMouse capture, Repaint repaint)
@@ -136,6 +149,18 @@ std::int32_t CaptionLayout::HitTest(Point p, std::int32_t width, std::int32_t he
     return HitClient;
 }
 
+CaptionFit FitCaption(std::int32_t room, std::int32_t pixelSize,
+                      const std::function<std::int32_t(std::int32_t pixelSize)>& widthAt) {
+    const std::int32_t smallest =
+        std::min(pixelSize, std::max(SmallestCaptionPixels, (pixelSize * 3 + 3) / 4));
+    for (std::int32_t size = pixelSize; size >= smallest; --size) {
+        if (widthAt(size) <= room) {
+            return CaptionFit{size, false};
+        }
+    }
+    return CaptionFit{smallest, true};
+}
+
 Rect DraggedRect(const Rect& start, std::int32_t hit, Point delta, std::int32_t minimumWidth,
                  std::int32_t minimumHeight) {
     Rect rect = start;
@@ -160,6 +185,13 @@ Rect DraggedRect(const Rect& start, std::int32_t hit, Point delta, std::int32_t 
         rect.bottom = std::max(rect.bottom + delta.y, rect.top + minimumHeight);
     }
     return rect;
+}
+
+void WindowImp::SetFaceColour(std::optional<plat::Colour> colour) {
+    if (CaptionFrame* frame = Frame()) {
+        frame->SetFaceColour(colour);
+        Invalidate();
+    }
 }
 
 // --- the frame -----------------------------------------------------------------
@@ -256,11 +288,21 @@ void CaptionFrame::StartDrag(std::int32_t hit, Point from) {
 }
 
 void CaptionFrame::Paint(GC& gc, const plat::String& title, bool active) {
+    const plat::Colour face = face_.value_or(gc.WindowColour());
     const Rect whole = Rect::FromSize(0, 0, width_, height_);
-    gc.SetBrushColour(gc.WindowColour());
+    gc.SetBrushColour(face);
     gc.DrawRectangle(whole, 1);
-    gc.DrawFrame(whole, false);
-    gc.DrawCaption(layout_.CaptionRect(width_), title, active, layout_.TextRight(width_));
+    // The band runs from the window's top edge to the client area, its full
+    // width, so the note reads as one sheet with a darker head.
+    const Rect caption = layout_.CaptionRect(width_);
+    gc.SetBrushColour(face.Shade(active ? activeCaptionShade : inactiveCaptionShade));
+    gc.DrawRectangle(Rect{0, 0, width_, caption.bottom}, 1);
+    gc.SetPenColour(face.Shade(edgeShade));
+    gc.DrawRectangle(whole, 0);
+    gc.SetTextColour(active ? plat::Colour::Black : face.Shade(inactiveTitleShade));
+    gc.DrawCaptionText(
+        Rect{caption.left + titleIndent, caption.top, layout_.TextRight(width_), caption.bottom},
+        title);
     gc.DrawCaptionButton(CloseBox(), CaptionButton::Close, close_.State(active));
 }
 

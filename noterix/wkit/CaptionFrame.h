@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace wkit {
 
@@ -87,6 +88,18 @@ private:
     std::int32_t buttons_;
 };
 
+// How a caption's text fits the room it has: at the font's own pixel size
+// when it can, else at the largest smaller size down to three quarters of it
+// (never below SmallestCaptionPixels), else at that smallest size, cut short
+// with an ellipsis. widthAt measures the text at a pixel size.
+struct CaptionFit {
+    std::int32_t pixelSize;
+    bool elided;
+};
+constexpr std::int32_t SmallestCaptionPixels = 8;
+CaptionFit FitCaption(std::int32_t room, std::int32_t pixelSize,
+                      const std::function<std::int32_t(std::int32_t pixelSize)>& widthAt);
+
 // Moving or sizing by hand, where no window manager does it: the window's
 // rectangle when the pointer has moved by delta since the press on the part
 // hit. An edge dragged past the opposite one stops at the minimum size.
@@ -102,6 +115,10 @@ public:
                  std::int32_t dragDistance);
 
     const CaptionLayout& Layout() const { return layout_; }
+    // The frame painted flat in one colour (a note's), its caption band a
+    // shade deeper; without one, in the theme's window colour.
+    void SetFaceColour(std::optional<plat::Colour> colour) { face_ = colour; }
+    std::optional<plat::Colour> FaceColour() const { return face_; }
     // The window's own size and the least size it may be sized to.
     void SetWindowSize(std::int32_t width, std::int32_t height);
     void SetMinimumClientSize(std::int32_t width, std::int32_t height);
@@ -119,7 +136,7 @@ public:
     // pointer has gone the drag distance), a resize by the borders. Returns true: the frame's mouse
     // is never the client's.
     bool Mouse(NonClientEvent event, std::uint32_t flags, Point point, Point screen, Window* owner);
-    // The frame, the strip with its title, the close box. The owner's
+    // The frame, the caption band with its title, the close box. The owner's
     // additions (OnNonClientPaint) follow in a context of their own.
     void Paint(GC& gc, const plat::String& title, bool active);
 
@@ -130,6 +147,7 @@ private:
     WindowImp& window_;
     CaptionLayout layout_;
     CaptionButtonTracker close_;
+    std::optional<plat::Colour> face_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t minimumClientWidth_ = 0;

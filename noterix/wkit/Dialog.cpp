@@ -3,6 +3,9 @@
 #include "wkit/Application.h"
 #include "wkit/Desktop.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace wkit {
 
 namespace {
@@ -125,14 +128,24 @@ void Dialog::AddSizeGrip() {
     Rect client = GetClientRect();
     Rect grip{client.right - width, client.bottom - height, client.right, client.bottom};
     const DialogTemplate* source = Template();
-    bool covered = false;
+    const bool overCorner = (source->style & GripOverCorner) != 0;
+    std::vector<ControlImp*> covered;
     std::int32_t lowest = client.top;
     for (std::size_t i = 0; i < source->controlCount; ++i) {
-        const Rect rect = GetControlRect(source->controls[i].id);
-        covered = covered || Rect::Intersects(rect, grip);
+        const std::int32_t id = source->controls[i].id;
+        const Rect rect = GetControlRect(id);
+        if (Rect::Intersects(rect, grip)) {
+            if (ControlImp* control = OwnImp()->Control(id)) {
+                covered.push_back(control);
+            }
+        }
         lowest = std::max(lowest, rect.bottom);
     }
-    if (covered && lowest + height + 1 > client.bottom) {
+    if (overCorner) {
+        for (ControlImp* control : covered) {
+            control->KeepCornerClear(height);
+        }
+    } else if (!covered.empty() && lowest + height + 1 > client.bottom) {
         // A strip below the controls holds the grip, so anchored controls
         // keep their size.
         const std::int32_t grow = lowest + height + 1 - client.bottom;
@@ -143,7 +156,10 @@ void Dialog::AddSizeGrip() {
     }
     if (ControlImp* created =
             OwnImp()->CreateControl(ControlKind::SizeGrip, SizeGripId, "", grip)) {
-        created->Lower();
+        // Made last, the grip is above the controls; in a strip it goes below.
+        if (!overCorner) {
+            created->Lower();
+        }
         SetAnchor(SizeGripId, AnchorMove, AnchorMove);
     }
     SetMinimumClientSize(minWidth_, minHeight_);

@@ -181,6 +181,12 @@ void GC::DrawCaption(const Rect& rect, const plat::String& text, bool active,
     }
 }
 
+void GC::DrawCaptionText(const Rect& rect, const plat::String& text) {
+    if (imp_) {
+        imp_->CaptionText(ToDevice(rect), text, state_);
+    }
+}
+
 plat::Colour GC::WindowColour() const {
     return imp_ ? imp_->WindowColour() : plat::Colour::White;
 }

@@ -103,6 +103,9 @@ public:
     // The caption's text ends before textRight, where the strip's buttons begin.
     void DrawCaption(const Rect& rect, const plat::String& text, bool active,
                      std::int32_t textRight);
+    // A caption's title in the text colour: one line, left, centred
+    // vertically, made to fit the rectangle (see FitCaption).
+    void DrawCaptionText(const Rect& rect, const plat::String& text);
     void DrawCaptionButton(const Rect& rect, CaptionButton button, ButtonState state);
     void DrawSizeGrip(const Rect& rect);
     void DrawFrame(const Rect& rect, bool sunken);

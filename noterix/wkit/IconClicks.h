@@ -34,31 +34,51 @@ enum IconAction : std::int32_t {
 IconAction BaseIconPolicy(std::uint32_t flags);
 
 // The toolkit reports whole clicks (a press it calls a trigger, a double
-// click, a context request); the program wants button messages. A trigger
-// becomes left down and left up once the double-click interval has passed
-// without a double click; a double click cancels the pending single click
-// and becomes a left double click alone; a context request becomes right up.
-// The modifier keys are those held when the toolkit reported the click.
+// click, a context request); the program wants button messages. A context
+// request becomes right up, a middle click middle up. A trigger becomes left
+// down and left up, and a double click left double click alone; the modifier
+// keys are those held when the toolkit reported the click. When the single
+// click comes depends on what it does:
+// - one a double click can take back (a menu, which the double click
+//   withdraws) comes at once, so that it answers without the double-click
+//   interval's wait; a second trigger or a double click within the interval
+//   withdraws it and becomes the double click;
+// - any other waits until the interval has passed without a double click,
+//   which then cancels it, so that a double click never also runs it.
 class IconClickSynthesiser {
 public:
     using Deliver = std::function<void(std::uint32_t flags)>;
     using StartTimer = std::function<void(std::uint32_t milliseconds)>;
     using StopTimer = std::function<void()>;
+    // Whether a single click with these modifiers may come at once.
+    using AtOnce = std::function<bool(std::uint32_t modifiers)>;
+    // Takes back what an early single click showed.
+    using Withdraw = std::function<void()>;
 
-    IconClickSynthesiser(Deliver deliver, StartTimer start, StopTimer stop)
-        : deliver_(std::move(deliver)), start_(std::move(start)), stop_(std::move(stop)) {}
+    IconClickSynthesiser(Deliver deliver, StartTimer start, StopTimer stop, AtOnce atOnce = nullptr,
+                         Withdraw withdraw = nullptr)
+        : deliver_(std::move(deliver)), start_(std::move(start)), stop_(std::move(stop)),
+          atOnce_(std::move(atOnce)), withdraw_(std::move(withdraw)) {}
 
     void Activated(IconActivation reason, std::uint32_t modifiers,
                    std::uint32_t doubleClickInterval);
     // The double-click interval has passed since the trigger.
     void TimerFired();
-    bool SinglePending() const { return pending_; }
+    // A single click is waiting for the interval (not yet delivered).
+    bool SinglePending() const { return state_ == State::Waiting; }
+    // A single click was delivered at once and the interval still runs.
+    bool SingleShown() const { return state_ == State::Shown; }
 
 private:
+    enum class State { Idle, Waiting, Shown };
+    void DoubleClick(std::uint32_t modifiers);
+
     Deliver deliver_;
     StartTimer start_;
     StopTimer stop_;
-    bool pending_ = false;
+    AtOnce atOnce_;
+    Withdraw withdraw_;
+    State state_ = State::Idle;
     std::uint32_t pendingModifiers_ = 0;
 };
 

@@ -116,4 +116,10 @@ void Menu::Prepare() const {
     }
 }
 
+void Menu::DismissShown() {
+    if (ApplicationImp* backend = ApplicationImp::Current()) {
+        backend->Menus().DismissMenu();
+    }
+}
+
 } // namespace wkit

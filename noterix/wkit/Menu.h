@@ -64,6 +64,8 @@ public:
     std::int32_t TrackAt(Point at, MenuCorner corner = MenuCorner::BottomRight) const;
     // Readies the toolkit's form of the menu ahead of its showing.
     void Prepare() const;
+    // Closes whichever menu is being shown; its Track returns 0.
+    static void DismissShown();
 
 private:
     std::vector<MenuItem> items_;

@@ -237,6 +237,11 @@ void Alert(const plat::String& title, const plat::String& text, Window* parent, 
     if (key != nullptr && !preferences.GetBool(key, true)) {
         return;
     }
+    // A notice that comes while a note is being typed into would take its
+    // keys (a Space dismisses it unread): it waits for a pause in the typing.
+    if (Application* application = Application::Get()) {
+        application->WaitForTypingPause();
+    }
     AlertDialog dialog(DefaultParent(parent));
     dialog.SetTitle(title);
     dialog.SetMessage(text);

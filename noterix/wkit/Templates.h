@@ -44,6 +44,9 @@ enum : std::uint32_t {
     // With OwnCaption: the window draws a minimise button left of the close
     // box, and the caption's text stays clear of it.
     MinimiseBox = 0x10,
+    // With SizingBorder: the size grip lies over the client area's corner
+    // (on the control there) instead of in a strip of its own below them.
+    GripOverCorner = 0x20,
 };
 
 struct DialogTemplate {
@@ -75,6 +78,9 @@ struct MenuTemplate {
 struct IconTemplate {
     std::uint16_t id;
     const char* const* xpm; // an XPM image: header, colours, rows
+    // Larger drawings of the same icon among the program's resources, as
+    // "<drawings>-<size>.png"; none: the XPM image alone.
+    const char* drawings = nullptr;
 };
 
 // The program registers its templates at start-up; the library finds them

@@ -227,6 +227,13 @@ void Window::SetTopmost(bool topmost) {
         imp->SetTopmost(topmost);
     }
 }
+
+void Window::SetFaceColour(std::optional<plat::Colour> colour) {
+    if (WindowImp* imp = OwnImp()) {
+        imp->SetFaceColour(colour);
+    }
+}
+
 void Window::CaptureMouse(bool capture) {
     if (imp_ != nullptr) {
         imp_->CaptureMouse(capture);

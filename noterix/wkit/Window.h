@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace wkit {
 
@@ -90,6 +91,9 @@ public:
     // Shown, the keyboard left where it is (a window nobody asked for).
     void ShowInactive();
     void SetTopmost(bool topmost);
+    // A window that draws its own caption, in one colour whole (none: the
+    // theme's colours).
+    void SetFaceColour(std::optional<plat::Colour> colour);
     // Every mouse event goes to this window until released.
     void CaptureMouse(bool capture);
     // In a window that draws its own caption: the caption button's square,

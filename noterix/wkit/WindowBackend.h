@@ -73,6 +73,9 @@ public:
     // centred on the strip but ends before textRight, where its buttons begin.
     virtual void Caption(const Rect& rect, const plat::String& text, bool active,
                          std::int32_t textRight) = 0;
+    // A caption's title, fitted to the rectangle by FitCaption.
+    virtual void CaptionText(const Rect& rect, const plat::String& text,
+                             const DrawState& state) = 0;
     virtual void CaptionButtonGlyph(const Rect& rect, CaptionButton button, ButtonState state) = 0;
     virtual void SizeGrip(const Rect& rect) = 0;
     virtual void Frame(const Rect& rect, bool sunken) = 0;
@@ -145,6 +148,9 @@ public:
     // the border or corner grabbed): false where none answers, and the
     // frame then moves or sizes the window itself.
     virtual CaptionFrame* Frame() { return nullptr; }
+    // The whole window in one colour (frame, caption band, client area);
+    // none: the theme's. Defined with the frame.
+    virtual void SetFaceColour(std::optional<plat::Colour> colour);
     virtual bool StartSystemMove() { return false; }
     virtual bool StartSystemResize(std::int32_t) { return false; }
 
@@ -178,6 +184,9 @@ public:
     virtual void RemoveTextLimit() {}
     virtual void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) = 0;
     virtual void SetUnderlined(bool underlined) = 0;
+    // A size grip of this height lies over the control's bottom-right
+    // corner: its vertical scroll bar, when shown, ends above it.
+    virtual void KeepCornerClear(std::int32_t) {}
 };
 
 } // namespace wkit

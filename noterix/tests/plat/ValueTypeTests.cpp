@@ -94,6 +94,21 @@ TEST(Colour, TintKeepsHueAndWhitensGreys) {
     }
 }
 
+TEST(Colour, ShadeDarkensEveryChannelAlikeWithinBlackAndTheColourItself) {
+    const struct {
+        Colour in;
+        int percentage;
+        Colour out;
+    } cases[] = {
+        {{255, 255, 204}, 10, {229, 229, 183}}, {{255, 255, 204}, 0, {255, 255, 204}},
+        {{255, 255, 204}, 100, Colour::Black},  {{255, 255, 204}, 150, Colour::Black},
+        {{255, 255, 204}, -5, {255, 255, 204}}, {Colour::White, 50, {127, 127, 127}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.in.Shade(c.percentage), c.out) << c.percentage;
+    }
+}
+
 TEST(Guid, FreshIdentifiersAreSetAndDistinct) {
     std::set<std::array<std::uint8_t, 16>> seen;
     for (int i = 0; i < 100; ++i) {

@@ -4,11 +4,15 @@
 #include "../wkit/WkitTestSupport.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
+#include "wkit/qt/Qt_TrayIcon.h"
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -172,6 +176,94 @@ TEST_F(NoteWindowQt, TheCaptionTextOfANarrowNoteStopsBeforeItsButtons) {
     EXPECT_EQ(bare.copy(buttons), titled.copy(buttons)) << "the caption's text runs into a button";
     const QRect text(0, minimise.top, minimise.left - 2, minimise.Height());
     EXPECT_NE(bare.copy(text), titled.copy(text)) << "no caption text is shown at all";
+}
+
+// The note as a sheet of its colour: how far a pixel is from it.
+int Distance(const QColor& a, plat::Colour b) {
+    return std::max(
+        {std::abs(a.red() - b.red), std::abs(a.green() - b.green), std::abs(a.blue() - b.blue)});
+}
+
+TEST_F(NoteWindowQt, TheWholeNoteIsItsColourWithAScrollBarOnlyForTextThatOverflows) {
+    const plat::Colour yellow{255, 255, 204};
+    note.SetColour(yellow);
+    plat::Preferences::Get().SetBool("UI.ShowScrollBars", true);
+    plat::Preferences::Get().SetBool("UI.ShowNoteColours", true);
+    PinnetWindow* window = PinnetWindow::Open(note, false);
+    ASSERT_NE(window, nullptr);
+    auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const wkit::CaptionLayout& layout = back.Frame()->Layout();
+    QWidget* frame = back.Widget();
+    QApplication::processEvents(); // the text box lays its text out
+    const QImage shown = frame->grab().toImage();
+    const int border = layout.Border();
+    const int clientBottom = frame->height() - border;
+    const int clientRight = frame->width() - border;
+    // The caption band is a shade of the colour, not the theme's grey: its
+    // blue stays as far below its red as the note's is.
+    const QColor band = shown.pixelColor(border + 1, border + 1);
+    EXPECT_NEAR(band.red() - band.blue(), (yellow.red - yellow.blue) * band.red() / 255, 8)
+        << band.name().toStdString();
+    EXPECT_LE(Distance(band, yellow), 40) << band.name().toStdString();
+    // The frame round the body and the last rows of the body: no grey strip.
+    for (const QPoint at :
+         {QPoint(border / 2, frame->height() / 2), QPoint(frame->width() / 2, clientBottom - 2),
+          QPoint(frame->width() / 2, clientBottom + border / 2),
+          QPoint(border + 2, clientBottom - 2)}) {
+        EXPECT_LE(Distance(shown.pixelColor(at), yellow), 4)
+            << at.x() << "," << at.y() << " is " << shown.pixelColor(at).name().toStdString();
+    }
+    // The text box reaches the bottom; the grip lies over its corner.
+    const wkit::Rect text = window->GetControlRect(ControlNoteEdit);
+    EXPECT_EQ(text.bottom, window->GetClientRect().bottom);
+    EXPECT_TRUE(wkit::Rect::Intersects(text, window->GetControlRect(wkit::SizeGripId)));
+
+    // Where a scroll bar would be, along the right edge.
+    const auto barPixels = [&](const QImage& picture) {
+        int differing = 0;
+        const int top = border + layout.CaptionHeight() + 4;
+        for (int y = top; y < clientBottom - 24; ++y) {
+            differing += Distance(picture.pixelColor(clientRight - 5, y), yellow) > 24 ? 1 : 0;
+        }
+        return differing;
+    };
+    EXPECT_EQ(barPixels(shown), 0) << "a scroll bar beside three short lines";
+    QString lines;
+    for (int i = 0; i < 40; ++i) {
+        lines += QStringLiteral("line %1\r\n").arg(i);
+    }
+    window->Edit().SetText(lines.toStdString().c_str());
+    QApplication::processEvents();
+    EXPECT_GT(barPixels(frame->grab().toImage()), 10) << "no scroll bar beside forty lines";
+}
+
+TEST_F(NoteWindowQt, ANoteOfTheDefaultWidthShowsItsCreationDateInFull) {
+    note.SetSize(Note().Width(), Note().Height());
+    PinnetWindow* window = PinnetWindow::Open(note, false);
+    ASSERT_NE(window, nullptr);
+    auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const wkit::Rect minimise = window->CaptionButtonRect(1);
+    const QRect text(0, minimise.top, minimise.left - 2, minimise.Height());
+    const auto caption = [&](const char* title) {
+        window->SetText(title);
+        return back.Widget()->grab().toImage().copy(text);
+    };
+    // The widest digits in the last place: an elided caption never shows it.
+    EXPECT_NE(caption("28/08/2026 00:00"), caption("28/08/2026 00:08"))
+        << "the caption's last digit is cut off";
+}
+
+TEST_F(NoteWindowQt, TheIconHasADrawingOfItsOwnForEveryScale) {
+    QIcon icon;
+    ASSERT_TRUE(wkit::Qt_TrayIcon::IconPixmap(IconNoterix, icon));
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    }
+    // A 22-pixel tray slot on a screen scaled by two: 44 real pixels from a
+    // larger drawing (an icon is never enlarged, so the 16-pixel one alone
+    // would give 16).
+    EXPECT_EQ(icon.pixmap(QSize(22, 22), 2.0).width(), 44);
 }
 
 } // namespace

@@ -73,6 +73,37 @@ TEST_F(Tray, TheLeftButtonArmsItsReleaseAndADoubleClickMakesANoteAndDisarms) {
     EXPECT_EQ(Recorder().shownMenus.size(), 1u); // disarmed: no list
 }
 
+TEST_F(Tray, AClickShowsTheNotesListAtOnceAndAPressOnTheIconThatClosesItMakesANote) {
+    // The list comes with the click, not after the double-click interval.
+    Recorder().InjectActivation(wkit::IconActivation::Trigger);
+    ASSERT_EQ(Recorder().shownMenus.size(), 1u);
+    EXPECT_EQ(LastMenu(), std::vector<std::string>{"Create new note..."});
+    EXPECT_EQ(Store().Count(), 0u);
+    Recorder().ElapseClickTimer();
+    EXPECT_EQ(Recorder().shownMenus.size(), 1u);
+
+    // Where the list takes the second press of a double click (it holds the
+    // pointer), a press on the icon closing it is that second click.
+    const wkit::Rect icon = Recorder().NotificationArea();
+    const struct {
+        const char* what;
+        wkit::IconActivation click;
+        wkit::Point press;
+        std::size_t notes;
+    } cases[] = {
+        {"a press on the icon", wkit::IconActivation::Trigger, {icon.left + 2, icon.top + 2}, 1},
+        {"a press elsewhere", wkit::IconActivation::Trigger, {icon.left - 50, icon.top - 50}, 1},
+        {"the right click's menu", wkit::IconActivation::Context, {icon.left + 2, icon.top + 2}, 1},
+        {"the icon again", wkit::IconActivation::Trigger, {icon.right - 2, icon.bottom - 2}, 2},
+    };
+    for (const auto& c : cases) {
+        Recorder().closingPress = c.press;
+        Recorder().InjectActivation(c.click);
+        EXPECT_EQ(Store().Count(), c.notes) << c.what;
+        Recorder().ElapseClickTimer();
+    }
+}
+
 TEST_F(Tray, OnceIdleAfterTheStartTheIconsMenusAreReadiedWithoutShowingThem) {
     AddNote("milk");
     ASSERT_FALSE(Recorder().idleTimerStarts.empty()) << "nothing readies the menus after the start";
@@ -164,6 +195,13 @@ TEST_F(Tray, ColourCommandsStoreTheTint) {
     auto& edit = static_cast<wkit::Recording_ControlImp&>(*window.Edit().Imp());
     ASSERT_TRUE(edit.backColour.has_value());
     EXPECT_EQ(*edit.backColour, (plat::Colour{255, 204, 255}));
+    // The whole window takes the colour, frame and caption too; without
+    // colours it is the theme's again.
+    const wkit::CaptionFrame& frame = *window.OwnImp()->Frame();
+    EXPECT_EQ(frame.FaceColour(), (plat::Colour{255, 204, 255}));
+    PinnetWindow::ApplyOptions(true, false);
+    EXPECT_FALSE(frame.FaceColour().has_value());
+    EXPECT_FALSE(edit.backColour.has_value());
 }
 
 TEST_F(Tray, TheCloseBoxAsksBeforeDeletingAndNoAsksAgainNextTime) {

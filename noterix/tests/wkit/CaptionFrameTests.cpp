@@ -11,7 +11,9 @@
 namespace {
 
 using wkit::CaptionButtonTracker;
+using wkit::CaptionFit;
 using wkit::CaptionLayout;
+using wkit::FitCaption;
 using wkit::NonClientEvent;
 using wkit::Point;
 using wkit::Rect;
@@ -76,6 +78,27 @@ TEST(CaptionLayoutTest, HitTestOfEachPart) {
     for (const auto& test : cases) {
         EXPECT_EQ(test.layout.HitTest(test.point, width, height), test.hit)
             << "at " << test.point.x << "," << test.point.y;
+    }
+}
+
+TEST(CaptionLayoutTest, ACaptionFitsByShrinkingToThreeQuartersThenByEliding) {
+    // A text 10 pixels wide for each pixel of font size.
+    const auto widthAt = [](std::int32_t size) { return 10 * size; };
+    const struct {
+        std::int32_t room, size;
+        CaptionFit fit;
+    } cases[] = {
+        {200, 12, {12, false}}, // room to spare: the font's own size
+        {110, 12, {11, false}}, // a little short: one size smaller
+        {90, 12, {9, false}},   // three quarters of 12 is the least
+        {80, 12, {9, true}},    // shorter still: the least size, elided
+        {50, 9, {8, true}},     // never below the smallest size
+        {50, 6, {6, true}},     // a font already smaller keeps its size
+    };
+    for (const auto& c : cases) {
+        const CaptionFit fit = FitCaption(c.room, c.size, widthAt);
+        EXPECT_EQ(fit.pixelSize, c.fit.pixelSize) << c.room << " for " << c.size;
+        EXPECT_EQ(fit.elided, c.fit.elided) << c.room << " for " << c.size;
     }
 }
 

@@ -49,6 +49,7 @@ public:
     void FocusRect(const Rect&) override {}
     void ApplicationIcon(wkit::Point) override {}
     void Caption(const Rect&, const plat::String&, bool, std::int32_t) override {}
+    void CaptionText(const Rect&, const plat::String&, const wkit::DrawState&) override {}
     void CaptionButtonGlyph(const Rect&, wkit::CaptionButton, wkit::ButtonState) override {}
     void SizeGrip(const Rect&) override {}
     void Frame(const Rect&, bool) override {}

@@ -98,6 +98,78 @@ TEST_F(IconClicks, AMenuThatFailsToBuildShowsNothingAndLosesNothing) {
     EXPECT_EQ(app->commands, std::vector<std::int32_t>{101});
 }
 
+// The synthesiser alone, for a program whose plain click shows a menu (at
+// once) and whose Shift click does something a double click cannot take
+// back (after the interval).
+TEST(IconClickSynthesiserTest, EachSequenceOfReportsGivesTheProgramsClicks) {
+    using wkit::IconDoubleClick, wkit::IconDown, wkit::IconLeft, wkit::IconRight, wkit::IconShift,
+        wkit::IconUp;
+    enum Step { Trigger, ShiftTrigger, Double, ShiftDouble, Context, IntervalEnds };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::uint32_t> delivered;
+        int withdrawn;
+        bool timerLeft;
+    };
+    const std::uint32_t down = IconLeft | IconDown, up = IconLeft | IconUp;
+    const std::uint32_t twice = IconLeft | IconDoubleClick;
+    const Case cases[] = {
+        {"a click shows at once", {Trigger}, {down, up}, 0, true},
+        {"and the interval adds nothing", {Trigger, IntervalEnds}, {down, up}, 0, false},
+        {"a double click withdraws it", {Trigger, Double}, {down, up, twice}, 1, false},
+        {"so does a second press", {Trigger, Trigger}, {down, up, twice}, 1, false},
+        {"two clicks apart", {Trigger, IntervalEnds, Trigger}, {down, up, down, up}, 0, true},
+        {"a late double click", {Trigger, IntervalEnds, Double}, {down, up, twice}, 0, false},
+        {"a right click between",
+         {Trigger, Context, Trigger},
+         {down, up, IconRight | IconUp, down, up},
+         0,
+         true},
+        {"Shift waits", {ShiftTrigger}, {}, 0, true},
+        {"for the interval",
+         {ShiftTrigger, IntervalEnds},
+         {down | IconShift, up | IconShift},
+         0,
+         false},
+        {"or a double click", {ShiftTrigger, ShiftDouble}, {twice | IconShift}, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> delivered;
+        int withdrawn = 0;
+        bool timer = false;
+        wkit::IconClickSynthesiser clicks(
+            [&](std::uint32_t flags) { delivered.push_back(flags); },
+            [&](std::uint32_t) { timer = true; }, [&] { timer = false; },
+            [](std::uint32_t modifiers) { return (modifiers & IconShift) == 0; },
+            [&] { ++withdrawn; });
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Trigger:
+            case ShiftTrigger:
+                clicks.Activated(IconActivation::Trigger,
+                                 step == ShiftTrigger ? std::uint32_t{IconShift} : 0u, 500);
+                break;
+            case Double:
+            case ShiftDouble:
+                clicks.Activated(IconActivation::DoubleClick,
+                                 step == ShiftDouble ? std::uint32_t{IconShift} : 0u, 500);
+                break;
+            case Context:
+                clicks.Activated(IconActivation::Context, 0, 500);
+                break;
+            case IntervalEnds:
+                timer = false;
+                clicks.TimerFired();
+                break;
+            }
+        }
+        EXPECT_EQ(delivered, c.delivered) << c.what;
+        EXPECT_EQ(withdrawn, c.withdrawn) << c.what;
+        EXPECT_EQ(timer, c.timerLeft) << c.what;
+    }
+}
+
 TEST(IconPolicy, TheBasePolicy) {
     struct Case {
         std::uint32_t flags;

@@ -4,6 +4,8 @@
 #include "wkit/ErrorReporter.h"
 #include "wkit/MsgDialog.h"
 
+#include <optional>
+
 namespace {
 
 using wkit::ScriptedAnswer;
@@ -87,6 +89,37 @@ TEST_F(Questions, AnAlertWithAFalseKeyIsNotShown) {
     wkit::Alert(plat::String("Noterix problem..."), plat::String("Saving failed."), nullptr,
                 "UI.AskUserAbout.Problems");
     EXPECT_EQ(Recorder().dialogs.size(), 1u);
+}
+
+TEST_F(Questions, AnAlertWaitsForAPauseInTheTypingBeforeItTakesTheKeyboard) {
+    constexpr std::uint64_t pause = wkit::Application::TypingPause;
+    const struct {
+        const char* what;
+        std::optional<std::uint64_t> keyAgo;
+        std::uint64_t waited;
+    } cases[] = {
+        {"nobody typed", std::nullopt, 0},
+        {"typing just now", 300, pause - 300},
+        {"the last key a moment short of the pause", pause - 1, 1},
+        {"a pause already", pause, 0},
+        {"long ago", 60000, 0},
+    };
+    for (const auto& c : cases) {
+        RecordingFixture::TearDown();
+        RecordingFixture::SetUp();
+        Recorder().now = 100000;
+        if (c.keyAgo) {
+            Recorder().now -= *c.keyAgo;
+            app->KeyTyped();
+            Recorder().now += *c.keyAgo;
+        }
+        std::uint64_t shownAt = 0;
+        Recorder().whileModal = [&] { shownAt = Recorder().now; };
+        Recorder().answers.push_back(ScriptedAnswer{"OK", 0, false});
+        wkit::Alert(plat::String("Noterix problem..."), plat::String("Saving failed."));
+        ASSERT_EQ(Recorder().dialogs.size(), 1u) << c.what;
+        EXPECT_EQ(shownAt - 100000, c.waited) << c.what;
+    }
 }
 
 class ErrorReporting : public RecordingFixture {

@@ -201,7 +201,8 @@ TEST_F(QtBackend, EditBoxTextLineEndsNotificationsAndClaimedKeys) {
     EXPECT_TRUE(dialog.Exists()); // the edit box took the key; the dialog was not cancelled
 
     edit.ShowScrollBars(2, true);
-    EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // Shown when the text overflows.
+    EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_TRUE(edit.HasScrollBars(2));
     edit.ShowScrollBars(2, false);
     EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -387,6 +388,32 @@ TEST_F(QtBackend, ATimerTickNeverEntersItsCallbackWhileADialogItOpenedIsUp) {
     EXPECT_TRUE(WaitUntil([&] { return state.entered >= 3; }));
     plat::Timers::StopTimer(id);
     EXPECT_EQ(state.deepest, 1);
+}
+
+TEST_F(QtBackend, AMessageStaysAboveTheNotesAndIsGivenTheKeyboard) {
+    // Notes stay above other windows: a message must too, or it opens under
+    // them, and it must have the keyboard to be answered.
+    wkit::AlertDialog dialog(nullptr);
+    dialog.SetTitle("Noterix problem...");
+    dialog.SetMessage("Saving failed.");
+    bool onTop = false, active = false;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown == nullptr) {
+            return;
+        }
+        onTop = shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        active = shown->isActiveWindow();
+        if (active || ++ticks > 100) {
+            dialog.End(wkit::IdOK);
+        }
+    });
+    poll.start(20);
+    dialog.DoModal();
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(active);
 }
 
 TEST(Links, OnlyWebAndMailLinksOpen) {

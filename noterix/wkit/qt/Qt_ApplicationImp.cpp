@@ -8,10 +8,12 @@
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <csignal>
@@ -57,7 +59,7 @@ bool Qt_InputFilter::eventFilter(QObject*, QEvent* event) {
         if (!key->isAutoRepeat()) {
             held_.insert(VirtualKeyOf(key->key()));
         }
-        application_.InputArrived();
+        application_.KeyTyped();
         break;
     }
     case QEvent::KeyRelease: {
@@ -257,6 +259,12 @@ void Qt_ApplicationImp::StopClickTimer() {
 
 std::uint64_t Qt_ApplicationImp::Milliseconds() const {
     return static_cast<std::uint64_t>(clock_.isValid() ? clock_.elapsed() : 0);
+}
+
+void Qt_ApplicationImp::RunFor(std::uint32_t milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool Qt_ApplicationImp::WatchReadable(int descriptor, std::function<void()> readable) {

@@ -64,6 +64,7 @@ public:
     void StartClickTimer(std::uint32_t milliseconds) override;
     void StopClickTimer() override;
     std::uint64_t Milliseconds() const override;
+    void RunFor(std::uint32_t milliseconds) override;
     bool WatchReadable(int descriptor, std::function<void()> readable) override;
     void Unwatch(int descriptor) override;
 

@@ -223,11 +223,12 @@ bool Qt_ControlImp::GetCheck() const {
 void Qt_ControlImp::SetScrollBars(std::int32_t flags) {
     scrollBars_ = flags;
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
-        edit->setHorizontalScrollBarPolicy((flags & 1) != 0 ? Qt::ScrollBarAlwaysOn
+        // A scroll bar shows only when there is something to scroll.
+        edit->setHorizontalScrollBarPolicy((flags & 1) != 0 ? Qt::ScrollBarAsNeeded
                                                             : Qt::ScrollBarAlwaysOff);
         edit->setLineWrapMode((flags & 1) != 0 ? QPlainTextEdit::NoWrap
                                                : QPlainTextEdit::WidgetWidth);
-        edit->setVerticalScrollBarPolicy((flags & 2) != 0 ? Qt::ScrollBarAlwaysOn
+        edit->setVerticalScrollBarPolicy((flags & 2) != 0 ? Qt::ScrollBarAsNeeded
                                                           : Qt::ScrollBarAlwaysOff);
     }
 }
@@ -293,6 +294,19 @@ void Qt_ControlImp::SetUnderlined(bool underlined) {
         font.setUnderline(underlined);
         widget_->setFont(font);
     }
+}
+
+void Qt_ControlImp::KeepCornerClear(std::int32_t height) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data());
+    if (edit == nullptr) {
+        return;
+    }
+    // An empty, unpainted widget below the scroll bar: it goes and comes with
+    // the bar, and the grip shows over what lies beneath.
+    auto* room = new QWidget(edit);
+    room->setFixedHeight(height);
+    room->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edit->addScrollBarWidget(room, Qt::AlignBottom);
 }
 
 } // namespace wkit

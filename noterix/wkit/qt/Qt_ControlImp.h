@@ -54,6 +54,7 @@ public:
     void AppendText(const plat::String& text) override;
     void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) override;
     void SetUnderlined(bool underlined) override;
+    void KeepCornerClear(std::int32_t height) override;
 
 private:
     Qt_ControlImp(ControlKind kind, std::int32_t id, QWidget* widget);

@@ -8,6 +8,7 @@
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QFontMetrics>
+#include <QTimer>
 
 namespace wkit {
 
@@ -126,6 +127,14 @@ std::int32_t Qt_WindowImp::RunModal(const DialogTemplate& source, Window* parent
     if (widget && !destroyed_) {
         auto* dialog = static_cast<QDialog*>(widget.data());
         dialog->setModal(true);
+        // Above the notes, which stay above other windows, and given the
+        // keyboard once shown: a message under a note can be neither read
+        // nor answered.
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->raise();
+            dialog->activateWindow();
+        });
         code = dialog->exec();
     }
     Destroy();

@@ -1,9 +1,11 @@
 #include "wkit/qt/Qt_GCImp.h"
 
+#include "wkit/CaptionFrame.h"
 #include "wkit/GC.h"
 #include "wkit/qt/QtText.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
@@ -329,6 +331,27 @@ void Qt_GCImp::Caption(const Rect& rect, const plat::String& text, bool active,
         QRect(rect.left, rect.top, std::max(0, textRight - rect.left), rect.Height()));
     Style(widget_)->drawComplexControl(QStyle::CC_TitleBar, &option, painter_.get(), widget_);
     painter_->restore();
+}
+
+void Qt_GCImp::CaptionText(const Rect& rect, const plat::String& text, const DrawState& state) {
+    if (!painter_ || rect.IsEmpty()) {
+        return;
+    }
+    QFont font = FontOf(state);
+    const QString title = ToQt(text);
+    const CaptionFit fit =
+        FitCaption(rect.Width(), QFontInfo(font).pixelSize(), [&font, &title](std::int32_t size) {
+            QFont sized = font;
+            sized.setPixelSize(size);
+            return QFontMetrics(sized).horizontalAdvance(title);
+        });
+    font.setPixelSize(fit.pixelSize);
+    const QFontMetrics metrics(font);
+    painter_->setFont(font);
+    painter_->setPen(ToQt(state.textColour));
+    painter_->drawText(ToQt(rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       fit.elided ? metrics.elidedText(title, Qt::ElideRight, rect.Width())
+                                  : title);
 }
 
 void Qt_GCImp::CaptionButtonGlyph(const Rect& rect, CaptionButton button, ButtonState state) {

@@ -60,6 +60,7 @@ public:
     // textRight.
     void Caption(const Rect& rect, const plat::String& text, bool active,
                  std::int32_t textRight) override;
+    void CaptionText(const Rect& rect, const plat::String& text, const DrawState& state) override;
     void CaptionButtonGlyph(const Rect& rect, CaptionButton button, ButtonState state) override;
     void SizeGrip(const Rect& rect) override;
     void Frame(const Rect& rect, bool sunken) override;

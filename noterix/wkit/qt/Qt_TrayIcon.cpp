@@ -7,6 +7,7 @@
 #include "wkit/qt/Qt_MenuBuilder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -35,6 +36,15 @@ bool Qt_TrayIcon::IconPixmap(std::uint16_t iconId, QIcon& out) {
         return false;
     }
     out = QIcon(pixmap);
+    if (source->drawings != nullptr) {
+        // Each drawing for its own size: Qt picks the one that suits the
+        // screen's scale instead of enlarging the small one.
+        const QString name = QString::fromUtf8(source->drawings);
+        const QDir resources(QStringLiteral(":/icons"));
+        for (const QString& file : resources.entryList({name + QStringLiteral("-*.png")})) {
+            out.addFile(resources.filePath(file));
+        }
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "wkit/qt/QtText.h"
 #include "wkit/qt/Qt_GCImp.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstdlib>
@@ -258,6 +259,21 @@ void Qt_WindowImp::SetTopmost(bool topmost) {
     if (visible) {
         widget_->show();
     }
+}
+
+void Qt_WindowImp::SetFaceColour(std::optional<plat::Colour> colour) {
+    WindowImp::SetFaceColour(colour);
+    if (!client_) {
+        return;
+    }
+    // The client area and what shows through it (the size grip, the space a
+    // folded note's text leaves) take the same colour.
+    QPalette palette = QApplication::palette(client_);
+    if (colour) {
+        palette.setColor(QPalette::Window, ToQt(*colour));
+    }
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(colour.has_value());
 }
 
 std::unique_ptr<GCImp> Qt_WindowImp::CreateGC(bool paintCycle) {

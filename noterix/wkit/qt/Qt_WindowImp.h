@@ -45,6 +45,7 @@ public:
     std::unique_ptr<GCImp> CreateGC(bool paintCycle) override;
 
     CaptionFrame* Frame() override { return frame_.get(); }
+    void SetFaceColour(std::optional<plat::Colour> colour) override;
     bool StartSystemMove() override;
     bool StartSystemResize(std::int32_t hit) override;
 

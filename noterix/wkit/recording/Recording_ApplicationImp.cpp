@@ -3,6 +3,8 @@
 #include "wkit/Application.h"
 #include "wkit/recording/Recording_WindowImp.h"
 
+#include <utility>
+
 namespace wkit {
 
 Recording_ApplicationImp::Recording_ApplicationImp() {
@@ -118,7 +120,9 @@ std::int32_t Recording_ApplicationImp::TrackMenuAt(const Menu& menu, Point at, M
     menuPlaces.push_back(at);
     menuCorners.push_back(corner);
     menus.push_back(std::make_shared<Menu>(menu));
+    lastClosingPress_.reset();
     if (menuChoices.empty()) {
+        lastClosingPress_ = std::exchange(closingPress, std::nullopt);
         return 0;
     }
     const std::int32_t choice = menuChoices.front();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
     std::vector<Point> menuPlaces; // where each menu was shown, by which corner
     std::vector<MenuCorner> menuCorners;
     void PrepareMenu(const Menu& menu) override;
+    // The next menu shown without a scripted choice is closed by a left
+    // press here, outside it (once).
+    std::optional<Point> closingPress;
+    std::optional<Point> ClosingPress() const override { return lastClosingPress_; }
 
     void StartIdleTimer(std::uint32_t milliseconds) override {
         idleTimerStarts.push_back(milliseconds);
@@ -100,6 +105,8 @@ public:
     std::uint32_t DoubleClickInterval() const override { return doubleClickInterval; }
     static constexpr std::uint32_t doubleClickInterval = 400;
     std::uint64_t Milliseconds() const override { return now; }
+    // Time passes with nothing happening.
+    void RunFor(std::uint32_t milliseconds) override { now += milliseconds; }
     bool WatchReadable(int descriptor, std::function<void()> readable) override {
         watched[descriptor] = std::move(readable);
         return true;
@@ -120,6 +127,7 @@ public:
 
 private:
     Application* application_ = nullptr;
+    std::optional<Point> lastClosingPress_;
     bool iconAdded_ = false;
     bool iconWanted_ = false;
     std::string wantedTip_;

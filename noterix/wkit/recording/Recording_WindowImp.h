@@ -52,6 +52,7 @@ public:
     void FocusRect(const Rect&) override {}
     void ApplicationIcon(Point) override {}
     void Caption(const Rect&, const plat::String&, bool, std::int32_t) override {}
+    void CaptionText(const Rect&, const plat::String&, const DrawState&) override {}
     void CaptionButtonGlyph(const Rect&, CaptionButton, ButtonState) override {}
     void SizeGrip(const Rect&) override {}
     void Frame(const Rect&, bool) override {}
@@ -130,8 +131,10 @@ public:
         backColour = back;
     }
     void SetUnderlined(bool underlined) override { this->underlined = underlined; }
+    void KeepCornerClear(std::int32_t height) override { clearCorner = height; }
 
     bool underlined = false;
+    std::int32_t clearCorner = 0; // the grip's height over the corner
     bool selectionCleared = false;
     std::optional<plat::Colour> textColour;
     std::optional<plat::Colour> backColour;
