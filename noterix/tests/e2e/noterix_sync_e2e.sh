@@ -265,11 +265,10 @@ for round in $(seq 1 "$rounds"); do
     # A late move of the look (each side settles it alike) may still be on
     # its way to the window.
     owner=$pid
-    if ! wait_for_quietly 20 '[[ -n $(window_at $owner $x $y) ]]'; then
+    if ! wait_for_quietly 20 'window=$(window_at $owner $x $y) && [[ -n $window ]]'; then
       for w in $(windows_of "$pid"); do xdotool getwindowgeometry "$w" | sed "s/^/  side $side: /" >&2; done
       fail "round $round: side $side shows no note at $x $y"
     fi
-    window=$(window_at "$pid" "$x" "$y")
     if ((action >= 8)); then
       delete_note "$pid" "$window" "$x" "$y"
       echo "round $round: $side deletes the note at $x $y"

@@ -162,12 +162,10 @@ void Qt_WindowImp::SetWindowRect(const Rect& rect) {
     if (!widget_) {
         return;
     }
-    if (!topLevel_) {
+    if (!topLevel_ || frame_) {
+        // A child, or a window with its own caption: its own rectangle, as
+        // GetWindowRect reports it.
         widget_->setGeometry(ToQt(rect));
-        return;
-    }
-    if (frame_) {
-        widget_->setGeometry(ToQt(rect)); // its own rectangle, as GetWindowRect reports it
         return;
     }
     // The frame belongs to the window manager: place the frame, size the client.
