@@ -297,8 +297,12 @@ sync_pid=
 kill -TERM "$pid_a" "$pid_b"
 wait_for "the copies did not end" 30 '! kill -0 $pid_a 2>/dev/null && ! kill -0 $pid_b 2>/dev/null'
 pid_a= pid_b=
-# The same notes; each copy writes them in the order it came to know them.
-records() { tr -d '\r' <"$1" | awk '/^\[start:note\]/ { r = "" } { r = r $0 "|" } /^\[end:note\]/ { print r }' | sort; }
+# The same notes; each copy writes them in the order it came to know them,
+# and stamps its own last reading of each (time-accessed) as it quits.
+records() {
+  tr -d '\r' <"$1" | grep -v '^time-accessed:' |
+    awk '/^\[start:note\]/ { r = "" } { r = r $0 "|" } /^\[end:note\]/ { print r }' | sort
+}
 [[ $(records "$(notes_file a)") == "$(records "$(notes_file b)")" ]] ||
   fail "the two sides ended with different notes"
 for word in "${!expected[@]}"; do
