@@ -229,7 +229,6 @@ delete_note() { # delete_note PID WINDOW X Y
   deleted_notes+=("$3 $4	$text")
 }
 
-conflicts=0
 for round in $(seq 1 "$rounds"); do
   round_words=
   deleted_notes=()
