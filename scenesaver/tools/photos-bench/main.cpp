@@ -17,8 +17,8 @@
 // 5. A saver of 200 photos: from exec to the first photo on the screen, and
 //    its peak memory above the same saver's with one tiny photo.
 //
-// The photos are made with ImageMagick (convert) first; it, cp and Xvfb must
-// be on the path. scenepack and SceneSaver are taken from this program's
+// The photos are made first; ImageMagick's convert, cp and Xvfb must be on
+// the path. scenepack and SceneSaver are taken from this program's
 // folder.
 
 #include "BenchProcess.h"
@@ -28,6 +28,8 @@
 #include "scene/PictureItem.h"
 
 #include <QImage>
+#include <QRandomGenerator>
+#include <QString>
 
 #include <jpeglib.h>
 #include <signal.h>
@@ -60,11 +62,24 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A photo-like picture: smooth gradients and noise, so that JPEG has work.
+// A photo-like picture: smooth gradients with noise over them, so that JPEG
+// has work; made here, as ImageMagick's plasma takes half a minute for 12 MP
+// on a busy machine.
 bool MakePhoto(const fs::path& path, int width, int height, int seed) {
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    return RunQuiet({"convert", "-size", size, "-seed", std::to_string(seed), "plasma:", "-quality",
-                     "92", path.string()}) == 0;
+    constexpr int NOISE = 24;
+    constexpr int QUALITY = 92;
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(static_cast<quint32>(seed));
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int noise = static_cast<int>(random.bounded(NOISE));
+            row[x] =
+                qRgb((x * 255 / width + noise + seed * 40) & 0xFF,
+                     (y * 255 / height + noise) & 0xFF, ((x + y) * 128 / width + noise) & 0xFF);
+        }
+    }
+    return image.save(QString::fromStdString(path.string()), "JPEG", QUALITY);
 }
 
 double FullDecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes) {
@@ -292,11 +307,11 @@ int main(int argc, char** argv) {
     fs::create_directories(work / "large");
     fs::create_directories(work / "small");
     fs::create_directories(work / "convert");
-    std::printf("photos-bench: making the photos with ImageMagick in %s ...\n", work.c_str());
+    std::printf("photos-bench: making the photos in %s ...\n", work.c_str());
     std::fflush(stdout);
     const fs::path big = work / "24mp.jpg";
     if ((!fs::exists(big) && !MakePhoto(big, 6000, 4000, 1))) {
-        std::fprintf(stderr, "photos-bench: ImageMagick's convert is missing or failed\n");
+        std::fprintf(stderr, "photos-bench: the photo could not be written\n");
         return 1;
     }
     for (int i = 0; i < count; ++i) {
@@ -306,7 +321,7 @@ int main(int argc, char** argv) {
              !MakePhoto(work / "large" / name, 4240, 2832, i + 2)) ||
             (!fs::exists(work / "small" / name) &&
              !MakePhoto(work / "small" / name, 1600, 1066, i + 2))) {
-            std::fprintf(stderr, "photos-bench: ImageMagick's convert failed\n");
+            std::fprintf(stderr, "photos-bench: the photos could not be written\n");
             return 1;
         }
     }
