@@ -28,9 +28,14 @@ void DrawScaledArea(QImage& target, const QRect& into, const QImage& source,
     painter.drawImage(QRectF(into), source, QRectF(area.x, area.y, area.width, area.height));
 }
 
-void DrawCaption(QImage& target, const QRect& area, const std::string& caption) {
+namespace {
+// The caption's letters as a path laid out in the area, and the width of the
+// outline drawn around them; an empty path when nothing is drawn.
+QPainterPath CaptionPath(const QRect& area, const std::string& caption, double& outline) {
+    QPainterPath path;
+    outline = 0;
     if (caption.empty() || area.isEmpty()) {
-        return;
+        return path;
     }
     const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -43,29 +48,68 @@ void DrawCaption(QImage& target, const QRect& area, const std::string& caption) 
     const double width = metrics.horizontalAdvance(shown);
     const QPointF baseline(area.left() + (area.width() - width) / 2.0,
                            area.bottom() - pixels * 0.8 - metrics.descent());
-    QPainterPath path;
     path.addText(baseline, font, shown);
-    QPainter painter(&target);
+    outline = std::max(2.0, pixels / 8.0);
+    return path;
+}
+
+void PaintCaption(QPainter& painter, const QPainterPath& path, double outline) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // The outline first, wide and dark, then the letters over it.
-    painter.setPen(QPen(QColor(0, 0, 0, 200), std::max(2.0, pixels / 8.0), Qt::SolidLine,
-                        Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QColor(0, 0, 0, 200), outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255));
     painter.drawPath(path);
 }
+} // namespace
 
-QImage CaptionOverlay(QSize size, const std::string& caption) {
-    QImage overlay(size, QImage::Format_ARGB32_Premultiplied);
-    overlay.fill(Qt::transparent);
-    DrawCaption(overlay, overlay.rect(), caption);
+void DrawCaption(QImage& target, const QRect& area, const std::string& caption) {
+    double outline = 0;
+    const QPainterPath path = CaptionPath(area, caption, outline);
+    if (path.isEmpty()) {
+        return;
+    }
+    QPainter painter(&target);
+    PaintCaption(painter, path, outline);
+}
+
+Overlay CaptionOverlay(QSize size, const std::string& caption) {
+    double outline = 0;
+    const QPainterPath path = CaptionPath(QRect(QPoint(0, 0), size), caption, outline);
+    if (path.isEmpty()) {
+        return {};
+    }
+    // Half the outline lies outside the letters; anti-aliasing a pixel more.
+    const QRect box = path.boundingRect()
+                          .adjusted(-outline, -outline, outline, outline)
+                          .toAlignedRect()
+                          .intersected(QRect(QPoint(0, 0), size));
+    if (box.isEmpty()) {
+        return {};
+    }
+    Overlay overlay{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    overlay.image.fill(Qt::transparent);
+    QPainter painter(&overlay.image);
+    painter.translate(-box.topLeft());
+    PaintCaption(painter, path, outline);
     return overlay;
 }
 
-void DrawOver(QImage& target, const QImage& overlay) {
+void DrawOver(QImage& target, QPoint origin, const Overlay& overlay) {
+    if (overlay.image.isNull()) {
+        return;
+    }
     QPainter painter(&target);
-    painter.drawImage(QPoint(0, 0), overlay);
+    painter.drawImage(origin + overlay.at, overlay.image);
+}
+
+QImage ScaledSmoothly(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty()) {
+        return {};
+    }
+    return picture.convertToFormat(QImage::Format_RGB32)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

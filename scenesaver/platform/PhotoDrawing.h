@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <string>
 
@@ -25,7 +27,18 @@ void DrawScaledArea(QImage& target, const QRect& into, const QImage& source,
 // that it reads on any photo. Nothing for an empty caption.
 void DrawCaption(QImage& target, const QRect& area, const std::string& caption);
 
-// The caption alone on a transparent picture of the size, drawn once and
-// laid over each frame of a moving picture with DrawOver.
-QImage CaptionOverlay(QSize size, const std::string& caption);
-void DrawOver(QImage& target, const QImage& overlay);
+// The caption alone on a transparent picture as small as its letters and
+// their outline, and where that lies in an area of the size: drawn once and
+// laid over each frame of a moving picture, so that a frame blends only the
+// caption's few pixels.
+struct Overlay {
+    QImage image; // null for an empty caption
+    QPoint at;
+};
+Overlay CaptionOverlay(QSize size, const std::string& caption);
+// The overlay over the target, its area's top left at the origin.
+void DrawOver(QImage& target, QPoint origin, const Overlay& overlay);
+
+// A copy of the picture at the size (Format_RGB32), scaled with a filter that
+// averages every source pixel when shrinking.
+QImage ScaledSmoothly(const QImage& picture, QSize size);

@@ -127,6 +127,7 @@ void CPictureItem::ReleasePixels() {
     if (m_pixelsOnDemand) {
         m_bitmap.image = QImage();
     }
+    m_motionCopy = QImage();
 }
 
 int CPictureItem::LoadPictureFile(const std::string& path) {

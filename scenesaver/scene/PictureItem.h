@@ -135,7 +135,8 @@ private:
 
     // A fitted picture: the screen with the picture as large as it holds it,
     // the part the motion shows at its progress, and the caption.
-    QImage FittedFrame(QSize screen, QRgb background, double progress) const;
+    QImage FittedFrame(QSize screen, QRgb background, double progress);
+    void PrepareMotionCopy(QSize screen, QRgb background);
     // Holds the picture on screen for the time, moving it when it moves.
     void Animate(CDC& dc, CPlayback& playback, std::uint32_t milliseconds);
 
@@ -161,6 +162,8 @@ private:
     CBitmap m_backdrop;       // the screen copy a restoring move draws from
     bool m_moving = false;    // the last show moves the picture
     PanZoomPath m_motionPath; // of the last show
+    QImage m_motionCopy;      // the moving picture's working copy, while it moves
+    QRect m_motionArea;       // where the moving picture lies on the screen
 };
 
 // The JPEG scale denominator (1, 2, 4 or 8) for a picture of the stored size

@@ -70,16 +70,56 @@ QRect FitInside(QSize picture, QSize screen) {
                  size);
 }
 
-QImage CPictureItem::FittedFrame(QSize screen, QRgb background, double progress) const {
+// The whole picture at the size its closest view fills the screen area
+// with, scaled once with a good filter: every frame of the motion is a
+// slight shrink of a part of it, never of the decoded picture, which may be
+// twice the screen's size.
+void CPictureItem::PrepareMotionCopy(QSize screen, QRgb background) {
+    const QImage picture = Opaque(m_bitmap.image, m_icon, background);
+    m_motionArea = FitInside(picture.size(), screen);
+    const QSize size(static_cast<int>(std::ceil(m_motionArea.width() * PAN_ZOOM_FACTOR)),
+                     static_cast<int>(std::ceil(m_motionArea.height() * PAN_ZOOM_FACTOR)));
+    if (m_motionCopy.size() != size) {
+        m_motionCopy = ScaledSmoothly(picture, size);
+    }
+}
+
+namespace {
+// The part of a picture of the size that a view (in fractions) shows.
+SourceArea InPixels(const SourceArea& part, QSize size) {
+    const double width = size.width();
+    const double height = size.height();
+    return SourceArea{part.x * width, part.y * height, part.width * width, part.height * height};
+}
+
+// Whether two views of the source shown in an area differ by a visible
+// amount: some edge moved by half a screen pixel or more.
+bool VisiblyMoved(const SourceArea& from, const SourceArea& to, const QRect& area) {
+    constexpr double VISIBLE_PIXELS = 0.5;
+    if (from.width <= 0 || to.width <= 0) {
+        return true;
+    }
+    const double scale = area.width() / to.width;
+    const double moved =
+        std::max({std::abs(to.x - from.x), std::abs(to.x + to.width - from.x - from.width),
+                  std::abs(to.y - from.y), std::abs(to.y + to.height - from.y - from.height)});
+    return moved * scale >= VISIBLE_PIXELS;
+}
+} // namespace
+
+QImage CPictureItem::FittedFrame(QSize screen, QRgb background, double progress) {
     QImage frame = MakeBitmap(screen, background);
+    if (m_moving) {
+        PrepareMotionCopy(screen, background);
+        DrawScaledArea(frame, m_motionArea, m_motionCopy,
+                       InPixels(PanZoomAt(m_motionPath, progress), m_motionCopy.size()));
+        DrawCaption(frame, m_motionArea, m_caption);
+        return frame;
+    }
     const QImage picture = Opaque(m_bitmap.image, m_icon, background);
     const QRect area = FitInside(picture.size(), screen);
-    const SourceArea part = m_moving ? PanZoomAt(m_motionPath, progress) : SourceArea{0, 0, 1, 1};
-    const double width = picture.width();
-    const double height = picture.height();
-    DrawScaledArea(
-        frame, area, picture,
-        SourceArea{part.x * width, part.y * height, part.width * width, part.height * height});
+    DrawScaledArea(frame, area, picture,
+                   SourceArea{0, 0, 1.0 * picture.width(), 1.0 * picture.height()});
     DrawCaption(frame, area, m_caption);
     return frame;
 }
@@ -88,40 +128,39 @@ void CPictureItem::Animate(CDC& dc, CPlayback& playback, std::uint32_t milliseco
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto length = std::chrono::milliseconds(milliseconds);
-    if (!m_moving || m_bitmap.IsNull()) {
+    if (!m_moving || m_motionCopy.isNull()) {
         playback.WaitUntil(start + length);
         return;
     }
-    // Only the picture's area changes: each frame is the moving part scaled
-    // into it, with the caption drawn once beforehand laid over it.
-    const QImage picture = Opaque(m_bitmap.image, m_icon, BackgroundColor(playback));
-    const QRect area = FitInside(picture.size(), dc.ScreenSize());
-    const QImage caption = m_caption.empty() ? QImage() : CaptionOverlay(area.size(), m_caption);
-    QImage frame(area.size(), QImage::Format_RGB32);
+    // Each frame shrinks the moving part of the working copy straight onto
+    // the screen, with the caption drawn once beforehand laid over it; a
+    // frame that would look the same as the last is not drawn at all.
+    const QRect area = m_motionArea;
+    const Overlay caption = CaptionOverlay(area.size(), m_caption);
+    SourceArea shown = InPixels(PanZoomAt(m_motionPath, 0.0), m_motionCopy.size());
     const auto frameTime = std::chrono::nanoseconds(1'000'000'000 / MOTION_FRAMES_PER_SECOND);
     for (;;) {
         // The next frame after now: a late frame is skipped, not queued.
         const auto elapsed = Clock::now() - start;
         const auto next = start + (elapsed / frameTime + 1) * frameTime;
         if (playback.WaitUntil(std::min(next, start + length))) {
-            return;
+            break;
         }
         const double progress = std::chrono::duration<double>(Clock::now() - start) /
                                 std::chrono::duration<double>(length);
-        const SourceArea part = PanZoomAt(m_motionPath, progress);
-        const double width = picture.width();
-        const double height = picture.height();
-        DrawScaledArea(
-            frame, frame.rect(), picture,
-            SourceArea{part.x * width, part.y * height, part.width * width, part.height * height});
-        if (!caption.isNull()) {
-            DrawOver(frame, caption);
+        const SourceArea part = InPixels(PanZoomAt(m_motionPath, progress), m_motionCopy.size());
+        if (VisiblyMoved(shown, part, area)) {
+            dc.DrawWith(area, [&](QImage& device) {
+                DrawScaledArea(device, area, m_motionCopy, part);
+                DrawOver(device, area.topLeft(), caption);
+            });
+            shown = part;
         }
-        dc.BitBlt(area.topLeft(), frame, frame.rect());
         if (progress >= 1.0) {
-            return;
+            break;
         }
     }
+    m_motionCopy = QImage();
 }
 
 // What one draw works with, found once for every display mode.

@@ -14,11 +14,13 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -26,6 +28,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr QSize SCREEN(1280, 800);
+constexpr std::size_t BYTES_PER_SECOND = 22050 * 2;
+constexpr std::uint8_t SILENCE = 0x80;
 
 // A photo with four quadrants of its own colours (top left, top right,
 // bottom left, bottom right as it is meant to be seen).
@@ -245,8 +249,19 @@ TEST_F(PhotosEndToEnd, EveryPhotoUprightFittedAndCaptionedWithMusicThroughout) {
     process.Signal(SIGTERM);
     EXPECT_TRUE(process.WaitForExit(10s).has_value());
     // The music played all along: 8-bit stereo at 22050 Hz (the MP3's
-    // 44.1 kHz halved), with sound in it, for most of the time watched.
-    const auto bytes = fs::exists(pcm) ? fs::file_size(pcm) : 0;
-    EXPECT_GT(static_cast<double>(bytes), 0.7 * seconds * 22050 * 2)
-        << bytes << " bytes in " << seconds << " s";
+    // 44.1 kHz halved) on one device (the disk driver starts its file afresh
+    // at each open), for most of the time watched, its 10 s loop included,
+    // and without a stretch of silence once it began.
+    const std::vector<std::uint8_t> played = ReadBytes(pcm);
+    EXPECT_GT(static_cast<double>(played.size()), 0.7 * seconds * BYTES_PER_SECOND)
+        << played.size() << " bytes in " << seconds << " s";
+    const auto sound = std::find_if(played.begin(), played.end(),
+                                    [](std::uint8_t sample) { return sample != SILENCE; });
+    std::size_t longestSilence = 0;
+    std::size_t silence = 0;
+    for (auto sample = sound; sample != played.end(); ++sample) {
+        silence = *sample == SILENCE ? silence + 1 : 0;
+        longestSilence = std::max(longestSilence, silence);
+    }
+    EXPECT_LT(longestSilence, BYTES_PER_SECOND / 4) << "the music paused";
 }
