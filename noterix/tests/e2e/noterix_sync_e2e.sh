@@ -46,10 +46,7 @@ fail() {
 source "$(dirname "$0")/private_x.sh"
 start_private_x 1280x1024
 unset DBUS_SESSION_BUS_ADDRESS
-openbox --sm-disable >"$work/openbox.txt" 2>&1 &
-wm_pid=$!
-wait_for "openbox did not start" 30 \
-  'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+start_window_manager
 echo "seed $seed, $rounds rounds"
 RANDOM=$seed
 
