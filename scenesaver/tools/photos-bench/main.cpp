@@ -183,7 +183,7 @@ bool Pack(const fs::path& here, const fs::path& folder, const fs::path& saver,
     return RunQuiet(arguments) == 0;
 }
 
-// Parts 4 and 5, on a private X server; false when it cannot run.
+// Measures 4 and 5 (above), on a private X server; false when it cannot run.
 bool OnScreen(const fs::path& here, const fs::path& work, const std::string& display) {
     IsolateSavers(work);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
