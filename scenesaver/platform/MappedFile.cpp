@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -75,6 +76,8 @@ void CMappedFile::Change(std::span<std::uint8_t> part,
     if (sealed && mprotect(pages, length, PROT_READ | PROT_WRITE) != 0) {
         return; // left as it is: readers see the bytes unchanged, not a fault
     }
+    // Known before the first write, so that no drop can take a written page.
+    changedPages.emplace_back(first, (last + page - 1) / page * page);
 #ifdef MADV_POPULATE_WRITE
     // One call makes every page a private one; page by page, each first
     // write would also have to take back a read-only page already mapped.
@@ -84,4 +87,24 @@ void CMappedFile::Change(std::span<std::uint8_t> part,
     if (sealed) {
         mprotect(pages, length, PROT_READ);
     }
+}
+
+void CMappedFile::DropUnchangedPages() {
+    const std::lock_guard<std::mutex> lock(changing);
+    std::sort(changedPages.begin(), changedPages.end());
+    auto from = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t end = from + mappingLength;
+    const auto drop = [](std::uintptr_t first, std::uintptr_t last) {
+        if (first < last) {
+            // A failure leaves the pages mapped, as they were.
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+        }
+    };
+    for (const auto& [first, last] : changedPages) {
+        drop(from, std::min(first, end));
+        from = std::max(from, last);
+    }
+    // The mapping's last page may be partly past its length; it is whole.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    drop(from, (end + page - 1) / page * page);
 }

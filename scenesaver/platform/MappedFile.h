@@ -6,6 +6,8 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A private view of part of a file, mapped rather than read: the pages come
 // from the file as they are touched and cost no memory of their own until
@@ -31,6 +33,14 @@ public:
     // that a page two parts share is never sealed under another's writes.
     void Change(std::span<std::uint8_t> part,
                 const std::function<void(std::span<std::uint8_t>)>& change);
+    // Gives back every page that still holds the file's own bytes: read
+    // again, such a page comes back from the file, so nothing read through
+    // the mapping changes, but a large block costs memory only for the
+    // pages in use. The kernel maps a file a large folio (up to 2 MiB) at a
+    // time, so reading a few bytes of headers here and there would otherwise
+    // keep the whole block resident. Pages a change wrote to are this
+    // process's own copies and stay.
+    void DropUnchangedPages();
 
 private:
     CMappedFile(void* mapping, std::size_t mappingLength, std::span<std::uint8_t> bytes)
@@ -41,4 +51,6 @@ private:
     std::span<std::uint8_t> bytes;
     bool sealed = false;
     std::mutex changing;
+    // The pages changes wrote to, as [first, end) addresses.
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> changedPages;
 };

@@ -168,14 +168,26 @@ bool CArchive::ReadScrambledBytes(CEmbeddedBytes& value, std::uint64_t size, con
     if (m_writable != nullptr) {
         const std::span<std::uint8_t> inPlace(m_writable + at, static_cast<std::size_t>(size));
         CMappedFile* mapped = m_mapped;
-        value = CEmbeddedBytes::Lowered(
-            inPlace, ScrambleShift(size), [mapped](std::span<std::uint8_t> bytes) {
-                if (mapped == nullptr) {
-                    Unscramble(bytes);
-                } else {
-                    mapped->Change(bytes, [](std::span<std::uint8_t> b) { Unscramble(b); });
-                }
-            });
+        const auto reveal = [mapped](std::span<std::uint8_t> bytes) {
+            if (mapped == nullptr) {
+                Unscramble(bytes);
+            } else {
+                mapped->Change(bytes, [](std::span<std::uint8_t> b) { Unscramble(b); });
+            }
+        };
+        CEmbeddedBytes::LetGo letGo;
+        if (mapped != nullptr) {
+            letGo = [mapped] { mapped->DropUnchangedPages(); };
+            // The heads read on the way in between embedded files each bring
+            // in the large folio around them: what lies behind is let go now
+            // and then, so that a block of many large files never comes in
+            // whole.
+            if (m_position - m_droppedAt >= MAPPED_BYTES_READ_BEFORE_DROP) {
+                mapped->DropUnchangedPages();
+                m_droppedAt = m_position;
+            }
+        }
+        value = CEmbeddedBytes::Lowered(inPlace, ScrambleShift(size), reveal, std::move(letGo));
         return true;
     }
     std::vector<std::uint8_t> copy(data, data + size);

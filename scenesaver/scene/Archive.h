@@ -11,6 +11,10 @@
 
 class CMappedFile;
 
+// How far a reader over a mapped block gets before the pages it read are let
+// go: a couple of the kernel's largest folios.
+constexpr std::uint64_t MAPPED_BYTES_READ_BEFORE_DROP = std::uint64_t{4} << 20;
+
 // Reads the scene block's encodings from bytes in memory. Every read checks
 // the bytes that remain first; the first failure is kept with its reason
 // (for tools that must say why a block is bad) and every later read fails.
@@ -62,6 +66,7 @@ private:
     std::uint8_t* m_writable = nullptr; // the same bytes, when they may be changed
     CMappedFile* m_mapped = nullptr;    // the mapping they lie in, if any
     std::uint64_t m_position = 0;
+    std::uint64_t m_droppedAt = 0; // where the mapping's read pages were last let go
     std::string m_context;
     std::string m_error;
     bool m_failed = false;

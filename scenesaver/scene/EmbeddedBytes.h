@@ -35,11 +35,15 @@ public:
     // Bytes kept lowered by shift, which reveal puts right where they lie the
     // first time they are read through data(); reveal is called once.
     using Reveal = std::function<void(std::span<std::uint8_t> bytes)>;
-    static CEmbeddedBytes Lowered(std::span<std::uint8_t> bytes, std::uint8_t shift,
-                                  Reveal reveal) {
+    // Gives back the memory of bytes read but not changed, which reading them
+    // again brings back (the pages of a mapped file); may be empty.
+    using LetGo = std::function<void()>;
+    static CEmbeddedBytes Lowered(std::span<std::uint8_t> bytes, std::uint8_t shift, Reveal reveal,
+                                  LetGo letGo = {}) {
         CEmbeddedBytes lowered;
         lowered.view = bytes;
-        lowered.pending = std::make_shared<Pending>(bytes, shift, std::move(reveal));
+        lowered.pending =
+            std::make_shared<Pending>(bytes, shift, std::move(reveal), std::move(letGo));
         return lowered;
     }
 
@@ -68,17 +72,27 @@ public:
         return {view, 0};
     }
 
+    // Says the bytes are not needed in memory until they are read again: a
+    // reader that has taken what it needs from a large file (a picture
+    // decoded into pixels) lets the pages it read go.
+    void LetPagesGo() const {
+        if (pending && pending->letGo) {
+            pending->letGo();
+        }
+    }
+
     friend bool operator==(const CEmbeddedBytes& a, const std::vector<std::uint8_t>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
 
 private:
     struct Pending {
-        Pending(std::span<std::uint8_t> bytes, std::uint8_t shift, Reveal reveal)
-            : bytes(bytes), shift(shift), reveal(std::move(reveal)) {}
+        Pending(std::span<std::uint8_t> bytes, std::uint8_t shift, Reveal reveal, LetGo letGo)
+            : bytes(bytes), shift(shift), reveal(std::move(reveal)), letGo(std::move(letGo)) {}
         std::span<std::uint8_t> bytes;
         std::uint8_t shift;
         Reveal reveal;
+        LetGo letGo;
         std::once_flag once;
         std::atomic<bool> done = false; // set once, inside the once
     };

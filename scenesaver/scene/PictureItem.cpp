@@ -84,7 +84,9 @@ PictureBytes CPictureItem::EmbeddedPicture() const {
 // decoder does before its first row, so a picture it would refuse still
 // fails the load here, with its message.
 bool CPictureItem::PrepareImage() {
-    if (CheckPictureBytes(EmbeddedPicture(), m_bitmap, m_icon) == 0) {
+    const int checked = CheckPictureBytes(EmbeddedPicture(), m_bitmap, m_icon);
+    m_imageBytes.LetPagesGo();
+    if (checked == 0) {
         return false;
     }
     m_pixelsOnDemand = m_bitmap.IsNull() && m_icon.isNull();
@@ -115,8 +117,14 @@ bool CPictureItem::HoldPixels(CPlayback& playback, QSize shownAt) {
     if (!m_bitmap.IsNull() && denominator != m_decodedDenominator) {
         m_bitmap.image = QImage(); // decoded for another size
     }
-    if (m_bitmap.IsNull() && DecodePictureBytes(EmbeddedPicture(), m_bitmap, denominator) == 0) {
-        return false;
+    if (m_bitmap.IsNull()) {
+        const int decoded = DecodePictureBytes(EmbeddedPicture(), m_bitmap, denominator);
+        // The pixels are what is drawn from now on; the file comes back from
+        // the block when they are given back and needed again.
+        m_imageBytes.LetPagesGo();
+        if (decoded == 0) {
+            return false;
+        }
     }
     m_decodedDenominator = denominator;
     playback.HoldPixels(*this);

@@ -108,14 +108,21 @@ bool VisiblyMoved(const SourceArea& from, const SourceArea& to, const QRect& are
 } // namespace
 
 QImage CPictureItem::FittedFrame(QSize screen, QRgb background, double progress) {
-    QImage frame = MakeBitmap(screen, background);
     if (m_moving) {
         PrepareMotionCopy(screen, background);
+        // Every frame of the motion comes from the copy, so decoded pixels
+        // go before the screen-sized frame is made: a photo show holds one
+        // picture of the photo at a time, not three.
+        if (m_pixelsOnDemand) {
+            m_bitmap.image = QImage();
+        }
+        QImage frame = MakeBitmap(screen, background);
         DrawScaledArea(frame, m_motionArea, m_motionCopy,
                        InPixels(PanZoomAt(m_motionPath, progress), m_motionCopy.size()));
         DrawCaption(frame, m_motionArea, m_caption);
         return frame;
     }
+    QImage frame = MakeBitmap(screen, background);
     const QImage picture = Opaque(m_bitmap.image, m_icon, background);
     const QRect area = FitInside(picture.size(), screen);
     DrawScaledArea(frame, area, picture,
@@ -176,6 +183,7 @@ struct CPictureItem::Frame {
     const QImage* icon = nullptr; // an icon's own pixels, drawn over the background
     bool composed = false;        // the source already holds the screen under it
     bool screenSizedWork = false; // a desktop picture, read at this draw
+    bool fitted = false;          // the source is a whole screen made for this draw
 };
 
 QRgb CPictureItem::BackgroundColor(CPlayback& playback) const {
@@ -228,6 +236,7 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
         frame.source = FittedFrame(frame.screen, frame.background, 0.0);
         frame.size = frame.screen;
         frame.icon = nullptr;
+        frame.fitted = true;
         m_lastPlacement.m_current = CPoint{0, 0};
     }
     const QPoint position(m_lastPlacement.m_current.x, m_lastPlacement.m_current.y);
@@ -276,6 +285,12 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
 }
 
 void CPictureItem::DrawNormal(CDC& dc, const Frame& frame) {
+    // A fitted frame is already the screen as it is to look: a working copy
+    // of it would only be one more screen-sized picture.
+    if (frame.fitted && frame.target == QRect(QPoint(0, 0), frame.source.size())) {
+        dc.BitBlt(frame.origin, frame.source, frame.target);
+        return;
+    }
     QImage work = MakeBitmap(frame.screenSizedWork ? frame.screen.expandedTo(frame.size)
                                                    : frame.target.size(),
                              frame.background);

@@ -103,6 +103,7 @@ bool ReadSceneBlock(std::unique_ptr<CMappedFile> block, CScene& scene, std::stri
     // From here on a stray write into the block is a fault, not silent
     // damage; embedded files are put right through the mapping when used.
     block->Seal();
+    block->DropUnchangedPages();
     scene.KeepBlock(std::move(block));
     return read;
 }

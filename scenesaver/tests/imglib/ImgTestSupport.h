@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdlib.h>
 #include <string>
@@ -82,6 +83,29 @@ inline Bytes BuildBmp(const BmpLayout& layout) {
     }
     file.insert(file.end(), layout.pixels.begin(), layout.pixels.end());
     return file;
+}
+
+// A 24-bit bitmap whose pixel at (x, y), counted from the top left, is
+// colourAt(x, y) as 0xRRGGBB (the top byte is ignored).
+inline Bytes BuildBmp24(int width, int height,
+                        const std::function<std::uint32_t(int x, int y)>& colourAt) {
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    layout.pixels.assign(static_cast<std::size_t>(rowBytes) * height, 0);
+    for (int y = 0; y < height; ++y) {
+        // Rows are stored bottom up, each pixel as blue, green, red.
+        std::uint8_t* row =
+            layout.pixels.data() + static_cast<std::size_t>((height - 1 - y) * rowBytes);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t colour = colourAt(x, y);
+            row[x * 3] = static_cast<std::uint8_t>(colour);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(colour >> 8);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(colour >> 16);
+        }
+    }
+    return BuildBmp(layout);
 }
 
 // The outcome of one decode: pixels as a vector, the size and the code.

@@ -1,11 +1,14 @@
 // Where the executable image ends, and the block appended behind it.
 
 #include "platform/ExecutableImage.h"
+#include "platform/MappedFile.h"
 #include "platform/TempFolder.h"
 #include "scene/MediaItem.h"
 #include "scene/NoteItems.h"
 #include "scene/Scramble.h"
 
+#include "../imglib/ImgTestSupport.h"
+#include "PlaybackSupport.h"
 #include "SceneTestSupport.h"
 
 #include <elf.h>
@@ -246,6 +249,111 @@ TEST(ExecutableImage, EmbeddedFilesAreReadInPlaceFromTheExecutable) {
     // The bytes are the executable's own pages, not a copy on the heap.
     EXPECT_EQ(MappedFileAt(media.m_mediaBytes.data()), player);
     EXPECT_EQ(ItemAt<CLinkItem>(scene, 1).m_link, "https://a.b/");
+    std::filesystem::remove(player);
+}
+
+// How much of the address range [from, to) is in memory, from the
+// process's own account of its mappings.
+std::uint64_t ResidentBytes(const void* from, const void* to) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto first = reinterpret_cast<std::uintptr_t>(from);
+    const auto last = reinterpret_cast<std::uintptr_t>(to);
+    std::uint64_t resident = 0;
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        const auto dash = line.find('-');
+        const auto space = line.find(' ');
+        if (dash != std::string::npos && space != std::string::npos && dash < space &&
+            std::isxdigit(static_cast<unsigned char>(line[0])) != 0) {
+            const std::uintptr_t start = std::stoull(line.substr(0, dash), nullptr, 16);
+            const std::uintptr_t end = std::stoull(line.substr(dash + 1, space), nullptr, 16);
+            inside = start < last && first < end;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            resident += std::stoull(line.substr(4)) * 1024;
+        }
+    }
+    return resident;
+}
+
+// A 24-bit bitmap whose every pixel depends on where it is and on the seed,
+// so that a byte read from the wrong place shows in the decoded picture.
+Bytes PatternBmp(int width, int height, int seed) {
+    return BuildBmp24(width, height, [seed](int x, int y) {
+        return static_cast<std::uint32_t>(x * 0x070B0D + y * 0x0D0305 + seed * 0x1F2F3F + (x ^ y));
+    });
+}
+
+// A player's block costs memory for what is in use, not for all it holds:
+// the pages read on the way are given back (the kernel maps a file a large
+// folio at a time, so a few header bytes per picture would otherwise bring
+// in the whole block), a file put right in place keeps its pages, and every
+// byte reads as the block holds it, as often as it is read.
+TEST(ExecutableImage, APlayerKeepsOnlyThePagesInUse) {
+    constexpr int PICTURES = 12;
+    constexpr int WIDTH = 640;
+    constexpr int HEIGHT = 400; // about 750 KiB a picture, 9 MiB in all
+    Bytes sound(1 << 20);
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        sound[i] = static_cast<std::uint8_t>(i * 5 + i / 509);
+    }
+    BlockBytes b;
+    b.BlockHead(4.0F).I32(PICTURES + 1);
+    for (int i = 0; i < PICTURES; ++i) {
+        b.ImagePicture40("P" + std::to_string(i), PatternBmp(WIDTH, HEIGHT, i));
+    }
+    b.Media40("Sound", sound);
+    for (int i = 0; i <= PICTURES; ++i) {
+        b.Users({});
+    }
+    const std::string player = PlayerWithBlock(b);
+    Stage mapped;
+    Stage inMemory;
+    ASSERT_TRUE(LoadSceneBlock(player, mapped.scene));
+    ASSERT_TRUE(LoadSceneBlock(b.bytes, inMemory.scene));
+
+    const auto& first = ItemAt<CPictureItem>(mapped.scene, 0);
+    const auto& last = ItemAt<CPictureItem>(mapped.scene, PICTURES - 1);
+    const void* from = first.m_imageBytes.Stored().bytes.data();
+    const void* to = last.m_imageBytes.Stored().bytes.data() + last.m_imageBytes.size();
+    constexpr std::uint64_t FEW_PAGES = std::uint64_t{2} << 20;
+    EXPECT_LT(ResidentBytes(from, to), FEW_PAGES) << "after the load";
+
+    auto& media = ItemAt<CMediaItem>(mapped.scene, PICTURES);
+    ASSERT_TRUE(std::equal(sound.begin(), sound.end(), media.m_mediaBytes.data()));
+    for (int i = 0; i < PICTURES; ++i) {
+        auto& picture = ItemAt<CPictureItem>(mapped.scene, i);
+        auto& same = ItemAt<CPictureItem>(inMemory.scene, i);
+        ASSERT_TRUE(picture.HoldPixels(mapped.thread));
+        ASSERT_TRUE(same.HoldPixels(inMemory.thread));
+        EXPECT_EQ(picture.m_bitmap.image, same.m_bitmap.image) << "picture " << i;
+        EXPECT_EQ(picture.GetSize(), QSize(WIDTH, HEIGHT));
+    }
+    EXPECT_LT(ResidentBytes(from, to), FEW_PAGES) << "after every picture was decoded";
+    // The sound, put right in its own pages, is still right after every
+    // drop; a second decode of a picture reads its bytes from the file again.
+    EXPECT_TRUE(std::equal(sound.begin(), sound.end(), media.m_mediaBytes.data()));
+    auto& again = ItemAt<CPictureItem>(mapped.scene, 0);
+    auto& sameAgain = ItemAt<CPictureItem>(inMemory.scene, 0);
+    ASSERT_TRUE(again.m_bitmap.IsNull()); // given back when later pictures came
+    ASSERT_TRUE(again.HoldPixels(mapped.thread));
+    ASSERT_TRUE(sameAgain.HoldPixels(inMemory.thread));
+    EXPECT_EQ(again.m_bitmap.image, sameAgain.m_bitmap.image);
+    std::filesystem::remove(player);
+}
+
+TEST(ExecutableImage, APictureThatReachesPastTheEndOfThePlayerIsRefused) {
+    BlockBytes b;
+    b.BlockHead(4.0F).I32(1).ImagePicture40("P", PatternBmp(64, 48, 1));
+    b.bytes.resize(b.bytes.size() - 100); // the file ends inside the picture
+    const std::string player = PlayerWithBlock(b);
+    std::string why;
+    std::unique_ptr<CMappedFile> block = MapAppendedBlock(player, why);
+    ASSERT_TRUE(block);
+    CScene scene;
+    EXPECT_FALSE(ReadSceneBlock(std::move(block), scene, why));
+    EXPECT_NE(why.find("image bytes"), std::string::npos) << why;
+    EXPECT_TRUE(scene.Items().empty());
+    EXPECT_FALSE(LoadSceneBlock(player, scene));
     std::filesystem::remove(player);
 }
 

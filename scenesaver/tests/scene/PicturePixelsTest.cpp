@@ -17,20 +17,7 @@ namespace {
 
 // A w by h 24-bit bitmap of one colour.
 std::vector<std::uint8_t> SolidBmp(int w, int h, QRgb colour) {
-    BmpLayout layout;
-    layout.width = w;
-    layout.height = h;
-    const int rowBytes = (w * 3 + 3) / 4 * 4;
-    layout.pixels.assign(static_cast<std::size_t>(rowBytes) * h, 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = &layout.pixels[static_cast<std::size_t>(y * rowBytes + x * 3)];
-            p[0] = static_cast<std::uint8_t>(qBlue(colour));
-            p[1] = static_cast<std::uint8_t>(qGreen(colour));
-            p[2] = static_cast<std::uint8_t>(qRed(colour));
-        }
-    }
-    return BuildBmp(layout);
+    return BuildBmp24(w, h, [colour](int, int) { return colour; });
 }
 
 int HeldCount(const CScene& scene) {
@@ -102,6 +89,56 @@ TEST_F(PicturePixels, ALongSceneHoldsAtMostTwoPictures) {
     EXPECT_FALSE(last.m_bitmap.IsNull());
     EXPECT_TRUE(older.m_bitmap.IsNull());
     EXPECT_EQ(older.GetSize(), QSize(8 + kPictures - 2, 6));
+    EXPECT_TRUE(shown.empty());
+}
+
+// A 24-bit bitmap of four coloured quadrants: top left, top right, bottom
+// left, bottom right.
+std::vector<std::uint8_t> QuadrantBmp(int w, int h, const QRgb (&colours)[4]) {
+    return BuildBmp24(w, h, [&colours, w, h](int x, int y) {
+        return colours[(y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1)];
+    });
+}
+
+// A moving photo draws every frame from its working copy: its decoded
+// pixels are given back as soon as that copy is made, and each show of it,
+// decoded again, still fills the screen with the right picture.
+TEST_F(PicturePixels, AMovingPhotoHoldsOnlyItsWorkingCopy) {
+    const QRgb one[4] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0)};
+    const QRgb two[4] = {qRgb(0, 200, 200), qRgb(200, 0, 200), qRgb(90, 90, 90),
+                         qRgb(250, 250, 250)};
+    constexpr std::uint32_t MOTION_MS = 300;
+    BlockBytes b;
+    b.BlockHead(4.1F).I32(3);
+    b.ImagePicture40("one", QuadrantBmp(160, 100, one)).Scrambled("");
+    b.ImagePicture40("two", QuadrantBmp(160, 100, two)).Scrambled("");
+    b.ItemHead(kindShowPicture, "Show")
+        .Placement40(displayNormal)
+        .U32(fitScreen)
+        .U32(0)
+        .U32(motionPanZoom)
+        .U32(MOTION_MS)
+        .U32(0)
+        .U32(0)
+        .U32(0)
+        .ColorBlock()
+        .U32(orderInTurn);
+    b.Users({2}).Users({2});
+    Stage stage(QSize(320, 240));
+    ASSERT_TRUE(LoadSceneBlock(b.bytes, stage.scene));
+
+    for (int step = 0; step < 3; ++step) {
+        int index = 2;
+        stage.scene.Items()[2]->Run(stage.dc, index, stage.thread);
+        const QRgb(&colours)[4] = step % 2 == 0 ? one : two;
+        // Fitted at 320 by 200 between bars, the view within it moved: the
+        // middle of each quadrant stays in its quadrant.
+        EXPECT_EQ(stage.window.Pixel(80, 70), colours[0]) << step;
+        EXPECT_EQ(stage.window.Pixel(240, 70), colours[1]) << step;
+        EXPECT_EQ(stage.window.Pixel(80, 170), colours[2]) << step;
+        EXPECT_EQ(stage.window.Pixel(240, 170), colours[3]) << step;
+        EXPECT_EQ(HeldCount(stage.scene), 0) << step;
+    }
     EXPECT_TRUE(shown.empty());
 }
 
