@@ -194,6 +194,16 @@ public:
     }
 
 private:
+    bool NoteAt(std::int32_t x, std::int32_t y) const {
+        Note* note = nullptr;
+        for (std::size_t i = 0; i < local_.Count(); ++i) {
+            if (local_.GetAt(i, note) && note->IsPlaced() && note->X() == x && note->Y() == y) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool TheyHaveCopyOf(const plat::Guid& guid, std::uint64_t text) const {
         const plat::Guid copy = CopyGuid(guid, text);
         return std::find(inFile_.begin(), inFile_.end(), copy) != inFile_.end();
@@ -228,9 +238,17 @@ private:
         kept->SetModified(their.Modified());
         kept->LoadText(MarkChangedElsewhere(their.PeekText()));
         TakeLook(*kept, their);
-        // Beside its namesake rather than on top of it.
+        // Beside its namesake rather than on top of it, nor on top of an
+        // earlier copy beside it: a person sees each one.
         constexpr std::int32_t offset = 24;
-        kept->LoadPosition(their.X() + offset, their.Y() + offset);
+        constexpr int tries = 20;
+        std::int32_t x = their.X() + offset;
+        std::int32_t y = their.Y() + offset;
+        for (int i = 0; i < tries && NoteAt(x, y); ++i) {
+            x += offset;
+            y += offset;
+        }
+        kept->LoadPosition(x, y);
         kept->MarkDirty();
         local_.Add(kept);
         ++report_.keptBoth;

@@ -321,7 +321,9 @@ void PinnetApp::CopyEditsIntoNotes() {
 }
 
 void PinnetApp::OpenNoteWindow(Note& note) {
-    PinnetWindow::Open(note, false);
+    // Nobody asked for this window (the start's notes, a merge's new ones):
+    // the keyboard stays with whatever has it, maybe a note being typed into.
+    PinnetWindow::Open(note, false, false);
 }
 
 void PinnetApp::NoteChangedElsewhere(Note& note) {
@@ -333,7 +335,7 @@ void PinnetApp::NoteChangedElsewhere(Note& note) {
     } else if (window != nullptr) {
         window->ShowNoteAgain();
     } else {
-        PinnetWindow::Open(note, false);
+        OpenNoteWindow(note);
     }
 }
 

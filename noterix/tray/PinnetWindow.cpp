@@ -83,13 +83,16 @@ void PinnetWindow::FreeClosed() {
     ClosedWindows().clear();
 }
 
-PinnetWindow* PinnetWindow::Open(Note& note, bool animate) {
+PinnetWindow* PinnetWindow::Open(Note& note, bool animate, bool takeKeyboard) {
     if (PinnetWindow* open = Find(note)) {
         return open;
     }
     auto window = std::unique_ptr<PinnetWindow>(new PinnetWindow(note, animate));
-    if (!window->Create(true)) {
+    if (!window->Create(takeKeyboard)) {
         return nullptr;
+    }
+    if (!takeKeyboard) {
+        window->ShowInactive();
     }
     note.SetVisible(true);
     window->SetMinimumClientSize(std::max(NarrowestWidth, window->MinimumWidth()),
@@ -176,6 +179,15 @@ void PinnetWindow::Place() {
     std::int32_t height = std::max(note_->Height(), 40);
     width = std::min(width, work.Width());
     height = std::min(height, work.Height());
+    // The note's size is its text's (what Sync stores): the client area
+    // takes whatever lies around the edit box as well, so that a note placed
+    // again keeps its size rather than losing the grip's strip each time.
+    const wkit::Rect client = GetClientRect();
+    const wkit::Rect text = edit_.GetClientRect();
+    if (!client.IsEmpty() && !text.IsEmpty()) {
+        width += std::max(0, client.Width() - text.Width());
+        height += std::max(0, client.Height() - text.Height());
+    }
     if (!note_->IsPlaced()) {
         const std::int32_t x = (work.left + work.right) / 2 - width / 2 + std::rand() % 300 - 150;
         const std::int32_t y = (work.top + work.bottom) / 2 - height / 2 + std::rand() % 300 - 150;
@@ -253,12 +265,28 @@ void PinnetWindow::Sync() {
         note_->SetText(edited);
         shownText_ = std::move(edited);
     }
-    const wkit::Rect window = GetWindowRect();
-    note_->SetPosition(window.left, window.top);
+    // Only what differs is news: a window the program placed (at the start,
+    // after a merge) reports its place and size back, and that must not
+    // read as the user's move, a change to save and send to other copies.
+    // A place that differs is asked of the window system: after a window
+    // manager framed the window, the toolkit's copy can stay at the frame's
+    // corner of that moment (0,0 under openbox) while the note is where it
+    // was put.
+    wkit::Rect window = GetWindowRect();
+    const auto moved = [&] { return window.left != note_->X() || window.top != note_->Y(); };
+    if (note_->IsPlaced() && moved()) {
+        window = ConfirmedWindowRect();
+    }
+    if (!note_->IsPlaced() || moved()) {
+        note_->SetPosition(window.left, window.top);
+    }
     // The edit box's size includes its scroll bar here, so the stored width
     // never grows by one each time a note with a scroll bar opens.
     const wkit::Rect text = edit_.GetClientRect();
-    note_->SetSize(text.Width(), folded_ ? unfoldedTextHeight_ : text.Height());
+    const std::int32_t height = folded_ ? unfoldedTextHeight_ : text.Height();
+    if (text.Width() != note_->Width() || height != note_->Height()) {
+        note_->SetSize(text.Width(), height);
+    }
     changed_ = false;
 }
 

@@ -39,8 +39,9 @@ public:
     bool OnNonClientPaint() override;
     bool OnActivate(bool active) override;
 
-    // The window of the note, made and shown when there is none yet.
-    static PinnetWindow* Open(Note& note, bool animate);
+    // The window of the note, made and shown when there is none yet; one
+    // nobody asked for (a merge's) leaves the keyboard where it is.
+    static PinnetWindow* Open(Note& note, bool animate, bool takeKeyboard = true);
     static PinnetWindow* Find(const Note& note);
     static bool Find(const PinnetWindow& window);
     static std::size_t Count();

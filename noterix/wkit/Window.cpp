@@ -170,6 +170,10 @@ Rect Window::GetWindowRect() const {
 Rect Window::GetClientRect() const {
     return imp_ != nullptr ? imp_->GetClientRect() : Rect{};
 }
+Rect Window::ConfirmedWindowRect() const {
+    WindowImp* imp = OwnImp();
+    return imp != nullptr ? imp->ConfirmedWindowRect() : GetWindowRect();
+}
 void Window::SetWindowRect(const Rect& rect) {
     if (imp_ != nullptr) {
         imp_->SetWindowRect(rect);
@@ -211,6 +215,11 @@ void Window::SetFocus() {
 void Window::Activate() {
     if (WindowImp* imp = OwnImp()) {
         imp->Activate();
+    }
+}
+void Window::ShowInactive() {
+    if (WindowImp* imp = OwnImp()) {
+        imp->ShowInactive();
     }
 }
 void Window::SetTopmost(bool topmost) {

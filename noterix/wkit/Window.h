@@ -74,6 +74,9 @@ public:
     void SetText(const plat::String& text);
     plat::String GetText() const;
     Rect GetWindowRect() const;
+    // As the window system has it now: asks it, where GetWindowRect gives
+    // the toolkit's copy, which can lag behind a window manager.
+    Rect ConfirmedWindowRect() const;
     Rect GetClientRect() const;
     void SetWindowRect(const Rect& rect);
     // Sizes the window so that its client area gets this size.
@@ -85,6 +88,8 @@ public:
     void Invalidate();
     void SetFocus();
     void Activate();
+    // Shown, the keyboard left where it is (a window nobody asked for).
+    void ShowInactive();
     void SetTopmost(bool topmost);
     // A window that draws its own caption, in one colour whole (none: the
     // theme's colours).

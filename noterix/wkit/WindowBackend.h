@@ -134,8 +134,13 @@ public:
     // Screen position of the client area's top-left corner.
     virtual Point ClientOrigin() const = 0;
     virtual void SetMinimumClientSize(std::int32_t width, std::int32_t height) = 0;
+    // The window's rectangle as the window system has it now, where a
+    // toolkit's copy may lag behind (after a window manager framed it).
+    virtual Rect ConfirmedWindowRect() const { return GetWindowRect(); }
     // Shown, raised and given the keyboard.
     virtual void Activate() = 0;
+    // Shown where the keyboard stays with the window that has it.
+    virtual void ShowInactive() { Show(true); }
     virtual void SetTopmost(bool topmost) = 0;
 
     // A window that draws its own caption has a frame; these are the

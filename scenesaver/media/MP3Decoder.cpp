@@ -59,6 +59,15 @@ bool CMP3Decoder::OpenConversion(const MP3FrameHeader& header) {
     return true;
 }
 
+// The next pass of a loop starts the codec afresh on the same block, while
+// the device keeps playing what the last pass queued.
+bool CMP3Decoder::RestartConversion(const MP3FrameHeader& header) {
+    CloseConversion();
+    consumed = 0;
+    end = false;
+    return OpenConversion(header);
+}
+
 void CMP3Decoder::CloseConversion() {
     if (stream != nullptr) {
         mpg123_delete(stream);
@@ -169,7 +178,7 @@ CMP3Decoder::Fill CMP3Decoder::FillBuffer() {
     return Fill::Written;
 }
 
-CMP3Decoder::Outcome CMP3Decoder::PlayOnce(const std::uint8_t* data, std::size_t size) {
+CMP3Decoder::Outcome CMP3Decoder::Play(const std::uint8_t* data, std::size_t size, bool loop) {
     const auto header = ScanFirstFrameHeader(data, size);
     if (!header) {
         return Outcome::Failed;
@@ -189,10 +198,19 @@ CMP3Decoder::Outcome CMP3Decoder::PlayOnce(const std::uint8_t* data, std::size_t
     }
     Outcome outcome = Outcome::Failed;
     bool anyWritten = false;
+    bool passWritten = false; // a pass that writes nothing ends a loop: no spinning
     for (;;) {
         if (Stopping()) {
             outcome = Outcome::Stopped;
             break;
+        }
+        if (end && loop && passWritten) {
+            if (!RestartConversion(*header)) {
+                end = true;
+                loop = false; // what is queued still plays
+            }
+            passWritten = false;
+            continue;
         }
         bool topUp = false;
         {
@@ -217,14 +235,18 @@ CMP3Decoder::Outcome CMP3Decoder::PlayOnce(const std::uint8_t* data, std::size_t
             if (!anyWritten) {
                 break;
             }
-            // A damaged stretch later on: what is queued still plays.
+            // A damaged stretch later on ends the pass: what is queued still
+            // plays, and a loop goes on with its next pass.
             std::lock_guard lock(flightMutex);
             end = true;
             continue;
         }
-        if (fill == Fill::Written && !anyWritten) {
-            anyWritten = true;
-            started.set();
+        if (fill == Fill::Written) {
+            passWritten = true;
+            if (!anyWritten) {
+                anyWritten = true;
+                started.set();
+            }
         }
     }
     CloseDevice();

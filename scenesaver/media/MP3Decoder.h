@@ -16,14 +16,14 @@ struct mpg123_handle_struct;
 // Source bytes handed to the codec at a time.
 inline constexpr std::size_t kSourceChunk = 131072;
 
-// One pass of an MP3 block through libmpg123 (feed mode, 8-bit unsigned PCM
-// at the playback rate) into a wave device, with exactly two wave buffers
-// cycling. Lives on the MP3 worker thread; only the wave callback reaches it
-// from another thread.
+// An MP3 block through libmpg123 (feed mode, 8-bit unsigned PCM at the
+// playback rate) into a wave device, with exactly two wave buffers cycling,
+// once or pass after pass. Lives on the MP3 worker thread; only the wave
+// callback reaches it from another thread.
 class CMP3Decoder {
 public:
     enum class Outcome {
-        Played,  // the whole block was played
+        Played,  // the whole block was played (a loop: a pass played nothing)
         Stopped, // a stop event ended it
         Failed,  // nothing could be played: no header, no codec, no device
     };
@@ -35,7 +35,10 @@ public:
     CMP3Decoder(const CMP3Decoder&) = delete;
     CMP3Decoder& operator=(const CMP3Decoder&) = delete;
 
-    Outcome PlayOnce(const std::uint8_t* data, std::size_t size);
+    // Plays the block once, or with loop pass after pass on the one device
+    // until a stop: each pass queues behind the last buffers of the one
+    // before, so that the loop has no seam.
+    Outcome Play(const std::uint8_t* data, std::size_t size, bool loop);
     // Whether the last pass failed because no wave device opened.
     bool DeviceFailed() const { return deviceFailed; }
     // Time spent in the codec over all passes, for measuring.
@@ -49,6 +52,7 @@ private:
     enum class Fill { Written, Empty, Failed };
 
     bool OpenConversion(const MP3FrameHeader& header);
+    bool RestartConversion(const MP3FrameHeader& header);
     void CloseConversion();
     bool OpenDevice();
     void CloseDevice();

@@ -43,7 +43,7 @@ std::atomic<bool> deviceSeen = false;
 
 void CMP3Thread::InitInstance() {
     for (;;) {
-        const CMP3Decoder::Outcome outcome = decoder.PlayOnce(data, size);
+        const CMP3Decoder::Outcome outcome = decoder.Play(data, size, loop);
         if (decoder.DeviceFailed()) {
             deviceSeen = false;
         }

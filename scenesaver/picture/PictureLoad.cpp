@@ -2,6 +2,7 @@
 
 #include "imglib/ImgLib.h"
 #include "imglib/Stream.h"
+#include "imglib/ThreadState.h"
 #include "picture/PictureMessages.h"
 #include "platform/IconReader.h"
 #include "platform/MessageBox.h"
@@ -153,15 +154,21 @@ int CheckPictureBytes(const PictureBytes& picture, CBitmap& bitmap, QImage& icon
     return TakeIcon(ReadIconBytes(plain, kSystemIconSize), bitmap, icon);
 }
 
-int DecodePictureBytes(const PictureBytes& picture, CBitmap& bitmap) {
+int DecodePictureBytes(const PictureBytes& picture, CBitmap& bitmap, int jpegScaleDenominator) {
     const OpenedPicture opened = Open(OpenBytes(picture));
     if (opened.stream != nullptr && !opened.IsDecoded()) {
         img_close_read(opened.stream);
     }
     CBitmap decoded;
     QImage icon;
-    if (!opened.IsDecoded() ||
-        LoadFromStream(opened.stream, opened.format, picture.name, true, decoded, icon) == 0) {
+    ImgThreadState& state = ImgState();
+    state.jpegScaleNum = 1;
+    state.jpegScaleDenom = jpegScaleDenominator;
+    const bool loaded =
+        opened.IsDecoded() &&
+        LoadFromStream(opened.stream, opened.format, picture.name, true, decoded, icon) != 0;
+    state.jpegScaleDenom = 1;
+    if (!loaded) {
         return 0;
     }
     bitmap = std::move(decoded);

@@ -38,4 +38,6 @@ int CheckPictureBytes(const PictureBytes& picture, CBitmap& bitmap, QImage& icon
 // Decodes the pixels of a BMP or JPEG picture in memory into bitmap.image and
 // its size into bitmap.dimension. Failures show the messages LoadPictureFile
 // shows and leave the bitmap as it was. Non-zero on success.
-int DecodePictureBytes(const PictureBytes& picture, CBitmap& bitmap);
+// A JPEG is decoded at 1/jpegScaleDenominator of its size (1, 2, 4 or 8),
+// by libjpeg's DCT scaling, for pictures shown smaller than they are.
+int DecodePictureBytes(const PictureBytes& picture, CBitmap& bitmap, int jpegScaleDenominator = 1);

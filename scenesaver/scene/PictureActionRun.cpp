@@ -4,8 +4,62 @@
 #include "scene/PictureItem.h"
 #include "scene/Playback.h"
 #include "scene/Positions.h"
+#include "scene/ShuffleOrder.h"
+
+#include <random>
+#include <string>
+
+namespace {
+// A draw for what differs from show to show (the direction of a motion, a
+// shuffled order); not the C library's generator, whose sequence the
+// classic scene items depend on.
+std::uint32_t FreshDraw(std::uint32_t bound) {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return bound == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(generator);
+}
+
+// The key a set's shuffled order is kept under: the same pictures in the
+// same order give the same key, whichever saver shows them.
+std::string ShuffleKey(const std::vector<CPictureItem*>& pictures) {
+    std::uint64_t hash = 1469598103934665603ULL; // FNV-1a
+    const auto mix = [&hash](const std::string& text) {
+        for (const char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+        hash = (hash ^ 0xFFU) * 1099511628211ULL;
+    };
+    for (const CPictureItem* picture : pictures) {
+        mix(picture->m_fileName);
+        mix(std::to_string(picture->m_imageBytes.size()));
+    }
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string key = "shuffle-";
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        key += DIGITS[(hash >> shift) & 0xF];
+    }
+    return key;
+}
+} // namespace
+
+CPictureItem* CShowPictureItem::NextOfSet(CPlayback& playback) {
+    const auto count = static_cast<std::uint32_t>(m_pictures.size());
+    if (m_order == orderInTurn) {
+        return m_pictures[m_turn++ % count];
+    }
+    // The place in the shuffled order is read and written at every show:
+    // a saver stopped at any moment goes on from there at its next start.
+    const std::string key = ShuffleKey(m_pictures);
+    CShuffleOrder order(count);
+    order.Restore(playback.ReadSavedState(key));
+    const std::uint32_t next = order.Next(FreshDraw);
+    playback.SaveState(key, order.Save());
+    return m_pictures[next];
+}
 
 bool CShowPictureItem::Run(CDC& dc, int& /*index*/, CPlayback& playback) {
+    if (m_order != orderOne && !m_pictures.empty()) {
+        m_picture = NextOfSet(playback);
+    }
     if (m_picture != nullptr) {
         const QSize size = m_picture->GetSize();
         ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
@@ -88,10 +142,18 @@ void CPictureItem::Show(CDC& dc, CPlayback& playback, const CPlacement& placemen
     if (KeepsWhatIsUnder(placement)) {
         KeepBackground(dc, placement, placement.m_start);
     }
+    m_moving = placement.m_motion == motionPanZoom && placement.m_fit == fitScreen &&
+               placement.m_motionMs > 0;
+    if (m_moving) {
+        m_motionPath = ChoosePanZoom(FreshDraw(0x10000));
+    }
     if (IsText() && placement.m_typewriter) {
         Typewrite(dc, playback, placement.m_typewriterDelay);
     } else {
         Draw(dc, playback);
+    }
+    if (placement.m_motionMs > 0) {
+        Animate(dc, playback, placement.m_motionMs);
     }
 }
 

@@ -4,7 +4,20 @@
 #include "scene/Placement.h"
 #include "scene/SceneItem.h"
 
+#include <vector>
+
 class CPictureItem;
+class CPlayback;
+
+// Which picture a show of the photo format takes at each run: its one
+// picture, as every older block has it, or the next of the pictures that
+// name it as their user, in list order or shuffled.
+enum PictureOrder : std::uint32_t {
+    orderOne = 0,
+    orderInTurn = 1,
+    orderShuffled = 2,
+};
+inline constexpr std::uint32_t LAST_ORDER = orderShuffled;
 
 // Show, move and hide share their stored form: a picture, where it goes and
 // the colour behind it.
@@ -12,9 +25,11 @@ class CPictureActionItem : public CSceneItem {
 public:
     explicit CPictureActionItem(std::uint32_t kind) : CSceneItem(kind) {}
 
-    CPictureItem* m_picture = nullptr; // not owned
+    CPictureItem* m_picture = nullptr; // not owned; of a set, the one shown last
     CPlacement m_placement;
     CColorSpec m_color;
+    std::uint32_t m_order = orderOne;
+    std::vector<CPictureItem*> m_pictures; // a set, in list order; not owned
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
@@ -27,6 +42,11 @@ public:
     CShowPictureItem() : CPictureActionItem(kindShowPicture) {}
     bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
+
+private:
+    // The picture of the set this run shows.
+    CPictureItem* NextOfSet(CPlayback& playback);
+    std::uint32_t m_turn = 0; // the next of a set in list order
 };
 
 class CMovePictureItem : public CPictureActionItem {

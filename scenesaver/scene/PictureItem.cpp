@@ -20,6 +20,7 @@ void CPictureItem::CopyFrom(const CSceneItem& other) {
     m_font = picture.m_font;
     m_fileName = picture.m_fileName;
     m_imageBytes = picture.m_imageBytes;
+    m_caption = picture.m_caption;
 }
 
 // The head grew with the format: the desktop flag of the 1.01 to 2.1 formats
@@ -48,10 +49,7 @@ bool CPictureItem::ReadHead(CArchive& ar) {
     return true;
 }
 
-bool CPictureItem::Read(CArchive& ar) {
-    if (!CSceneItem::Read(ar) || !ReadHead(ar)) {
-        return false;
-    }
+bool CPictureItem::ReadBody(CArchive& ar) {
     if (IsText()) {
         return ar.ReadColor(m_textColor, "text colour") &&
                ar.ReadColor(m_backgroundColor, "text background colour") &&
@@ -68,6 +66,14 @@ bool CPictureItem::Read(CArchive& ar) {
            ar.ReadScrambledBytes(m_imageBytes, size, "image bytes");
 }
 
+// The photo format adds a caption after the body.
+bool CPictureItem::Read(CArchive& ar) {
+    if (!CSceneItem::Read(ar) || !ReadHead(ar) || !ReadBody(ar)) {
+        return false;
+    }
+    return !(ar.m_version >= 4.1F) || ar.ReadScrambledString(m_caption, "caption");
+}
+
 PictureBytes CPictureItem::EmbeddedPicture() const {
     const CEmbeddedBytes::Storage stored = m_imageBytes.Stored();
     return PictureBytes{stored.bytes, stored.raise, m_fileName};
@@ -82,16 +88,37 @@ bool CPictureItem::PrepareImage() {
         return false;
     }
     m_pixelsOnDemand = m_bitmap.IsNull() && m_icon.isNull();
+    m_storedSize = m_bitmap.dimension;
     return true;
 }
 
-bool CPictureItem::HoldPixels(CPlayback& playback) {
+// The largest DCT scale (1/2, 1/4, 1/8) that keeps both sides at or above
+// the size the picture is shown at; 1 when it is shown at its own size.
+int JpegScaleFor(QSize stored, QSize shownAt) {
+    int denominator = 1;
+    if (shownAt.isEmpty()) {
+        return denominator;
+    }
+    while (denominator < 8 &&
+           (stored.width() + 2 * denominator - 1) / (2 * denominator) >= shownAt.width() &&
+           (stored.height() + 2 * denominator - 1) / (2 * denominator) >= shownAt.height()) {
+        denominator *= 2;
+    }
+    return denominator;
+}
+
+bool CPictureItem::HoldPixels(CPlayback& playback, QSize shownAt) {
     if (!m_pixelsOnDemand) {
         return !m_bitmap.IsNull();
     }
-    if (m_bitmap.IsNull() && DecodePictureBytes(EmbeddedPicture(), m_bitmap) == 0) {
+    const int denominator = JpegScaleFor(m_storedSize, shownAt);
+    if (!m_bitmap.IsNull() && denominator != m_decodedDenominator) {
+        m_bitmap.image = QImage(); // decoded for another size
+    }
+    if (m_bitmap.IsNull() && DecodePictureBytes(EmbeddedPicture(), m_bitmap, denominator) == 0) {
         return false;
     }
+    m_decodedDenominator = denominator;
     playback.HoldPixels(*this);
     return true;
 }
@@ -100,6 +127,7 @@ void CPictureItem::ReleasePixels() {
     if (m_pixelsOnDemand) {
         m_bitmap.image = QImage();
     }
+    m_motionCopy = QImage();
 }
 
 int CPictureItem::LoadPictureFile(const std::string& path) {

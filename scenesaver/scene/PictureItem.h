@@ -6,6 +6,7 @@
 #include "scene/EmbeddedBytes.h"
 #include "scene/ItemSpecs.h"
 #include "scene/LogFont.h"
+#include "scene/PanZoom.h"
 #include "scene/Placement.h"
 #include "scene/SceneItem.h"
 
@@ -55,6 +56,7 @@ public:
     LOGFONTA m_font = DefaultPictureFont();
     std::string m_fileName;
     CEmbeddedBytes m_imageBytes; // valid for the life of the scene
+    std::string m_caption;       // UTF-8, drawn over a fitted picture; photo format only
     std::vector<CItemRef> m_users;
 
     // The decoded picture; its dimension is the picture size. A transparent
@@ -83,7 +85,8 @@ public:
     // Makes sure the pixels are there for drawing (decoding them when they
     // were given back) and tells the playback they are in use. False when
     // they cannot be made; the decoder's message has been shown.
-    bool HoldPixels(CPlayback& playback);
+    // A size to show it at lets a large JPEG decode scaled, no smaller.
+    bool HoldPixels(CPlayback& playback, QSize shownAt = QSize());
     // Gives back pixels that can be decoded again; the size stays.
     void ReleasePixels();
 
@@ -117,6 +120,7 @@ private:
     struct Frame;
 
     bool ReadHead(CArchive& ar);
+    bool ReadBody(CArchive& ar);
     bool ReloadDesktopSource(CPlayback& playback);
     QRgb BackgroundColor(CPlayback& playback) const;
     bool PrepareImage();
@@ -129,6 +133,13 @@ private:
     void Typewrite(CDC& dc, CPlayback& playback, std::uint32_t delay);
     void MoveStep(CDC& dc, CPlayback& playback, const CPlacement& working);
 
+    // A fitted picture: the screen with the picture as large as it holds it,
+    // the part the motion shows at its progress, and the caption.
+    QImage FittedFrame(QSize screen, QRgb background, double progress);
+    void PrepareMotionCopy(QSize screen, QRgb background);
+    // Holds the picture on screen for the time, moving it when it moves.
+    void Animate(CDC& dc, CPlayback& playback, std::uint32_t milliseconds);
+
     // One per display mode, and the transitions.
     void DrawNormal(CDC& dc, const Frame& frame);
     void DrawTiled(CDC& dc, const Frame& frame);
@@ -139,12 +150,26 @@ private:
     // back when the playback no longer holds them; its size is known from
     // the check at preparation.
     bool m_pixelsOnDemand = false;
+    QSize m_storedSize;           // the embedded picture's own size
+    int m_decodedDenominator = 1; // the JPEG scale the pixels were decoded at
     bool m_shown = false;
     bool m_typing = false;      // a typewriter's steps draw over the saved background
     CPlacement m_lastPlacement; // of the last show or move
     CColorSpec m_lastColor;
     CBitmap m_savedBackground; // the screen under the picture, for a later hide
     CPlacement m_savedPlacement;
-    QPoint m_savedAt;   // where the saved background was taken
-    CBitmap m_backdrop; // the screen copy a restoring move draws from
+    QPoint m_savedAt;         // where the saved background was taken
+    CBitmap m_backdrop;       // the screen copy a restoring move draws from
+    bool m_moving = false;    // the last show moves the picture
+    PanZoomPath m_motionPath; // of the last show
+    QImage m_motionCopy;      // the moving picture's working copy, while it moves
+    QRect m_motionArea;       // where the moving picture lies on the screen
 };
+
+// The JPEG scale denominator (1, 2, 4 or 8) for a picture of the stored size
+// shown at the size: the smallest decode no smaller than that.
+int JpegScaleFor(QSize stored, QSize shownAt);
+
+// Where a picture of the size lands when fitted to the screen: as large as
+// the screen holds it with its shape kept, centred.
+QRect FitInside(QSize picture, QSize screen);

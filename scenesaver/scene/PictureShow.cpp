@@ -1,17 +1,35 @@
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
+#include "platform/PhotoDrawing.h"
 #include "scene/PictureItem.h"
 #include "scene/Playback.h"
 #include "scene/RandomRange.h"
 #include "scene/Transition.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
 
 namespace {
 
-std::uint32_t DrawRandomEffect() {
+// Any transition, or one of the set a photo show names.
+std::uint32_t DrawRandomEffect(const EffectSet& set) {
     const auto seed = (TickCount() << 16) | MillisecondOfSecond();
     CRandomRange random(seed);
+    std::vector<std::uint32_t> members;
+    for (std::uint32_t effect = FIRST_EFFECT; effect <= LAST_EFFECT; ++effect) {
+        if (HasEffect(set, effect)) {
+            members.push_back(effect);
+        }
+    }
+    if (!members.empty()) {
+        // The generator's top value lands one past the range, as the classic
+        // draw below knows too.
+        random.SetRange(0, static_cast<int>(members.size()) - 1);
+        const auto drawn = static_cast<std::size_t>(std::max(0, random.Next()));
+        return members[std::min(drawn, members.size() - 1)];
+    }
     random.SetRange(3, 77);
     int effect = 0;
     do {
@@ -40,6 +58,111 @@ QImage Opaque(const QImage& picture, const QImage& icon, QRgb background) {
 
 } // namespace
 
+QRect FitInside(QSize picture, QSize screen) {
+    if (picture.isEmpty() || screen.isEmpty()) {
+        return {};
+    }
+    const double scale = std::min(static_cast<double>(screen.width()) / picture.width(),
+                                  static_cast<double>(screen.height()) / picture.height());
+    const QSize size(std::max(1, static_cast<int>(std::lround(picture.width() * scale))),
+                     std::max(1, static_cast<int>(std::lround(picture.height() * scale))));
+    return QRect(QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2),
+                 size);
+}
+
+// The whole picture at the size its closest view fills the screen area
+// with, scaled once with a good filter: every frame of the motion is a
+// slight shrink of a part of it, never of the decoded picture, which may be
+// twice the screen's size.
+void CPictureItem::PrepareMotionCopy(QSize screen, QRgb background) {
+    const QImage picture = Opaque(m_bitmap.image, m_icon, background);
+    m_motionArea = FitInside(picture.size(), screen);
+    const QSize size(static_cast<int>(std::ceil(m_motionArea.width() * PAN_ZOOM_FACTOR)),
+                     static_cast<int>(std::ceil(m_motionArea.height() * PAN_ZOOM_FACTOR)));
+    if (m_motionCopy.size() != size) {
+        m_motionCopy = ScaledSmoothly(picture, size);
+    }
+}
+
+namespace {
+// The part of a picture of the size that a view (in fractions) shows.
+SourceArea InPixels(const SourceArea& part, QSize size) {
+    const double width = size.width();
+    const double height = size.height();
+    return SourceArea{part.x * width, part.y * height, part.width * width, part.height * height};
+}
+
+// Whether two views of the source shown in an area differ by a visible
+// amount: some edge moved by half a screen pixel or more.
+bool VisiblyMoved(const SourceArea& from, const SourceArea& to, const QRect& area) {
+    constexpr double VISIBLE_PIXELS = 0.5;
+    if (from.width <= 0 || to.width <= 0) {
+        return true;
+    }
+    const double scale = area.width() / to.width;
+    const double moved =
+        std::max({std::abs(to.x - from.x), std::abs(to.x + to.width - from.x - from.width),
+                  std::abs(to.y - from.y), std::abs(to.y + to.height - from.y - from.height)});
+    return moved * scale >= VISIBLE_PIXELS;
+}
+} // namespace
+
+QImage CPictureItem::FittedFrame(QSize screen, QRgb background, double progress) {
+    QImage frame = MakeBitmap(screen, background);
+    if (m_moving) {
+        PrepareMotionCopy(screen, background);
+        DrawScaledArea(frame, m_motionArea, m_motionCopy,
+                       InPixels(PanZoomAt(m_motionPath, progress), m_motionCopy.size()));
+        DrawCaption(frame, m_motionArea, m_caption);
+        return frame;
+    }
+    const QImage picture = Opaque(m_bitmap.image, m_icon, background);
+    const QRect area = FitInside(picture.size(), screen);
+    DrawScaledArea(frame, area, picture,
+                   SourceArea{0, 0, 1.0 * picture.width(), 1.0 * picture.height()});
+    DrawCaption(frame, area, m_caption);
+    return frame;
+}
+
+void CPictureItem::Animate(CDC& dc, CPlayback& playback, std::uint32_t milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto length = std::chrono::milliseconds(milliseconds);
+    if (!m_moving || m_motionCopy.isNull()) {
+        playback.WaitUntil(start + length);
+        return;
+    }
+    // Each frame shrinks the moving part of the working copy straight onto
+    // the screen, with the caption drawn once beforehand laid over it; a
+    // frame that would look the same as the last is not drawn at all.
+    const QRect area = m_motionArea;
+    const Overlay caption = CaptionOverlay(area.size(), m_caption);
+    SourceArea shown = InPixels(PanZoomAt(m_motionPath, 0.0), m_motionCopy.size());
+    const auto frameTime = std::chrono::nanoseconds(1'000'000'000 / MOTION_FRAMES_PER_SECOND);
+    for (;;) {
+        // The next frame after now: a late frame is skipped, not queued.
+        const auto elapsed = Clock::now() - start;
+        const auto next = start + (elapsed / frameTime + 1) * frameTime;
+        if (playback.WaitUntil(std::min(next, start + length))) {
+            break;
+        }
+        const double progress = std::chrono::duration<double>(Clock::now() - start) /
+                                std::chrono::duration<double>(length);
+        const SourceArea part = InPixels(PanZoomAt(m_motionPath, progress), m_motionCopy.size());
+        if (VisiblyMoved(shown, part, area)) {
+            dc.DrawWith(area, [&](QImage& device) {
+                DrawScaledArea(device, area, m_motionCopy, part);
+                DrawOver(device, area.topLeft(), caption);
+            });
+            shown = part;
+        }
+        if (progress >= 1.0) {
+            break;
+        }
+    }
+    m_motionCopy = QImage();
+}
+
 // What one draw works with, found once for every display mode.
 struct CPictureItem::Frame {
     std::uint32_t effect = displayNormal;
@@ -50,6 +173,7 @@ struct CPictureItem::Frame {
     QSize size;    // the picture's
     QSize screen;  // the screen's
     QRgb background = 0;
+    const QImage* icon = nullptr; // an icon's own pixels, drawn over the background
     bool composed = false;        // the source already holds the screen under it
     bool screenSizedWork = false; // a desktop picture, read at this draw
 };
@@ -75,12 +199,19 @@ bool CPictureItem::ReloadDesktopSource(CPlayback& playback) {
 
 bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
     if (m_lastPlacement.m_effect == displayRandomEffect) {
-        m_lastPlacement.m_effect = DrawRandomEffect();
+        m_lastPlacement.m_effect = DrawRandomEffect(m_lastPlacement.m_randomEffects);
     }
     Frame frame;
     frame.effect = m_lastPlacement.m_effect;
     frame.screenSizedWork = ReloadDesktopSource(playback);
-    HoldPixels(playback); // without them nothing is drawn below
+    // A fitted picture needs no more pixels than it covers on the screen
+    // (a motion's closest part included); large JPEGs decode scaled.
+    const QSize shownAt =
+        m_lastPlacement.m_fit == fitScreen
+            ? FitInside(m_storedSize, dc.ScreenSize()).size() *
+                  (m_lastPlacement.m_motion == motionPanZoom ? PAN_ZOOM_FACTOR : 1.0)
+            : QSize();
+    HoldPixels(playback, shownAt); // without them nothing is drawn below
     frame.size = GetSize();
     frame.screen = dc.ScreenSize();
     m_shown = true;
@@ -88,6 +219,16 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
     if (frame.size.width() <= 0 || frame.size.height() <= 0 || m_bitmap.IsNull() ||
         frame.screen.isEmpty()) {
         return true;
+    }
+    frame.background = BackgroundColor(playback);
+    frame.source = m_bitmap.image;
+    frame.icon = m_icon.isNull() ? nullptr : &m_icon;
+    if (m_lastPlacement.m_fit == fitScreen) {
+        // The fitted picture is a whole screen, icon and caption drawn in.
+        frame.source = FittedFrame(frame.screen, frame.background, 0.0);
+        frame.size = frame.screen;
+        frame.icon = nullptr;
+        m_lastPlacement.m_current = CPoint{0, 0};
     }
     const QPoint position(m_lastPlacement.m_current.x, m_lastPlacement.m_current.y);
     const bool clipped =
@@ -99,7 +240,6 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
         frame.target = VisiblePart(position, frame.size, frame.screen, frame.offset);
     }
     frame.origin = given != nullptr ? given->topLeft() : position;
-    frame.source = m_bitmap.image;
     if (IsText() && !m_opaque) {
         if (frame.effect == displayNormal && !m_typing) {
             dc.DrawBlended(frame.origin, frame.source);
@@ -122,7 +262,6 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
         frame.composed = true;
         frame.offset = QPoint(0, 0);
     }
-    frame.background = BackgroundColor(playback);
 
     if (IsTransition(frame.effect)) {
         DrawTransition(dc, playback, frame);
@@ -140,14 +279,14 @@ void CPictureItem::DrawNormal(CDC& dc, const Frame& frame) {
     QImage work = MakeBitmap(frame.screenSizedWork ? frame.screen.expandedTo(frame.size)
                                                    : frame.target.size(),
                              frame.background);
-    PrepareWorkBitmap(work, frame.source, m_icon.isNull() ? nullptr : &m_icon, frame.background,
-                      frame.offset);
+    PrepareWorkBitmap(work, frame.source, frame.icon, frame.background, frame.offset);
     dc.BitBlt(frame.origin, work, QRect(QPoint(0, 0), frame.size));
 }
 
 void CPictureItem::DrawTiled(CDC& dc, const Frame& frame) {
     QImage work = MakeBitmap(frame.screen, frame.background);
-    const QImage picture = Opaque(frame.source, m_icon, frame.background);
+    const QImage picture =
+        frame.icon != nullptr ? Opaque(frame.source, *frame.icon, frame.background) : frame.source;
     const QSize size = frame.size;
     for (int i = 0; i <= frame.screen.width() / size.width(); ++i) {
         for (int j = 0; j <= frame.screen.height() / size.height(); ++j) {
@@ -160,7 +299,9 @@ void CPictureItem::DrawTiled(CDC& dc, const Frame& frame) {
 
 void CPictureItem::DrawStretched(CDC& dc, const Frame& frame) {
     QImage work = MakeBitmap(frame.screen, frame.background);
-    StretchImage(work, work.rect(), Opaque(frame.source, m_icon, frame.background));
+    StretchImage(work, work.rect(),
+                 frame.icon != nullptr ? Opaque(frame.source, *frame.icon, frame.background)
+                                       : frame.source);
     dc.BitBlt(QPoint(0, 0), work, work.rect());
 }
 
@@ -172,8 +313,8 @@ void CPictureItem::DrawTransition(CDC& dc, CPlayback& playback, const Frame& fra
     QImage work =
         MakeBitmap(frame.screenSizedWork ? frame.screen.expandedTo(target.size()) : target.size(),
                    frame.background);
-    CTransition transition(frame.effect, target, frame.background,
-                           m_icon.isNull() ? nullptr : &m_icon, frame.source, work);
+    CTransition transition(frame.effect, target, frame.background, frame.icon, frame.source, work);
+    transition.m_durationMs = m_lastPlacement.m_transitionMs;
     if (IsFade(frame.effect)) {
         transition.m_sourceBitmap = frame.source;
     }
@@ -189,7 +330,7 @@ void CPictureItem::DrawTransition(CDC& dc, CPlayback& playback, const Frame& fra
 
 void CPictureItem::Erase(CDC& dc, CPlayback& playback) {
     const QRgb background = ColorRefToRgb(playback.BackgroundColor());
-    if (m_lastPlacement.m_effect != displayNormal) {
+    if (m_lastPlacement.m_effect != displayNormal || m_lastPlacement.m_fit == fitScreen) {
         dc.FillSolidRect(QRect(QPoint(0, 0), dc.ScreenSize()), background);
     } else {
         const QPoint at(m_lastPlacement.m_current.x, m_lastPlacement.m_current.y);

@@ -2,6 +2,9 @@
 
 #include "platform/CrtRandom.h"
 #include "scene/Archive.h"
+#include "scene/Transition.h"
+
+#include <string>
 
 CPlacement::CPlacement() : m_seed(static_cast<std::uint32_t>(crt_rand())) {}
 
@@ -62,6 +65,11 @@ bool CPlacement::Read(CArchive& ar) {
     m_effectSpeed = 100;
     m_restoreFromBackdrop = FALSE;
     m_keepBackground = FALSE;
+    m_fit = fitNone;
+    m_transitionMs = 0;
+    m_motion = motionNone;
+    m_motionMs = 0;
+    m_randomEffects = {};
     if (v == 1.0F) {
         if (!ReadFlagModes(ar, false) || !ReadCommon(ar)) {
             return false;
@@ -95,5 +103,48 @@ bool CPlacement::Read(CArchive& ar) {
             return false;
         }
     }
+    return !(v >= 4.1F) || ReadPhotoFields(ar);
+}
+
+bool CPlacement::ReadPhotoFields(CArchive& ar) {
+    if (!ar.ReadU32(m_fit, "fit") || !ar.ReadU32(m_transitionMs, "transition time") ||
+        !ar.ReadU32(m_motion, "motion") || !ar.ReadU32(m_motionMs, "motion time")) {
+        return false;
+    }
+    for (auto& word : m_randomEffects) {
+        if (!ar.ReadU32(word, "random effects")) {
+            return false;
+        }
+    }
+    if (m_fit > LAST_FIT) {
+        return ar.Fail("fit " + std::to_string(m_fit) + " is not 0 or 1");
+    }
+    if (m_transitionMs > MAX_TRANSITION_MS) {
+        return ar.Fail("transition time " + std::to_string(m_transitionMs) + " ms is longer than " +
+                       std::to_string(MAX_TRANSITION_MS));
+    }
+    if (m_motion > LAST_MOTION) {
+        return ar.Fail("motion " + std::to_string(m_motion) + " is not 0 or 1");
+    }
+    if (m_motionMs > MAX_MOTION_MS) {
+        return ar.Fail("motion time " + std::to_string(m_motionMs) + " ms is longer than " +
+                       std::to_string(MAX_MOTION_MS));
+    }
+    for (std::uint32_t bit = 0; bit < 32 * m_randomEffects.size(); ++bit) {
+        if (HasEffect(m_randomEffects, bit) && !IsTransition(bit)) {
+            return ar.Fail("random effects name " + std::to_string(bit) +
+                           ", which is no transition");
+        }
+    }
     return true;
+}
+
+bool HasEffect(const EffectSet& set, std::uint32_t effect) {
+    return effect < 32 * set.size() && ((set[effect / 32] >> (effect % 32)) & 1U) != 0;
+}
+
+void AddEffect(EffectSet& set, std::uint32_t effect) {
+    if (effect < 32 * set.size()) {
+        set[effect / 32] |= 1U << (effect % 32);
+    }
 }

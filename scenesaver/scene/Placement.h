@@ -36,6 +36,29 @@ enum DisplayMode : std::uint32_t {
     displayRandomEffect = 3, // any of the transitions
 };
 
+// What the photo format (4.1) adds to a show: a picture fitted to the whole
+// screen, a transition that lasts a given time, motion while the picture is
+// shown, and the transitions a random effect draws from. Blocks before 4.1
+// never have them and keep the values below.
+enum PictureFit : std::uint32_t {
+    fitNone = 0,   // at its own size, where the placement puts it
+    fitScreen = 1, // the whole picture as large as the screen holds it, centred
+};
+inline constexpr std::uint32_t LAST_FIT = fitScreen;
+
+enum PictureMotion : std::uint32_t {
+    motionNone = 0,
+    motionPanZoom = 1, // a slow pan and zoom across a fitted picture
+};
+inline constexpr std::uint32_t LAST_MOTION = motionPanZoom;
+
+// Longest stored durations: a transition of a minute, a motion of an hour.
+inline constexpr std::uint32_t MAX_TRANSITION_MS = 60'000;
+inline constexpr std::uint32_t MAX_MOTION_MS = 3'600'000;
+
+// One bit for each effect number, 96 bits in three words.
+using EffectSet = std::array<std::uint32_t, 3>;
+
 // Where a picture or line goes, how it moves there and which display mode or
 // transition shows it.
 class CPlacement {
@@ -61,8 +84,13 @@ public:
     BOOL m_keepBackground = FALSE;
     std::uint32_t m_effect = displayNormal; // a DisplayMode or a transition
     std::uint32_t m_effectSpeed = 100;
-    std::uint32_t m_seed = 0; // advanced by 100 at every run; not stored
-    std::string m_ownerLabel; // the owning item's label; not stored
+    std::uint32_t m_fit = fitNone;
+    std::uint32_t m_transitionMs = 0; // 0: each step waits by the effect speed
+    std::uint32_t m_motion = motionNone;
+    std::uint32_t m_motionMs = 0; // how long the show holds the picture moving
+    EffectSet m_randomEffects{};  // none: any transition
+    std::uint32_t m_seed = 0;     // advanced by 100 at every run; not stored
+    std::string m_ownerLabel;     // the owning item's label; not stored
 
     void CopyFrom(const CPlacement& other);
     // Reads every stored layout the archive's version calls for.
@@ -72,4 +100,9 @@ private:
     bool ReadFlagModes(CArchive& ar, bool withCentred);
     bool ReadCommon(CArchive& ar);
     bool ReadBackdropFlags(CArchive& ar);
+    bool ReadPhotoFields(CArchive& ar);
 };
+
+// Whether the effect's bit is set; only transitions can be.
+bool HasEffect(const EffectSet& set, std::uint32_t effect);
+void AddEffect(EffectSet& set, std::uint32_t effect);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     virtual bool IsStopping() = 0;
     // Set when the saver stops; waits that may be long wait on it too.
     virtual Event& StopEvent() = 0;
+    // Sleeps until the time, or until the stop: true when the stop came.
+    virtual bool WaitUntil(std::chrono::steady_clock::time_point due) = 0;
 
     // The colour (0x00BBGGRR) that erases the window, and its change, which
     // repaints the whole window with it.
@@ -46,4 +49,9 @@ public:
     // The picture's decoded pixels are in use; pictures drawn longest ago
     // may give theirs back.
     virtual void HoldPixels(CPictureItem& picture) = 0;
+
+    // A short text kept for the saver between its runs under a key of
+    // letters, digits and '-'; empty when there is none.
+    virtual std::string ReadSavedState(const std::string& key) = 0;
+    virtual void SaveState(const std::string& key, const std::string& text) = 0;
 };

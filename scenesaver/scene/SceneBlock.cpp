@@ -27,9 +27,11 @@ bool ReadBlockHead(CArchive& ar) {
         return false;
     }
     // The stored single-precision version is held against the double
-    // constant, so 4.01f (4.0100002) is already too new. A version that is not
-    // a number is garbage, not an old format.
-    if (std::isnan(version) || static_cast<double>(version) > SCENE_FORMAT_LIMIT) {
+    // constant, so 4.01f (4.0100002) is already too new; past it only the
+    // photo format is known. A version that is not a number is garbage, not
+    // an old format.
+    if (std::isnan(version) ||
+        (static_cast<double>(version) > SCENE_FORMAT_LIMIT && version != SCENE_FORMAT_PHOTOS)) {
         return ar.Fail("format version " + std::to_string(version) + " is not supported");
     }
     ar.m_version = version;

@@ -14,8 +14,11 @@ class CScene;
 inline constexpr int IDS_SCENE_SIGNATURE = 34026;
 inline constexpr std::string_view SCENE_SIGNATURE = "SceneSaverBlock";
 
-// The newest format version this player reads.
+// The newest classic format version this player reads.
 inline constexpr double SCENE_FORMAT_LIMIT = 4.01;
+// The photo format: 4.0 with fitted pictures, timed transitions, motion,
+// captions and picture sets. Read only at exactly this version.
+inline constexpr float SCENE_FORMAT_PHOTOS = 4.1F;
 
 // Maps the bytes appended to the executable's ELF image, however many. Null,
 // with the reason in why, when the file cannot be read, is not an ELF

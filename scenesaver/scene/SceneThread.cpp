@@ -2,6 +2,7 @@
 
 #include "platform/DeviceContext.h"
 #include "platform/MessageBox.h"
+#include "platform/SavedState.h"
 #include "scene/Scene.h"
 #include "scene/SceneItem.h"
 #include "scene/Timing.h"
@@ -109,4 +110,12 @@ void CSceneThread::SetLink(const std::string& text, std::int32_t triggerKey) {
 
 void CSceneThread::ClearLink() {
     window->ClearLink();
+}
+
+std::string CSceneThread::ReadSavedState(const std::string& key) {
+    return ::ReadSavedState(key);
+}
+
+void CSceneThread::SaveState(const std::string& key, const std::string& text) {
+    ::SaveState(key, text);
 }

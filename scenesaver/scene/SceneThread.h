@@ -64,6 +64,11 @@ public:
     // no processor time; only the last fraction of a millisecond is polled.
     void CalibratedWait(double setting, double scale) override;
     void ChunkedSleep(std::uint32_t milliseconds) override;
+    bool WaitUntil(std::chrono::steady_clock::time_point due) override {
+        return StopEvent().waitUntil(due);
+    }
+    std::string ReadSavedState(const std::string& key) override;
+    void SaveState(const std::string& key, const std::string& text) override;
 
     // The whole work of run mode, on the calling thread; Start() runs it on
     // the worker.

@@ -4,6 +4,10 @@
 #include "platform/Drawing.h"
 #include "scene/Playback.h"
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 CTransition::CTransition(std::uint32_t effect, const QRect& target, QRgb background,
                          const QImage* icon, const QImage& source, QImage& work)
     : m_effect(effect), m_target(target), m_background(background), m_icon(icon), m_source(source),
@@ -38,7 +42,11 @@ void CTransition::Run(CDC& screen, CPlayback& playback, CPoint& targetPoint, dou
     w = m_target.width();
     h = m_target.height();
     if (const TransitionEffect effect = EffectFor(m_effect)) {
-        effect(*this);
+        if (IsTimed()) {
+            RunTimed(effect);
+        } else {
+            effect(*this);
+        }
     }
     m_screen = nullptr;
     m_playback = nullptr;
@@ -50,7 +58,7 @@ void CTransition::Copy(int dx, int dy, int cw, int ch, CopySource from, int sx, 
         m_observer->OnCopy(TransitionCopy{wanted, QPoint(sx, sy), from});
     }
     const QRect inside = wanted.intersected(QRect(0, 0, w, h));
-    if (inside.isEmpty() || IsStopping()) {
+    if (inside.isEmpty() || m_counting || IsStopping()) {
         return;
     }
     const QImage& image = from == CopySource::Picture ? m_work : m_old;
@@ -68,10 +76,76 @@ bool CTransition::IsStopping() const {
 }
 
 void CTransition::StepWait(double setting) {
+    if (m_counting) {
+        ++m_totalSteps;
+        return;
+    }
     if (m_observer != nullptr) {
         m_observer->OnStepWait();
     }
-    if (m_playback != nullptr) {
+    if (IsTimed()) {
+        PaceStep();
+    } else if (m_playback != nullptr) {
         m_playback->CalibratedWait(setting, 1000.0);
+    }
+}
+
+std::int64_t CTransition::NowMs() {
+    if (m_clock != nullptr) {
+        return m_clock->NowMs();
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The fades pace their 256 levels by the clock themselves and the morph
+// knows its steps; every other effect is first run without drawing to count
+// its steps, then for real.
+void CTransition::RunTimed(TransitionEffect effect) {
+    if (!IsFade(m_effect) && m_effect != EFFECT_COLOUR_MORPH) {
+        m_totalSteps = 0;
+        m_counting = true;
+        TransitionObserver* observer = std::exchange(m_observer, nullptr);
+        effect(*this);
+        m_observer = observer;
+        m_counting = false;
+    }
+    m_stepsDone = 0;
+    m_startMs = NowMs();
+    effect(*this);
+}
+
+// Step n of N is due at n/N of the duration. Steps due in a frame that has
+// begun are drawn at once; for a later frame the wait is to that frame's
+// start, so that many small steps cost one wake-up a frame, and the last
+// step, due at the end, is never late by more than the drawing.
+void CTransition::PaceStep() {
+    ++m_stepsDone;
+    if (m_totalSteps == 0) {
+        return;
+    }
+    const std::uint64_t step = std::min(m_stepsDone, m_totalSteps);
+    const std::int64_t due =
+        m_startMs +
+        static_cast<std::int64_t>(static_cast<double>(m_durationMs) * static_cast<double>(step) /
+                                  static_cast<double>(m_totalSteps));
+    const std::int64_t now = NowMs();
+    // Frames counted in whole numbers: frame f starts at the first
+    // millisecond at or after f / FRAMES_PER_SECOND seconds, so that a
+    // wake-up at its start lies inside it.
+    const auto frameOf = [&](std::int64_t at) {
+        return (at - m_startMs) * FRAMES_PER_SECOND / 1000;
+    };
+    if (frameOf(due) <= frameOf(now)) {
+        return;
+    }
+    const std::int64_t wake =
+        m_startMs + (frameOf(due) * 1000 + FRAMES_PER_SECOND - 1) / FRAMES_PER_SECOND;
+    if (m_clock != nullptr) {
+        m_clock->SleepUntilMs(wake);
+    } else if (m_playback != nullptr) {
+        m_playback->WaitUntil(
+            std::chrono::steady_clock::time_point(std::chrono::milliseconds(wake)));
     }
 }

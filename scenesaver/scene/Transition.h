@@ -30,13 +30,18 @@ public:
     virtual void OnStepWait() = 0;
 };
 
-// The time the fades pace themselves by, in milliseconds.
+// The time the fades and the timed transitions pace themselves by, in
+// milliseconds.
 class FadeClock {
 public:
     virtual ~FadeClock() = default;
     virtual std::int64_t NowMs() = 0;
     virtual void SleepUntilMs(std::int64_t due) = 0;
 };
+
+class CTransition;
+// What one effect draws. Null for ids that draw nothing.
+using TransitionEffect = void (*)(CTransition& transition);
 
 // Builds a picture up on screen step by step with one transition effect. One
 // object per show; the effects read what they need from it.
@@ -54,9 +59,14 @@ public:
     // True once the saver is stopping: from then on nothing more is drawn.
     bool IsStopping() const;
 
-    // The pause between two steps of an effect.
+    // The pause between two steps of an effect. A timed transition waits
+    // instead until its step is due; see PaceStep.
     void StepWait() { StepWait(m_setting); }
     void StepWait(double setting);
+    // For effects that know their number of steps before they start; the
+    // others are counted by a run that draws nothing.
+    void ExpectSteps(std::uint64_t steps) { m_totalSteps = steps; }
+    bool IsTimed() const { return m_durationMs > 0; }
 
     // Copies cw by ch pixels from (sx, sy) of the picture or the old content
     // to (dx, dy) of the target rectangle. Only the part inside the rectangle
@@ -81,6 +91,10 @@ public:
     QImage m_old;          // the old content, for the effects that use it
     TransitionObserver* m_observer = nullptr;
     FadeClock* m_clock = nullptr; // null: the steady clock
+    // 0: each step waits by the setting; otherwise the whole effect lasts
+    // this long, its steps spread evenly over the time and drawn together
+    // frame by frame.
+    std::uint32_t m_durationMs = 0;
 
     // Valid while Run() is running.
     CDC* m_screen = nullptr;
@@ -90,6 +104,16 @@ public:
     int Y = 0;
     int w = 0;
     int h = 0;
+
+private:
+    void RunTimed(TransitionEffect effect);
+    void PaceStep();
+    std::int64_t NowMs();
+
+    bool m_counting = false; // the counting run draws and waits for nothing
+    std::uint64_t m_totalSteps = 0;
+    std::uint64_t m_stepsDone = 0;
+    std::int64_t m_startMs = 0;
 };
 
 // Fills the work bitmap with the background and copies the picture onto it
@@ -97,8 +121,6 @@ public:
 void PrepareWorkBitmap(QImage& work, const QImage& source, const QImage* icon, QRgb background,
                        QPoint sourceOffset);
 
-// What one effect draws. Null for ids that draw nothing.
-using TransitionEffect = void (*)(CTransition& transition);
 TransitionEffect EffectFor(std::uint32_t id);
 
 inline constexpr std::uint32_t FIRST_EFFECT = 4;
@@ -108,6 +130,11 @@ inline constexpr std::uint32_t LAST_EFFECT = 76;
 // other effect is clipped to the screen.
 inline constexpr std::uint32_t EFFECT_FADE_IN = 4;
 inline constexpr std::uint32_t EFFECT_FADE_OUT = 65;
+// Steps every colour value one level toward the picture's.
+inline constexpr std::uint32_t EFFECT_COLOUR_MORPH = 66;
+
+// The frame rate timed transitions and motion are drawn at.
+inline constexpr int FRAMES_PER_SECOND = 60;
 
 inline constexpr bool IsTransition(std::uint32_t effect) {
     return effect >= FIRST_EFFECT && effect <= LAST_EFFECT;

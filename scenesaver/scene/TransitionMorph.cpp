@@ -25,6 +25,18 @@ VECTOR_CLONES bool StepToward(std::uint8_t* values, const std::uint8_t* goal, st
     return moved != 0;
 }
 
+// The largest difference of any value from its goal: the morph's steps.
+VECTOR_CLONES std::uint8_t LargestDifference(const std::uint8_t* values, const std::uint8_t* goal,
+                                             std::size_t count) {
+    std::uint8_t largest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto difference = static_cast<std::uint8_t>(
+            values[i] > goal[i] ? values[i] - goal[i] : goal[i] - values[i]);
+        largest = std::max(largest, difference);
+    }
+    return largest;
+}
+
 } // namespace
 
 void ColourMorph(CTransition& t) {
@@ -39,6 +51,10 @@ void ColourMorph(CTransition& t) {
     // still in the cache; a band in which nothing moved is already on screen.
     constexpr int BAND = 16;
     const std::size_t rowBytes = static_cast<std::size_t>(t.w) * 3;
+    if (t.IsTimed()) {
+        t.ExpectSteps(
+            LargestDifference(current.get(), goal.get(), rowBytes * static_cast<std::size_t>(t.h)));
+    }
     while (!t.IsStopping()) {
         bool moved = false;
         t.m_screen->DrawWith(QRect(t.X, t.Y, t.w, t.h), [&](QImage& screen) {

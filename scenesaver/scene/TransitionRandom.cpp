@@ -43,7 +43,8 @@ void RandomLines(CTransition& t, bool rows) {
 void Dissolve(CTransition& t, int cell) {
     const int columns = (t.w + cell - 1) / cell;
     const int rows = (t.h + cell - 1) / cell;
-    const bool waits = cell == 8;
+    // The fine dissolve is drawn in one go, unless it must last a given time.
+    const bool waits = cell == 8 || t.IsTimed();
     for (const int k : RandomOrder(columns * rows)) {
         if (t.IsStopping()) {
             return;

@@ -12,6 +12,7 @@
 #include "rocket/direction_tables.h"
 #include "shots/shots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -38,6 +39,7 @@ enum ThrustMode { thrust_off, thrust_on, thrust_hover, thrust_mode_count };
 constexpr double crash_penalty = 1.0e6;
 constexpr double danger_penalty = 400.0;
 constexpr double ram_penalty = 4000.0;
+constexpr double ram_margin = 24.0;
 constexpr double keep_plan_bonus = 6.0;
 // Near the goal a fast rocket overshoots: speed costs there.
 constexpr std::uint32_t near_goal_cost = 6 * nav_step;
@@ -77,6 +79,7 @@ struct Brain {
     int last_build = -1000;
     int heading = direction_up;
     ThrustMode mode = thrust_hover;
+    int plan_start = 0; // the frame the plan in hand was first chosen
     bool engaging = false;
     int aim_heading = -1;
     int error_x = 0; // this look's misjudgement of the other rocket
@@ -126,6 +129,21 @@ int plan_input(const Rocket& rocket, int heading, ThrustMode mode) {
         thrust = thrust || (rocket.landed == rocket_landed && heading != rocket.direction);
     }
     return thrust ? input | input_gas : input;
+}
+
+// Past the part of a plan it committed to, a rocket holds itself: going
+// fast, it turns its tail into its course and brakes; slower, it hovers,
+// upright on its way, nose on the plan's heading in a fight.
+constexpr double brake_speed = 3.0;
+int tail_input(const Rocket& rocket, int heading, bool engaging) {
+    if (std::hypot(rocket.vx, rocket.vy) > brake_speed) {
+        constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
+        double against = std::atan2(-rocket.vx, rocket.vy);
+        int retro = static_cast<int>(std::lround(against / step));
+        retro = (retro % direction_count + direction_count) % direction_count;
+        return plan_input(rocket, retro, thrust_on);
+    }
+    return plan_input(rocket, engaging ? heading : direction_up, thrust_hover);
 }
 
 bool line_of_sight(int x1, int y1, int x2, int y2) {
@@ -262,10 +280,10 @@ Goal choose_goal(int p) {
     // With a flag on each side, near enough to fight and in sight: a flag is
     // no use to a rocket shot down on its way, so it fights first. (Around
     // the one middle flag the fight comes anyway.)
-    bool close = other.health > 0 &&
-                 distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) <
-                     engage_range &&
-                 line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
+    bool close =
+        other.health > 0 &&
+        distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) < engage_range &&
+        line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
     if (close && !me.carrying && game_kind_for(base_count) == game_two_base) {
         return chase;
     }
@@ -286,6 +304,33 @@ Goal choose_goal(int p) {
     return chase;
 }
 
+// How far a rocket needs to stop from this speed: it turns its tail into
+// the way it goes, then brakes.
+constexpr double turn_frames_to_brake = 6.0;
+constexpr double braking = 0.6; // pixels a frame, each frame
+constexpr double overrun_penalty = 1500.0;
+
+// The share of the way it needs to stop that runs into rock along its
+// course (0: room enough). A copy flown ahead may end its look in time, yet
+// too fast to stop before the next wall: a short look-ahead must not take
+// that for safe.
+double overrun(const Rocket& rocket, double speed) {
+    if (speed < 1.0) {
+        return 0.0;
+    }
+    double need = speed * turn_frames_to_brake + speed * speed / (2.0 * braking);
+    double dx = rocket.vx / speed;
+    double dy = rocket.vy / speed;
+    constexpr double probe_step = 4.0;
+    for (double d = probe_step; d < need; d += probe_step) {
+        if (solid_at(centre_x(rocket) + static_cast<int>(dx * d),
+                     centre_y(rocket) + static_cast<int>(dy * d))) {
+            return (need - d) / need;
+        }
+    }
+    return 0.0;
+}
+
 struct Rollout {
     double score = 0.0;
     int count = 0;
@@ -295,17 +340,21 @@ struct Rollout {
 
 // One copy flown ahead by a plan, scored: lower is better.
 void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int heading,
-               ThrustMode mode, bool engaging, Rollout& out) {
+               ThrustMode mode, int commit, bool engaging, Rollout& out) {
     const PilotTraits& traits = pilot_traits(brain.level);
     Rocket copy = me;
     double penalty = 0.0;
     bool crashed = false;
     std::uint32_t nearest = nav_unreachable;
+    bool other_flies = other.landed == rocket_flying;
+    double other_x = other.x;
+    double other_y = other.y;
+    double other_vx = other_flies ? other.vx : 0.0;
+    double other_vy = other_flies ? other.vy : 0.0;
     out.count = 0;
     for (int k = 0; k < traits.look_ahead_frames; ++k) {
-        int input = k < commit_frames ? plan_input(copy, heading, mode)
-                                      : plan_input(copy, engaging ? heading : direction_up,
-                                                   thrust_hover);
+        int input =
+            k < commit ? plan_input(copy, heading, mode) : tail_input(copy, heading, engaging);
         if (!predict_frame(copy, input)) {
             penalty += crash_penalty * (traits.look_ahead_frames - k);
             crashed = true;
@@ -314,8 +363,12 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
         if (in_danger(brain, copy)) {
             penalty += danger_penalty;
         }
-        if (other.health > 0 && std::abs(copy.x - other.x) < 24 &&
-            std::abs(copy.y - other.y) < 24) {
+        // The other rocket as judged, going on as it goes: a collision
+        // throws both about, in the strict styles often into the rock.
+        other_x += other_vx;
+        other_y += other_vy;
+        if (other.health > 0 && std::fabs(copy.x - other_x) < ram_margin &&
+            std::fabs(copy.y - other_y) < ram_margin) {
             penalty += ram_penalty;
         }
         if (!engaging) {
@@ -328,13 +381,16 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
         }
     }
     double speed = std::hypot(copy.vx, copy.vy);
+    if (!crashed) {
+        penalty += overrun_penalty * overrun(copy, speed);
+    }
     if (engaging) {
         double gap = distance(centre_x(copy), centre_y(copy), centre_x(other), centre_y(other));
         // The nose toward a heading that hits, or else toward the other
         // rocket; a landed rocket cannot turn to aim.
-        int aim = brain.aim_heading >= 0
-                      ? brain.aim_heading
-                      : heading_to(centre_x(copy), centre_y(copy), centre_x(other), centre_y(other));
+        int aim = brain.aim_heading >= 0 ? brain.aim_heading
+                                         : heading_to(centre_x(copy), centre_y(copy),
+                                                      centre_x(other), centre_y(other));
         penalty += 0.5 * std::fabs(gap - standoff) + 8.0 * speed +
                    25.0 * steps_between(copy.direction, aim) +
                    (copy.landed == rocket_landed ? landed_while_fighting : 0.0);
@@ -414,11 +470,35 @@ void look(Brain& brain, int p) {
     Rollout trial;
     int best_heading = brain.heading;
     ThrustMode best_mode = brain.mode;
+    // Every other heading, and besides them the one that hits and the one
+    // in hand.
+    int headings[direction_count / heading_stride + 2];
+    int heading_count = 0;
     for (int heading = 0; heading < direction_count; heading += heading_stride) {
+        headings[heading_count++] = heading;
+    }
+    for (int extra : {brain.aim_heading, brain.heading}) {
+        if (extra >= 0 && extra % heading_stride != 0 && headings[heading_count - 1] != extra) {
+            headings[heading_count++] = extra;
+        }
+    }
+    for (int h = 0; h < heading_count; ++h) {
+        int heading = headings[h];
         for (int m = 0; m < thrust_mode_count; ++m) {
             auto mode = static_cast<ThrustMode>(m);
-            fly_ahead(brain, me, other, heading, mode, brain.engaging, trial);
-            if (heading == brain.heading && mode == brain.mode) {
+            // Landed without thrust, a rocket cannot turn: one such plan
+            // whatever its heading, lest waiting look like a new plan each
+            // time.
+            if (mode == thrust_off && me.landed == rocket_landed && heading != me.direction) {
+                continue;
+            }
+            // The plan in hand goes on where it stands: a plan is judged by
+            // what the pilot will do, not by a fresh start it never makes.
+            bool in_hand = heading == brain.heading && mode == brain.mode;
+            int commit = in_hand ? std::max(0, commit_frames - (brain.frame - brain.plan_start))
+                                 : commit_frames;
+            fly_ahead(brain, me, other, heading, mode, commit, brain.engaging, trial);
+            if (in_hand) {
                 trial.score -= keep_plan_bonus;
             }
             if (unsticking && trial.score < crash_penalty) {
@@ -432,6 +512,9 @@ void look(Brain& brain, int p) {
                 best_mode = mode;
             }
         }
+    }
+    if (best_heading != brain.heading || best_mode != brain.mode) {
+        brain.plan_start = brain.frame;
     }
     brain.heading = best_heading;
     brain.mode = best_mode;
@@ -482,15 +565,13 @@ int pilot_input(int p) {
     if (brain.frame - brain.last_look >= pilot_traits(brain.level).reaction_frames) {
         look(brain, p);
     }
-    bool aimed = brain.engaging && brain.aim_heading >= 0;
-    int heading = aimed && steps_between(me.direction, brain.aim_heading) <= 2 ? brain.aim_heading
-                                                                               : brain.heading;
+    int heading = brain.heading;
     // Past the part of the plan it committed to, the pilot does what the
     // copies it flew ahead did: hovers until it looks again, upright on its
     // way, nose on the other rocket in a fight.
-    int input = brain.frame - brain.last_look < commit_frames
+    int input = brain.frame - brain.plan_start < commit_frames
                     ? plan_input(me, heading, brain.mode)
-                    : plan_input(me, brain.engaging ? heading : direction_up, thrust_hover);
+                    : tail_input(me, heading, brain.engaging);
     if (shot_would_hit(me, other, brain.error_x, brain.error_y)) {
         input |= input_fire;
     }

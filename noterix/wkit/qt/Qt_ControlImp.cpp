@@ -161,7 +161,15 @@ void Qt_ControlImp::SetText(const plat::String& text) {
     const QString value = ToQt(text);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
         const QSignalBlocker quiet(edit);
+        // Someone may be typing when the text is replaced (a merge): the
+        // caret stays where it was, at the end if it was there.
+        const int caret = edit->textCursor().position();
+        const bool atEnd = caret > 0 && caret == edit->document()->characterCount() - 1;
         edit->setPlainText(value);
+        const int length = edit->document()->characterCount() - 1;
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(atEnd ? length : std::min(caret, length));
+        edit->setTextCursor(cursor);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget_.data())) {
         button->setText(value);
     } else if (auto* label = qobject_cast<QLabel*>(widget_.data())) {

@@ -7,7 +7,10 @@
 #include "wkit/qt/Qt_GCImp.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWindow>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace wkit {
 
@@ -118,7 +121,33 @@ Rect Qt_WindowImp::GetWindowRect() const {
     if (!widget_) {
         return Rect{};
     }
-    return FromQt(topLevel_ ? widget_->frameGeometry() : widget_->geometry());
+    // A window that draws its own caption is the whole window: a border a
+    // window manager may still put around it is not part of it.
+    return FromQt(topLevel_ && !frame_ ? widget_->frameGeometry() : widget_->geometry());
+}
+
+Rect Qt_WindowImp::ConfirmedWindowRect() const {
+    Rect rect = GetWindowRect();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!frame_ || x11 == nullptr || !widget_->testAttribute(Qt::WA_WState_Created)) {
+        return rect;
+    }
+    // Only a window on the screen has its place for good: one not yet
+    // mapped may still have our own request to move it waiting at the
+    // window manager.
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const auto window = static_cast<xcb_window_t>(widget_->winId());
+    const auto attributesAsked = xcb_get_window_attributes(connection, window);
+    const auto placeAsked = xcb_translate_coordinates(connection, window, screen->root, 0, 0);
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, attributesAsked, nullptr), &std::free);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
+        xcb_translate_coordinates_reply(connection, placeAsked, nullptr), &std::free);
+    if (attributes && place && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+        rect.Offset(place->dst_x - rect.left, place->dst_y - rect.top);
+    }
+    return rect;
 }
 
 Rect Qt_WindowImp::GetClientRect() const {
@@ -132,6 +161,10 @@ void Qt_WindowImp::SetWindowRect(const Rect& rect) {
     }
     if (!topLevel_) {
         widget_->setGeometry(ToQt(rect));
+        return;
+    }
+    if (frame_) {
+        widget_->setGeometry(ToQt(rect)); // its own rectangle, as GetWindowRect reports it
         return;
     }
     // The frame belongs to the window manager: place the frame, size the client.
@@ -189,6 +222,25 @@ void Qt_WindowImp::Activate() {
         widget_->show();
         widget_->raise();
         widget_->activateWindow();
+    }
+}
+
+void Qt_WindowImp::ShowInactive() {
+    if (!widget_ || widget_->isVisible()) {
+        return;
+    }
+    // The window manager is told the user never touched the window (a user
+    // time of 0), so it does not hand it the keyboard. The toolkit copies
+    // the attribute into the window's property only where it makes the
+    // native window, which a dialog has made already.
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (QWindow* window = widget_->windowHandle()) {
+        window->setProperty("_q_showWithoutActivating", true);
+    }
+    widget_->show();
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* window = widget_->windowHandle()) {
+        window->setProperty("_q_showWithoutActivating", false);
     }
 }
 

@@ -33,12 +33,14 @@ public:
     void SetText(const plat::String& text) override;
     plat::String GetText() const override;
     Rect GetWindowRect() const override;
+    Rect ConfirmedWindowRect() const override;
     Rect GetClientRect() const override;
     void SetWindowRect(const Rect& rect) override;
     void SetClientSize(std::int32_t width, std::int32_t height) override;
     Point ClientOrigin() const override;
     void SetMinimumClientSize(std::int32_t width, std::int32_t height) override;
     void Activate() override;
+    void ShowInactive() override;
     void SetTopmost(bool topmost) override;
     std::unique_ptr<GCImp> CreateGC(bool paintCycle) override;
 

@@ -15,6 +15,10 @@
 // makes its saver executables with scenepack.
 class SaverEndToEnd : public ::testing::Test {
 protected:
+    // One X screen of each size given ("WIDTHxHEIGHTxDEPTH").
+    explicit SaverEndToEnd(const std::vector<std::string>& screens = {"640x480x24"})
+        : server(screens) {}
+
     void SetUp() override;
     void TearDown() override;
 

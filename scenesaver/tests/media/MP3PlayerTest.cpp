@@ -69,16 +69,28 @@ TEST(MP3Player, CyclesBothWaveBuffersWithoutAGapAndSkipsATag) {
     }
 }
 
-TEST(MP3Player, ALoopPlaysTheTrackAgainUntilStopped) {
+// Music under a whole show loops: the passes follow one another without a
+// moment of silence between them, on the one device.
+TEST(MP3Player, ALoopPlaysTheTrackAgainWithoutASeamUntilStopped) {
     DiskAudio disk;
-    const auto mp3 = MediaFixture("tone-22050-mono.mp3");
-    const auto reference = ReferenceDecode(mp3, 22050, 1);
-    CMP3Player player;
-    ASSERT_TRUE(player.Play(mp3.data(), mp3.size(), false, true));
-    EXPECT_TRUE(Eventually([&] { return CountOccurrences(disk.Played(), reference) >= 2; }));
-    EXPECT_FALSE(player.Track()->finished.isSet());
-    player.Stop();
-    EXPECT_TRUE(player.Track()->finished.isSet());
+    for (const char* file : {"tone-22050-mono.mp3", "long-44100-stereo.mp3"}) {
+        const auto mp3 = MediaFixture(file);
+        const bool stereo = std::string(file).find("stereo") != std::string::npos;
+        const auto reference = ReferenceDecode(mp3, 22050, stereo ? 2 : 1);
+        std::vector<std::uint8_t> twice = reference;
+        twice.insert(twice.end(), reference.begin(), reference.end());
+        const std::size_t before = disk.PlayedSize();
+        CMP3Player player;
+        ASSERT_TRUE(player.Play(mp3.data(), mp3.size(), false, true)) << file;
+        EXPECT_TRUE(Eventually([&] {
+            auto played = disk.Played();
+            played.erase(played.begin(), played.begin() + static_cast<long>(before));
+            return CountOccurrences(played, twice) >= 1;
+        })) << file;
+        EXPECT_FALSE(player.Track()->finished.isSet()) << file;
+        player.Stop();
+        EXPECT_TRUE(player.Track()->finished.isSet()) << file;
+    }
 }
 
 // The best of three stops: a stop that waits for anything (a buffer, the

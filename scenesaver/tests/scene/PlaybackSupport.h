@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -114,6 +115,15 @@ public:
     }
     bool IsStopping() override { return stop.isSet(); }
     Event& StopEvent() override { return stop; }
+    bool WaitUntil(std::chrono::steady_clock::time_point due) override {
+        wakes.push_back(due);
+        return stop.isSet();
+    }
+    std::string ReadSavedState(const std::string& key) override {
+        const auto found = saved.find(key);
+        return found != saved.end() ? found->second : std::string();
+    }
+    void SaveState(const std::string& key, const std::string& text) override { saved[key] = text; }
     std::uint32_t BackgroundColor() const override { return background; }
     void SetBackgroundColor(std::uint32_t colour, std::uint32_t /*rasterOperation*/) override {
         background = colour;
@@ -127,6 +137,8 @@ public:
     int stopAtChunk = -1; // the chunk during which the stop comes; -1: none
     std::vector<long> chunks;
     std::vector<double> waits;
+    std::vector<std::chrono::steady_clock::time_point> wakes;
+    std::map<std::string, std::string> saved;
     Event stop;
     std::uint32_t background = 0;
     std::string link;

@@ -1,6 +1,7 @@
 #include "BlockWriter.h"
 
 #include "ByteWriter.h"
+#include "ItemFields.h"
 #include "scene/DrawItems.h"
 #include "scene/FlowItems.h"
 #include "scene/MediaActions.h"
@@ -10,13 +11,14 @@
 #include "scene/PictureItem.h"
 #include "scene/SceneBlock.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
 
 constexpr float FORMAT_VERSION = 4.0F;
 
-void WritePlacement(ByteWriter& out, const CPlacement& p) {
+void WritePlacement(ByteWriter& out, const CPlacement& p, bool photo) {
     for (std::uint32_t mode : p.m_mode) {
         out.U32(mode);
     }
@@ -36,6 +38,15 @@ void WritePlacement(ByteWriter& out, const CPlacement& p) {
     out.Flag(p.m_keepBackground);
     out.U32(p.m_effect);
     out.U32(p.m_effectSpeed);
+    if (photo) {
+        out.U32(p.m_fit);
+        out.U32(p.m_transitionMs);
+        out.U32(p.m_motion);
+        out.U32(p.m_motionMs);
+        for (std::uint32_t word : p.m_randomEffects) {
+            out.U32(word);
+        }
+    }
 }
 
 void WriteColor(ByteWriter& out, const CColorSpec& c) {
@@ -45,7 +56,7 @@ void WriteColor(ByteWriter& out, const CColorSpec& c) {
     out.Flag(c.m_useScreenColor);
 }
 
-void WritePicture(ByteWriter& out, const CPictureItem& picture) {
+void WritePictureBody(ByteWriter& out, const CPictureItem& picture) {
     out.U32(picture.m_contentKind);
     out.Flag(picture.m_opaque);
     out.U32(picture.m_source);
@@ -63,6 +74,13 @@ void WritePicture(ByteWriter& out, const CPictureItem& picture) {
     }
 }
 
+void WritePicture(ByteWriter& out, const CPictureItem& picture, bool photo) {
+    WritePictureBody(out, picture);
+    if (photo) {
+        out.ScrambledString(picture.m_caption);
+    }
+}
+
 void WriteMedia(ByteWriter& out, const CMediaItem& media) {
     out.U32(static_cast<std::uint32_t>(media.m_mediaBytes.size()));
     if (!media.m_mediaBytes.empty()) {
@@ -72,17 +90,20 @@ void WriteMedia(ByteWriter& out, const CMediaItem& media) {
     }
 }
 
-void WriteBody(ByteWriter& out, const CSceneItem& item) {
+void WriteBody(ByteWriter& out, const CSceneItem& item, bool photo) {
     switch (item.m_kind) {
     case kindPicture:
-        WritePicture(out, static_cast<const CPictureItem&>(item));
+        WritePicture(out, static_cast<const CPictureItem&>(item), photo);
         break;
     case kindShowPicture:
     case kindMovePicture:
     case kindHidePicture: {
         const auto& action = static_cast<const CPictureActionItem&>(item);
-        WritePlacement(out, action.m_placement);
+        WritePlacement(out, action.m_placement, photo);
         WriteColor(out, action.m_color);
+        if (photo) {
+            out.U32(action.m_order);
+        }
         break;
     }
     case kindPause: {
@@ -103,7 +124,7 @@ void WriteBody(ByteWriter& out, const CSceneItem& item) {
     case kindLine: {
         const auto& line = static_cast<const CLineItem&>(item);
         WriteColor(out, line.m_color);
-        WritePlacement(out, line.m_placement);
+        WritePlacement(out, line.m_placement, photo);
         out.U32(line.m_penStyle);
         out.U32(line.m_penWidth);
         break;
@@ -135,15 +156,22 @@ void WriteBody(ByteWriter& out, const CSceneItem& item) {
     }
 }
 
-// The resource an action uses, if any.
-const CSceneItem* ResourceOf(const CSceneItem& item) {
+// The resources an action uses: one, none, or a show's set of pictures.
+std::vector<const CSceneItem*> ResourcesOf(const CSceneItem& item) {
     if (const auto* action = dynamic_cast<const CPictureActionItem*>(&item)) {
-        return action->m_picture;
+        if (!action->m_pictures.empty()) {
+            return {action->m_pictures.begin(), action->m_pictures.end()};
+        }
+        if (action->m_picture != nullptr) {
+            return {action->m_picture};
+        }
     }
     if (const auto* action = dynamic_cast<const CMediaActionItem*>(&item)) {
-        return action->m_media;
+        if (action->m_media != nullptr) {
+            return {action->m_media};
+        }
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -152,7 +180,11 @@ std::vector<std::uint8_t> WriteSceneBlock(const CScene::ItemList& items, std::ui
     ByteWriter out;
     out.U32(reserved);
     out.String(std::string(SCENE_SIGNATURE));
-    out.F32(FORMAT_VERSION);
+    // Scenes that use nothing of the photo format keep the classic one, so
+    // that every older manifest gives the same bytes as before.
+    const bool photo = std::any_of(items.begin(), items.end(),
+                                   [](const auto& item) { return UsesPhotoFormat(*item); });
+    out.F32(photo ? SCENE_FORMAT_PHOTOS : FORMAT_VERSION);
     out.I32(static_cast<std::int32_t>(items.size()));
     std::map<const CSceneItem*, std::vector<std::uint32_t>> users;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -161,8 +193,8 @@ std::vector<std::uint8_t> WriteSceneBlock(const CScene::ItemList& items, std::ui
         out.ScrambledString(item.m_label.m_text);
         out.U32(item.m_reserved);
         out.Flag(item.m_disabled);
-        WriteBody(out, item);
-        if (const CSceneItem* resource = ResourceOf(item)) {
+        WriteBody(out, item, photo);
+        for (const CSceneItem* resource : ResourcesOf(item)) {
             users[resource].push_back(static_cast<std::uint32_t>(i));
         }
     }

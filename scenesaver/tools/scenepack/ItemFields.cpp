@@ -18,6 +18,15 @@ const EnumNames CONTENT_NAMES = {{contentImage, "image"}, {contentText, "text"}}
 const EnumNames SOURCE_NAMES = {
     {sourceEmbedded, "embedded"}, {sourceDesktop, "desktop"}, {sourceWallpaper, "wallpaper"}};
 const EnumNames MEDIA_NAMES = {{mediaWave, "wave"}, {mediaVideo, "video"}, {mediaMp3, "mp3"}};
+const EnumNames FIT_NAMES = {{fitNone, "none"}, {fitScreen, "screen"}};
+const EnumNames MOTION_NAMES = {{motionNone, "none"}, {motionPanZoom, "pan-zoom"}};
+const EnumNames ORDER_NAMES = {
+    {orderOne, "one"}, {orderInTurn, "in-turn"}, {orderShuffled, "shuffled"}};
+
+bool UsesPhotoPlacement(const CPlacement& p) {
+    return p.m_fit != fitNone || p.m_transitionMs != 0 || p.m_motion != motionNone ||
+           p.m_motionMs != 0 || p.m_randomEffects != EffectSet{};
+}
 
 void VisitPlacement(CPlacement& p, FieldVisitor& v) {
     v.Nested("placement", [&p](FieldVisitor& f) {
@@ -38,6 +47,13 @@ void VisitPlacement(CPlacement& p, FieldVisitor& v) {
         f.Flag("keepBackground", p.m_keepBackground);
         f.U32("effect", p.m_effect);
         f.U32("effectSpeed", p.m_effectSpeed);
+        if (f.Reading() || UsesPhotoPlacement(p)) {
+            f.Enum("fit", p.m_fit, FIT_NAMES);
+            f.U32("transitionMs", p.m_transitionMs);
+            f.Enum("motion", p.m_motion, MOTION_NAMES);
+            f.U32("motionMs", p.m_motionMs);
+            f.Effects("randomEffects", p.m_randomEffects);
+        }
     });
 }
 
@@ -81,6 +97,9 @@ void VisitPicture(CPictureItem& picture, FieldVisitor& v) {
     } else {
         v.Text("name", picture.m_fileName);
     }
+    if (v.Reading() || !picture.m_caption.empty()) {
+        v.Utf8("caption", picture.m_caption);
+    }
 }
 
 } // namespace
@@ -94,6 +113,9 @@ void VisitItemFields(CSceneItem& item, FieldVisitor& v) {
     } else if (auto* action = dynamic_cast<CPictureActionItem*>(&item)) {
         VisitPlacement(action->m_placement, v);
         VisitColor(action->m_color, v);
+        if (v.Reading() || action->m_order != orderOne) {
+            v.Enum("order", action->m_order, ORDER_NAMES);
+        }
     } else if (auto* pause = dynamic_cast<CPauseItem*>(&item)) {
         v.U32("milliseconds", pause->m_duration.m_milliseconds);
         v.Flag("random", pause->m_duration.m_random);
@@ -123,4 +145,17 @@ void VisitItemFields(CSceneItem& item, FieldVisitor& v) {
         v.I32("triggerKey", link->m_triggerKey);
         v.Text("link", link->m_link);
     }
+}
+
+bool UsesPhotoFormat(const CSceneItem& item) {
+    if (const auto* picture = dynamic_cast<const CPictureItem*>(&item)) {
+        return !picture->m_caption.empty();
+    }
+    if (const auto* action = dynamic_cast<const CPictureActionItem*>(&item)) {
+        return action->m_order != orderOne || UsesPhotoPlacement(action->m_placement);
+    }
+    if (const auto* line = dynamic_cast<const CLineItem*>(&item)) {
+        return UsesPhotoPlacement(line->m_placement);
+    }
+    return false;
 }

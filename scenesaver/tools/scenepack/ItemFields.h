@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/LogFont.h"
+#include "scene/Placement.h"
 #include "scene/SceneItem.h"
 #include "scene/SceneValues.h"
 
@@ -29,6 +30,14 @@ public:
     virtual void Enum(const char* name, std::uint32_t& value, const EnumNames& names) = 0;
     virtual void Byte(const char* name, std::uint8_t& value) = 0;
     virtual void Face(const char* name, LOGFONTA& font) = 0;
+    // UTF-8 text, for the fields of the photo format, which keeps any text.
+    virtual void Utf8(const char* name, std::string& value) = 0;
+    // A list of transition numbers.
+    virtual void Effects(const char* name, EffectSet& value) = 0;
+    // True while a manifest is read: every field is then looked for. A
+    // writer is shown the photo format's fields only where they are set,
+    // so that older scenes read back as they were.
+    virtual bool Reading() const = 0;
     // A nested object whose fields the callback visits.
     virtual void Nested(const char* name, const std::function<void(FieldVisitor&)>& fields) = 0;
 };
@@ -38,3 +47,7 @@ extern const std::array<const char*, SCENE_ITEM_KIND_COUNT> KIND_NAMES;
 
 // Every stored field of the item except its kind, resource and embedded file.
 void VisitItemFields(CSceneItem& item, FieldVisitor& visitor);
+
+// Whether the item uses anything of the photo format (4.1), which a block
+// then must be written in.
+bool UsesPhotoFormat(const CSceneItem& item);

@@ -1,11 +1,13 @@
 #include "Manifest.h"
 
 #include "ItemFields.h"
+#include "PhotoImport.h"
 #include "platform/TextCodec.h"
 #include "scene/MediaActions.h"
 #include "scene/MediaItem.h"
 #include "scene/PictureActions.h"
 #include "scene/PictureItem.h"
+#include "scene/Transition.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,8 @@ namespace {
 
 // Embedded files larger than this are refused.
 constexpr qint64 MAX_EMBEDDED_FILE = qint64{1} << 30;
+// Converted pictures keep their size up to this side.
+constexpr int LARGEST_CONVERTED = 16384;
 
 // Reads fields from one JSON object, keeping each missing field's default,
 // and remembers which keys it knows so that misspelt ones are reported.
@@ -142,6 +146,36 @@ public:
         }
         Fail(name, "must be one of " + choices + " or a number");
     }
+    void Utf8(const char* name, std::string& value) override {
+        const QJsonValue json = Take(name);
+        if (json.isUndefined()) {
+            return;
+        }
+        if (!json.isString()) {
+            Fail(name, "must be a string");
+            return;
+        }
+        value = json.toString().toStdString();
+    }
+    void Effects(const char* name, EffectSet& value) override {
+        const QJsonValue json = Take(name);
+        if (json.isUndefined()) {
+            return;
+        }
+        if (!json.isArray()) {
+            Fail(name, "must be an array of transition numbers");
+            return;
+        }
+        value = {};
+        for (const QJsonValue& entry : json.toArray()) {
+            double number = 0;
+            if (!Whole(name, entry, FIRST_EFFECT, LAST_EFFECT, number)) {
+                return;
+            }
+            AddEffect(value, static_cast<std::uint32_t>(number));
+        }
+    }
+    bool Reading() const override { return true; }
     void Face(const char* name, LOGFONTA& font) override {
         std::string face(FaceName(font));
         Text(name, face);
@@ -211,7 +245,7 @@ private:
 // manifest, "data" holds it as base64. The stored name defaults to the
 // file's own name.
 bool ReadEmbedded(JsonReader& reader, const std::string& baseDir, CEmbeddedBytes& bytes,
-                  std::string& storedName, bool nameGiven) {
+                  std::string& storedName, bool nameGiven, bool picture) {
     const QJsonValue file = reader.Take("file");
     const QJsonValue data = reader.Take("data");
     if (!file.isUndefined() && !data.isUndefined()) {
@@ -242,6 +276,21 @@ bool ReadEmbedded(JsonReader& reader, const std::string& baseDir, CEmbeddedBytes
         return reader.Fail("file", "must be a string");
     } else if (!data.isUndefined()) {
         return reader.Fail("data", "must be a string");
+    }
+    // Pictures the player cannot read (PNG, WebP, TIFF, GIF, HEIC) become
+    // JPEGs now; a picture that cannot be converted is refused here rather
+    // than making a saver that fails at its start.
+    if (picture && !content.isEmpty() && !IsPlayerPicture(content)) {
+        ImportedPhoto converted;
+        ImportPhotoBytes(content, QSize(LARGEST_CONVERTED, LARGEST_CONVERTED), converted);
+        const char* field = file.isUndefined() ? "data" : "file";
+        if (!converted.error.empty()) {
+            return reader.Fail(field, "holds a picture that " + converted.error +
+                                          "; the player shows JPEG, BMP, icons and cursors, and "
+                                          "PNG, WebP, TIFF, GIF and HEIC are converted");
+        }
+        bytes = std::move(converted.bytes);
+        return true;
     }
     bytes = std::vector<std::uint8_t>(content.begin(), content.end());
     return true;
@@ -278,12 +327,25 @@ bool ReadItem(const QJsonObject& object, const std::string& baseDir, CScene& fac
     VisitItemFields(*item, reader);
     if (auto* picture = dynamic_cast<CPictureItem*>(item.get()); picture && !picture->IsText()) {
         ReadEmbedded(reader, baseDir, picture->m_imageBytes, picture->m_fileName,
-                     object.contains("name"));
+                     object.contains("name"), true);
     } else if (auto* media = dynamic_cast<CMediaItem*>(item.get())) {
         ReadEmbedded(reader, baseDir, media->m_mediaBytes, media->m_fileName,
-                     object.contains("name"));
-    } else if (dynamic_cast<CPictureActionItem*>(item.get()) != nullptr) {
-        references.push_back({index, reader.Take("picture"), kindPicture});
+                     object.contains("name"), false);
+    } else if (auto* action = dynamic_cast<CPictureActionItem*>(item.get())) {
+        const QJsonValue pictures = reader.Take("pictures");
+        if (pictures.isUndefined()) {
+            references.push_back({index, reader.Take("picture"), kindPicture});
+        } else if (action->m_order == orderOne) {
+            return reader.Fail("pictures", "needs \"order\" \"in-turn\" or \"shuffled\"");
+        } else if (!reader.Take("picture").isUndefined()) {
+            return reader.Fail("picture", "cannot stand beside \"pictures\"");
+        } else if (!pictures.isArray() || pictures.toArray().isEmpty()) {
+            return reader.Fail("pictures", "must be a list of pictures");
+        } else {
+            for (const QJsonValue& picture : pictures.toArray()) {
+                references.push_back({index, picture, kindPicture});
+            }
+        }
     } else if (dynamic_cast<CMediaActionItem*>(item.get()) != nullptr) {
         references.push_back({index, reader.Take("media"), kindMedia});
     }

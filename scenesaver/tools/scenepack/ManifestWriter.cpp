@@ -54,6 +54,19 @@ public:
     void Text(const char* name, std::string& value) override {
         object.insert(name, FromWindows1252(value));
     }
+    void Utf8(const char* name, std::string& value) override {
+        object.insert(name, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+    }
+    void Effects(const char* name, EffectSet& value) override {
+        QJsonArray effects;
+        for (std::uint32_t effect = 0; effect < 32 * value.size(); ++effect) {
+            if (HasEffect(value, effect)) {
+                effects.append(static_cast<double>(effect));
+            }
+        }
+        object.insert(name, effects);
+    }
+    bool Reading() const override { return false; }
     void Enum(const char* name, std::uint32_t& value, const EnumNames& names) override {
         for (const auto& [number, spelling] : names) {
             if (number == value) {
@@ -115,7 +128,13 @@ QJsonObject SceneToManifest(const CScene::ItemList& items, std::uint32_t reserve
                 writer.object.insert("data", Base64(media->m_mediaBytes));
             }
         } else if (const auto* show = dynamic_cast<const CPictureActionItem*>(item.get())) {
-            if (show->m_picture != nullptr) {
+            if (!show->m_pictures.empty()) {
+                QJsonArray pictures;
+                for (const CPictureItem* picture : show->m_pictures) {
+                    pictures.append(ReferenceTo(*picture, items));
+                }
+                writer.object.insert("pictures", pictures);
+            } else if (show->m_picture != nullptr) {
                 writer.object.insert("picture", ReferenceTo(*show->m_picture, items));
             }
         } else if (const auto* play = dynamic_cast<const CMediaActionItem*>(item.get())) {

@@ -27,3 +27,6 @@ struct PackedSaver {
 };
 bool PackManifest(const std::string& manifestPath, std::string playerPath, bool raw,
                   PackedSaver& out, std::string& error);
+// The same for a scene block made otherwise.
+bool PackBlock(const Bytes& block, std::string playerPath, bool raw, PackedSaver& out,
+               std::string& error);

@@ -4,12 +4,14 @@
 #include "HackInstall.h"
 #include "Manifest.h"
 #include "Packing.h"
+#include "PhotoCommand.h"
 #include "platform/StandardOptions.h"
 #include "platform/TextCodec.h"
 #include "scene/Scene.h"
 #include "scene/SceneBlock.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 
 #include <iostream>
 #include <vector>
@@ -19,6 +21,11 @@ namespace {
 const char* const kUsage =
     "usage: scenepack build MANIFEST.json -o OUT [--player PATH] [--raw]\n"
     "       scenepack dump FILE [--raw] [--json]\n"
+    "       scenepack photos FOLDER... -o SAVER [--install NAME [--label TEXT]]\n"
+    "                [--seconds N] [--transition SECONDS] [--effects all|gentle|LIST]\n"
+    "                [--order shuffle|name|date] [--motion pan-zoom|none]\n"
+    "                [--captions none|name|date|name+date] [--music FILE|FOLDER]\n"
+    "                [--recursive] [--max-size WxH] [--player PATH]\n"
     "       scenepack install SCENE NAME [--label TEXT] [--user | --system | --prefix DIR]\n"
     "                                    [--player PATH] [--quiet]\n"
     "\n"
@@ -26,6 +33,8 @@ const char* const kUsage =
     "           SceneSaver beside scenepack); --raw writes the bare scene block\n"
     "  dump     list the items of the scene behind FILE; --json prints the whole\n"
     "           scene as a manifest, --raw reads FILE as a bare block\n"
+    "  photos   make a saver of the photos in the folders (and single files):\n"
+    "           fitted to the screen, upright, in a new order every run\n"
     "  install  install SCENE (a manifest or a saver) as the XScreenSaver hack NAME\n"
     "           with its settings description, system-wide when XScreenSaver's\n"
     "           folders can be written, else for this user, and print the line for\n"
@@ -128,6 +137,18 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const auto answered = AnswerStandardOptions(args, "scenepack", kUsage)) {
         return *answered;
+    }
+    if (!args.empty() && args[0] == "photos") {
+        // A file that is no picture is named in one line of ours; the image
+        // readers' own warnings about it would only repeat that.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
+        PhotoOptions photos;
+        std::string error;
+        if (!ParsePhotoOptions({args.begin() + 1, args.end()}, photos, error)) {
+            std::cerr << "scenepack photos: " << error << "\n";
+            return Usage();
+        }
+        return PackPhotos(photos);
     }
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -29,9 +29,16 @@ replay arena --pilots normal,idle --seed 3 --frames $two_minutes >"$work/a.txt"
 [[ $(tail -n2 "$work/a.txt" | head -n1) =~ ^checksum\ [0-9a-f]{16}$ ]] ||
   fail "the checksum is not just before the score"
 grep -qE '^crashes [0-9]+ [0-9]+$' "$work/a.txt" || fail "no crashes line"
-rounds=$(grep -cE '^round [0-9]+ ends at frame [0-9]+: [0-9]+ [0-9]+$' "$work/a.txt" || true)
+# Each round line adds a point (both, when both rockets go down at once) and
+# the last one stands at the final score.
 read -r a b < <(score "$work/a.txt")
-[[ $rounds -eq $((a + b)) ]] || fail "$rounds round lines for the score $a $b"
+awk -v a="$a" -v b="$b" '
+  /^round / {
+    if ($(NF-1) < p || $NF < q || $(NF-1) + $NF <= p + q) bad = 1
+    p = $(NF-1); q = $NF; n += 1
+  }
+  END { exit bad || n == 0 || p != a || q != b }' "$work/a.txt" ||
+  fail "the round lines do not add up to the score $a $b"
 
 # The same seed, the same match; another seed, another one.
 replay arena --pilots normal,idle --seed 3 --frames $two_minutes >"$work/b.txt"

@@ -1,0 +1,115 @@
+#include "platform/PhotoDrawing.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+// The caption's letters are this part of the area's height, within bounds.
+constexpr int CAPTION_HEIGHT_DIVISOR = 30;
+constexpr int SMALLEST_CAPTION = 12;
+constexpr int LARGEST_CAPTION = 96;
+} // namespace
+
+void DrawScaledArea(QImage& target, const QRect& into, const QImage& source,
+                    const SourceArea& area) {
+    if (into.isEmpty() || source.isNull() || area.width <= 0 || area.height <= 0) {
+        return;
+    }
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(into), source, QRectF(area.x, area.y, area.width, area.height));
+}
+
+namespace {
+// The caption's letters as a path laid out in the area, and the width of the
+// outline drawn around them; an empty path when nothing is drawn.
+QPainterPath CaptionPath(const QRect& area, const std::string& caption, double& outline) {
+    QPainterPath path;
+    outline = 0;
+    if (caption.empty() || area.isEmpty()) {
+        return path;
+    }
+    const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    const int pixels =
+        std::clamp(area.height() / CAPTION_HEIGHT_DIVISOR, SMALLEST_CAPTION, LARGEST_CAPTION);
+    font.setPixelSize(pixels);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, area.width() - 2.0 * pixels);
+    const double width = metrics.horizontalAdvance(shown);
+    const QPointF baseline(area.left() + (area.width() - width) / 2.0,
+                           area.bottom() - pixels * 0.8 - metrics.descent());
+    path.addText(baseline, font, shown);
+    outline = std::max(2.0, pixels / 8.0);
+    return path;
+}
+
+void PaintCaption(QPainter& painter, const QPainterPath& path, double outline) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // The outline first, wide and dark, then the letters over it.
+    painter.setPen(QPen(QColor(0, 0, 0, 200), outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawPath(path);
+}
+} // namespace
+
+void DrawCaption(QImage& target, const QRect& area, const std::string& caption) {
+    double outline = 0;
+    const QPainterPath path = CaptionPath(area, caption, outline);
+    if (path.isEmpty()) {
+        return;
+    }
+    QPainter painter(&target);
+    PaintCaption(painter, path, outline);
+}
+
+Overlay CaptionOverlay(QSize size, const std::string& caption) {
+    double outline = 0;
+    const QPainterPath path = CaptionPath(QRect(QPoint(0, 0), size), caption, outline);
+    if (path.isEmpty()) {
+        return {};
+    }
+    // Half the outline lies outside the letters; anti-aliasing a pixel more.
+    const QRect box = path.boundingRect()
+                          .adjusted(-outline, -outline, outline, outline)
+                          .toAlignedRect()
+                          .intersected(QRect(QPoint(0, 0), size));
+    if (box.isEmpty()) {
+        return {};
+    }
+    Overlay overlay{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    overlay.image.fill(Qt::transparent);
+    QPainter painter(&overlay.image);
+    painter.translate(-box.topLeft());
+    PaintCaption(painter, path, outline);
+    return overlay;
+}
+
+void DrawOver(QImage& target, QPoint origin, const Overlay& overlay) {
+    if (overlay.image.isNull()) {
+        return;
+    }
+    QPainter painter(&target);
+    painter.drawImage(origin + overlay.at, overlay.image);
+}
+
+QImage ScaledSmoothly(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty()) {
+        return {};
+    }
+    return picture.convertToFormat(QImage::Format_RGB32)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/PhotoDrawing.h"
+
+#include <cstdint>
+
+// A slow pan and zoom across a picture: one end shows the whole picture, the
+// other a part of it ZOOM times closer, moved from the middle toward one of
+// eight directions. Every area in between lies inside the picture and keeps
+// its middle (where faces usually are) in view, and has the picture's shape.
+// Areas are in fractions of the picture's width and height, so that a path
+// holds for the picture at whatever scale it was decoded.
+struct PanZoomPath {
+    SourceArea from;
+    SourceArea to;
+};
+
+inline constexpr double PAN_ZOOM_FACTOR = 1.15;
+// A slow motion needs no more frames than this to look smooth.
+inline constexpr int MOTION_FRAMES_PER_SECOND = 30;
+
+// The draw picks the direction and whether it zooms in or out, so that
+// pictures shown one after another move differently.
+PanZoomPath ChoosePanZoom(std::uint32_t draw);
+
+// The area shown at progress 0 to 1 of the motion, eased at both ends.
+SourceArea PanZoomAt(const PanZoomPath& path, double progress);

@@ -1,0 +1,267 @@
+// scenepack photos on a folder the test makes with ImageMagick, and the saver
+// it packs on a 1280x800 screen: every readable photo upright and fitted,
+// letterboxed on black, with its caption; the broken file named and skipped;
+// the music playing all along on SDL's disk driver.
+
+#include "SaverFixture.h"
+
+#include "../media/MediaTestSupport.h"
+
+#include <QImage>
+#include <QPointF>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr QSize SCREEN(1280, 800);
+constexpr std::size_t BYTES_PER_SECOND = 22050 * 2;
+constexpr std::uint8_t SILENCE = 0x80;
+
+// A photo with four quadrants of its own colours (top left, top right,
+// bottom left, bottom right as it is meant to be seen).
+struct TestPhoto {
+    std::string file;
+    QSize upright; // the size as seen
+    std::array<QRgb, 4> quadrants;
+    std::vector<std::string> convertArguments; // after the quadrants are drawn
+    bool turned = false;                       // stored turned, with EXIF orientation 6
+};
+
+// An EXIF block that says "turn a quarter clockwise to view" (orientation
+// 6), put right after the start of a JPEG.
+void MarkTurned(const fs::path& jpeg) {
+    std::stringstream read;
+    read << std::ifstream(jpeg, std::ios::binary).rdbuf();
+    std::string bytes = read.str();
+    const std::string exif("\xFF\xE1\x00\x22"
+                           "Exif\0\0"
+                           "MM\x00\x2A\x00\x00\x00\x08"
+                           "\x00\x01"
+                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                           "\x00\x00\x00\x00",
+                           36);
+    bytes.insert(2, exif);
+    std::ofstream(jpeg, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Colour(QRgb rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", qRed(rgb), qGreen(rgb), qBlue(rgb));
+    return text;
+}
+
+// The quadrants as stored: a photo stored with orientation 6 is the upright
+// one turned a quarter to the left.
+std::vector<std::string> QuadrantArguments(const TestPhoto& photo) {
+    const QSize stored = photo.turned ? photo.upright.transposed() : photo.upright;
+    const std::string half =
+        std::to_string(stored.width() / 2) + "x" + std::to_string(stored.height() / 2);
+    std::array<QRgb, 4> q = photo.quadrants;
+    if (photo.turned) {
+        // Turned a quarter clockwise to be seen, the stored top left shows
+        // at the top right, the top right at the bottom right, and so on.
+        q = {photo.quadrants[1], photo.quadrants[3], photo.quadrants[0], photo.quadrants[2]};
+    }
+    return {"(",
+            "-size",
+            half,
+            "xc:" + Colour(q[0]),
+            "-size",
+            half,
+            "xc:" + Colour(q[1]),
+            "+append",
+            ")",
+            "(",
+            "-size",
+            half,
+            "xc:" + Colour(q[2]),
+            "-size",
+            half,
+            "xc:" + Colour(q[3]),
+            "+append",
+            ")",
+            "-append"};
+}
+
+int Distance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+QRect Fitted(QSize picture) {
+    const QSize size = picture.scaled(SCREEN, Qt::KeepAspectRatio);
+    return QRect(QPoint((SCREEN.width() - size.width()) / 2, (SCREEN.height() - size.height()) / 2),
+                 size);
+}
+
+// Whether the screen shows the photo upright and fitted: its quadrants where
+// they belong (sampled where a pan and zoom cannot move another quadrant),
+// black beside it, and caption ink near its bottom.
+bool Shows(const XClient::Screen& screen, const TestPhoto& photo) {
+    if (screen.width != SCREEN.width() || screen.height != SCREEN.height()) {
+        return false;
+    }
+    const auto pixel = [&](int x, int y) {
+        return screen.pixels[static_cast<std::size_t>(y) * screen.width + x] & 0xFFFFFFU;
+    };
+    const QRect area = Fitted(photo.upright);
+    const std::array<QPointF, 4> samples = {QPointF(0.3, 0.3), QPointF(0.7, 0.3), QPointF(0.3, 0.6),
+                                            QPointF(0.7, 0.6)};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int x = area.left() + static_cast<int>(samples[i].x() * area.width());
+        const int y = area.top() + static_cast<int>(samples[i].y() * area.height());
+        if (Distance(pixel(x, y), photo.quadrants[i] & 0xFFFFFFU) > 40) {
+            return false;
+        }
+    }
+    // Letterbox: black beside a picture narrower than the screen.
+    if (area.left() > 4 && (pixel(area.left() / 2, SCREEN.height() / 2) != 0 ||
+                            pixel(SCREEN.width() - area.left() / 2, SCREEN.height() / 2) != 0)) {
+        return false;
+    }
+    // The caption: white letters in the bottom tenth of the picture.
+    int ink = 0;
+    for (int y = area.bottom() - area.height() / 10; y < area.bottom(); ++y) {
+        for (int x = area.left(); x < area.right(); ++x) {
+            ink += Distance(pixel(x, y), 0xFFFFFF) < 30 ? 1 : 0;
+        }
+    }
+    return ink > 50;
+}
+
+} // namespace
+
+class PhotosEndToEnd : public SaverEndToEnd {
+protected:
+    PhotosEndToEnd() : SaverEndToEnd({"1280x800x24"}) {}
+};
+
+TEST_F(PhotosEndToEnd, EveryPhotoUprightFittedAndCaptionedWithMusicThroughout) {
+    const fs::path folder = root / "photos";
+    fs::create_directories(folder);
+    const std::vector<TestPhoto> photos = {
+        {"a-turned.jpg",
+         QSize(4000, 6000),
+         {qRgb(200, 30, 30), qRgb(30, 160, 30), qRgb(30, 30, 200), qRgb(200, 200, 30)},
+         {"-quality", "92", "-orient", "RightTop"},
+         true},
+        {"b-clear.png",
+         QSize(900, 600),
+         {qRgb(160, 30, 160), qRgb(30, 160, 160), qRgb(120, 80, 20), qRgb(20, 80, 120)},
+         {"-alpha", "set", "-channel", "A", "-fx", "j<60?0:1", "+channel"}},
+        {"c-phone.webp",
+         QSize(1200, 900),
+         {qRgb(230, 120, 20), qRgb(20, 120, 230), qRgb(120, 230, 20), qRgb(90, 90, 90)},
+         {"-quality", "95"}},
+        {"d-small.bmp",
+         QSize(160, 100),
+         {qRgb(250, 60, 120), qRgb(60, 250, 120), qRgb(60, 120, 250), qRgb(160, 160, 20)},
+         {"-type", "TrueColor"}},
+    };
+    for (const TestPhoto& photo : photos) {
+        std::vector<std::string> arguments = {"convert"};
+        for (const std::string& argument : QuadrantArguments(photo)) {
+            arguments.push_back(argument);
+        }
+        arguments.insert(arguments.end(), photo.convertArguments.begin(),
+                         photo.convertArguments.end());
+        arguments.push_back((folder / photo.file).string());
+        int status = -1;
+        RunTool(arguments, environment, &status);
+        ASSERT_EQ(status, 0) << "ImageMagick could not make " << photo.file;
+        if (photo.turned) {
+            MarkTurned(folder / photo.file);
+        }
+    }
+    std::ofstream(folder / "e-broken.jpg") << "\xFF\xD8\xFF this is no photo at all";
+    const fs::path music = root / "music.mp3";
+    {
+        const std::vector<std::uint8_t> bytes = MediaFixture("long-44100-stereo.mp3");
+        std::ofstream(music, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    const fs::path saver = root / "Photo Saver";
+    const fs::path messages = root / "scenepack.err";
+    int status = -1;
+    RunTool({"sh", "-c",
+             "\"$0\" photos \"$1\" -o \"$2\" --player \"$3\" --order name --seconds 3 "
+             "--transition 0.5 --captions name --music \"$4\" 2> \"$5\"",
+             SCENESAVER_BIN_DIR "/scenepack", folder.string(), saver.string(),
+             SCENESAVER_BIN_DIR "/SceneSaver", music.string(), messages.string()},
+            environment, &status);
+    std::stringstream read;
+    read << std::ifstream(messages).rdbuf();
+    const std::string errors = read.str();
+    ASSERT_EQ(status, 0) << errors;
+    EXPECT_NE(errors.find("e-broken.jpg"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("skipped", errors.find("e-broken.jpg") + 1), std::string::npos)
+        << "only the broken file is skipped: " << errors;
+
+    StoreCalibration();
+    const fs::path pcm = root / "music.pcm";
+    environment["SDL_AUDIODRIVER"] = "disk";
+    environment["SDL_DISKAUDIOFILE"] = pcm.string();
+    environment["XDG_STATE_HOME"] = (root / "state").string();
+    Process process({saver.string(), "/s"}, environment, (root / "saver.log").string());
+    ASSERT_FALSE(WaitForWindow(process.Pid()).empty()) << "no window appeared";
+    XClient display(server.Display());
+    ASSERT_TRUE(display.Connected());
+
+    const fs::path shots = fs::path(SCENESAVER_BIN_DIR).parent_path() / "photo-shots";
+    fs::create_directories(shots);
+    std::set<std::size_t> seen;
+    const auto started = std::chrono::steady_clock::now();
+    while (seen.size() < photos.size() && std::chrono::steady_clock::now() - started < 40s) {
+        const XClient::Screen screen = display.GrabScreen();
+        ASSERT_FALSE(screen.pixels.empty());
+        for (std::size_t i = 0; i < photos.size(); ++i) {
+            if (!seen.contains(i) && Shows(screen, photos[i])) {
+                seen.insert(i);
+                QImage(reinterpret_cast<const uchar*>(screen.pixels.data()), screen.width,
+                       screen.height, QImage::Format_RGB32)
+                    .save(QString::fromStdString((shots / (photos[i].file + ".png")).string()));
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        EXPECT_TRUE(seen.contains(i)) << photos[i].file << " was never seen upright and fitted";
+    }
+    std::cout << "screenshots in " << shots.string() << "\n";
+    process.Signal(SIGTERM);
+    EXPECT_TRUE(process.WaitForExit(10s).has_value());
+    // The music played all along: 8-bit stereo at 22050 Hz (the MP3's
+    // 44.1 kHz halved) on one device (the disk driver starts its file afresh
+    // at each open), for most of the time watched, its 10 s loop included,
+    // and without a stretch of silence once it began.
+    const std::vector<std::uint8_t> played = ReadBytes(pcm);
+    EXPECT_GT(static_cast<double>(played.size()), 0.7 * seconds * BYTES_PER_SECOND)
+        << played.size() << " bytes in " << seconds << " s";
+    const auto sound = std::find_if(played.begin(), played.end(),
+                                    [](std::uint8_t sample) { return sample != SILENCE; });
+    std::size_t longestSilence = 0;
+    std::size_t silence = 0;
+    for (auto sample = sound; sample != played.end(); ++sample) {
+        silence = *sample == SILENCE ? silence + 1 : 0;
+        longestSilence = std::max(longestSilence, silence);
+    }
+    EXPECT_LT(longestSilence, BYTES_PER_SECOND / 4) << "the music paused";
+}

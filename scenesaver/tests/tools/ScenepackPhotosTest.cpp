@@ -1,0 +1,175 @@
+// scenepack photos and the photo format in manifests, as users run them:
+// the scene it packs, the conversions, and what it says about bad input.
+
+#include "scene/PictureActions.h"
+#include "scene/PictureItem.h"
+#include "scene/Scene.h"
+#include "scene/SceneBlock.h"
+
+#include "ToolRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString player = QStringLiteral(SCENESAVER_BIN_DIR "/SceneSaver");
+
+ToolRun Scenepack(const QStringList& arguments) {
+    return RunTool("scenepack", arguments);
+}
+
+void SavePicture(const QString& path, QSize size, QRgb colour, const char* format) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, format)) << path.toStdString();
+}
+
+// The scene behind a saver, read as the player reads it.
+bool ReadSaver(const QString& path, CScene& scene, std::string& why) {
+    std::vector<std::uint8_t> block;
+    return ReadAppendedBlock(path.toStdString(), block, why) && ReadSceneBlock(block, scene, why);
+}
+
+TEST(ScenepackPhotos, PacksAShowOfEveryReadablePhotoAndNamesTheOthers) {
+    QTemporaryDir dir;
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(photos + "/deeper");
+    SavePicture(photos + "/b.png", QSize(300, 200), qRgba(200, 0, 0, 128), "PNG");
+    SavePicture(photos + "/a.jpg", QSize(5000, 1000), qRgb(0, 200, 0), "JPEG");
+    SavePicture(photos + "/c.bmp", QSize(64, 48), qRgb(0, 0, 200), "BMP");
+    SavePicture(photos + "/deeper/d.jpg", QSize(50, 50), qRgb(9, 9, 9), "JPEG");
+    QFile broken(photos + "/e.jpg");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a photo");
+    broken.close();
+
+    struct Case {
+        QStringList options;
+        std::vector<std::string> names; // in list order
+        std::uint32_t order;
+        std::uint32_t motion;
+    };
+    const Case cases[] = {
+        {{"--order", "name", "--max-size", "1000x1000"},
+         {"a.jpg", "b.png", "c.bmp"},
+         orderInTurn,
+         motionPanZoom},
+        {{"--recursive", "--motion", "none", "--seconds", "2"},
+         {"a.jpg", "b.png", "c.bmp", "d.jpg"},
+         orderShuffled,
+         motionNone},
+    };
+    for (const Case& c : cases) {
+        const QString saver = dir.filePath("saver");
+        QStringList arguments = {"photos", photos, "-o", saver, "--player", player};
+        arguments += c.options;
+        const ToolRun run = Scenepack(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("e.jpg"), std::string::npos) << run.err;
+        CScene scene;
+        std::string why;
+        ASSERT_TRUE(ReadSaver(saver, scene, why)) << why;
+        std::vector<std::string> names;
+        const CShowPictureItem* show = nullptr;
+        for (const auto& item : scene.Items()) {
+            if (const auto* picture = dynamic_cast<const CPictureItem*>(item.get())) {
+                names.push_back(picture->m_fileName);
+                // Only JPEG and BMP go into the saver; the wide JPEG is scaled
+                // down to the largest size, the PNG converted.
+                QImage image;
+                ASSERT_TRUE(
+                    image.loadFromData(reinterpret_cast<const uchar*>(picture->m_imageBytes.data()),
+                                       static_cast<int>(picture->m_imageBytes.size())));
+                const bool small = c.options.contains("1000x1000");
+                EXPECT_LE(image.width(), small ? 1000 : 3840) << picture->m_fileName;
+                const bool jpegOrBmp = picture->m_imageBytes.data()[0] == 0xFF ||
+                                       picture->m_imageBytes.data()[0] == 'B';
+                EXPECT_TRUE(jpegOrBmp) << picture->m_fileName;
+                if (picture->m_fileName == "a.jpg" && c.options.contains("1000x1000")) {
+                    EXPECT_EQ(image.size(), QSize(1000, 200));
+                }
+            } else if (const auto* found = dynamic_cast<const CShowPictureItem*>(item.get())) {
+                show = found;
+            }
+        }
+        EXPECT_EQ(names, c.names);
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->m_order, c.order);
+        EXPECT_EQ(show->m_pictures.size(), c.names.size());
+        EXPECT_EQ(show->m_placement.m_fit, fitScreen);
+        EXPECT_EQ(show->m_placement.m_motion, c.motion);
+        EXPECT_EQ(show->m_placement.m_transitionMs, 1500U);
+    }
+}
+
+TEST(ScenepackPhotos, RefusesWhatItCannotUse) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("empty"));
+    QFile text(dir.filePath("empty/notes.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    struct Case {
+        QStringList arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{dir.filePath("empty")}, 1, "no photo could be read"},
+        {{dir.filePath("nowhere")}, 1, "no such file or folder"},
+        {{dir.filePath("empty"), "--effects", "3"}, 2, "is not a transition"},
+        {{dir.filePath("empty"), "--effects", "30-20"}, 2, "is not a transition"},
+        {{dir.filePath("empty"), "--order", "random"}, 2, "must be shuffle, name or date"},
+        {{dir.filePath("empty"), "--max-size", "big"}, 2, "WIDTHxHEIGHT"},
+        {{dir.filePath("empty"), "--seconds", "0"}, 2, "from 1 to 3600"},
+        {{dir.filePath("empty"), "--captions", "time"}, 2, "none, name, date or name+date"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = {"photos", "-o", dir.filePath("saver"), "--player", player};
+        arguments += c.arguments;
+        const ToolRun run = Scenepack(arguments);
+        EXPECT_EQ(run.exitCode, c.status) << arguments.join(' ').toStdString() << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(QFile::exists(dir.filePath("saver")));
+    }
+}
+
+TEST(ScenepackPhotos, ManifestPicturesAreConvertedOrRefusedByName) {
+    QTemporaryDir dir;
+    SavePicture(dir.filePath("p.png"), QSize(20, 10), qRgb(1, 2, 3), "PNG");
+    QFile junk(dir.filePath("junk.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("\x89PNG but nothing after");
+    junk.close();
+    QFile manifest(dir.filePath("m.json"));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write(R"({"items": [{"kind": "picture", "label": "P", "file": "p.png"},
+                                 {"kind": "show", "label": "S", "picture": "P"}]})");
+    manifest.close();
+    ToolRun run = Scenepack(
+        {"build", dir.filePath("m.json"), "-o", dir.filePath("saver"), "--player", player});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    CScene scene;
+    std::string why;
+    ASSERT_TRUE(ReadSaver(dir.filePath("saver"), scene, why)) << why;
+    const auto& converted = dynamic_cast<const CPictureItem&>(*scene.Items()[0]).m_imageBytes;
+    ASSERT_GT(converted.size(), 3U);
+    EXPECT_EQ(converted.data()[0], 0xFF) << "a JPEG";
+    EXPECT_EQ(converted.data()[1], 0xD8);
+
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write(R"({"items": [{"kind": "picture", "label": "J", "file": "junk.png"}]})");
+    manifest.close();
+    run = Scenepack({"build", dir.filePath("m.json"), "--raw", "-o", dir.filePath("out")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(R"(item 0 ("J"): field "file" holds a picture that)"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(QFile::exists(dir.filePath("out")));
+}
+
+} // namespace

@@ -1,0 +1,403 @@
+#include "PhotoCommand.h"
+
+#include "BlockWriter.h"
+#include "HackInstall.h"
+#include "MusicImport.h"
+#include "Packing.h"
+#include "PhotoImport.h"
+#include "platform/TextCodec.h"
+#include "scene/DrawItems.h"
+#include "scene/FlowItems.h"
+#include "scene/MediaActions.h"
+#include "scene/MediaItem.h"
+#include "scene/PictureActions.h"
+#include "scene/PictureItem.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// The transitions that suit photos: dissolves, slides, uncovers, wipes,
+// pushes, the fade in and the colour morph; no patterns or staircases.
+constexpr unsigned GENTLE_EFFECTS[] = {4,  5,  6,  21, 22, 23, 24, 29, 30, 31,
+                                       32, 37, 38, 39, 40, 41, 42, 43, 44, 66};
+
+// Limits that keep a saver sensible.
+constexpr double LONGEST_SECONDS = 3600.0;
+constexpr double LONGEST_TRANSITION = 60.0;
+constexpr int LARGEST_SIDE = 16384;
+
+bool ParseNumber(const std::string& text, double low, double high, double& out) {
+    std::istringstream in(text);
+    double value = 0;
+    if (!(in >> value) || !in.eof() || !std::isfinite(value) || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseSize(const std::string& text, QSize& out) {
+    const auto x = text.find('x');
+    double width = 0;
+    double height = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), 16, LARGEST_SIDE, width) ||
+        !ParseNumber(text.substr(x + 1), 16, LARGEST_SIDE, height) || width != std::floor(width) ||
+        height != std::floor(height)) {
+        return false;
+    }
+    out = QSize(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+bool OneOf(const std::string& value, std::initializer_list<const char*> choices) {
+    return std::any_of(choices.begin(), choices.end(),
+                       [&](const char* choice) { return value == choice; });
+}
+
+bool IsPhotoFile(const QString& name) {
+    static const QStringList SUFFIXES = {"jpg", "jpeg", "jpe", "bmp",  "png",  "webp",
+                                         "tif", "tiff", "gif", "heic", "heif", "avif"};
+    return SUFFIXES.contains(QFileInfo(name).suffix().toLower());
+}
+
+// Every photo file named or inside the folders, each folder's in name order.
+std::vector<std::string> CollectPhotos(const PhotoOptions& options,
+                                       std::vector<std::string>& missing) {
+    std::vector<std::string> files;
+    for (const std::string& input : options.inputs) {
+        const QFileInfo info(QString::fromStdString(input));
+        if (info.isFile()) {
+            files.push_back(info.filePath().toStdString());
+            continue;
+        }
+        if (!info.isDir()) {
+            missing.push_back(input);
+            continue;
+        }
+        std::vector<std::string> found;
+        QDirIterator it(info.filePath(), QDir::Files | QDir::Readable,
+                        options.recursive ? QDirIterator::Subdirectories
+                                          : QDirIterator::NoIteratorFlags);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (IsPhotoFile(path)) {
+                found.push_back(path.toStdString());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+// "photos: 12 of 50, about 8 s left", kept on one line while packing.
+class Progress {
+public:
+    explicit Progress(std::size_t total)
+        : total(total), shown(isatty(STDERR_FILENO) != 0), start(std::chrono::steady_clock::now()) {
+    }
+
+    void Done() {
+        std::lock_guard lock(mutex);
+        ++done;
+        if (!shown) {
+            return;
+        }
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double left = elapsed / static_cast<double>(done) * static_cast<double>(total - done);
+        std::cerr << "\rphotos: " << done << " of " << total << ", about "
+                  << static_cast<long>(std::ceil(left)) << " s left   " << std::flush;
+        if (done == total) {
+            std::cerr << "\n";
+        }
+    }
+
+private:
+    std::mutex mutex;
+    std::size_t total;
+    std::size_t done = 0;
+    bool shown;
+    std::chrono::steady_clock::time_point start;
+};
+
+// Converts on every core; the photos keep their order.
+std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSize largest) {
+    std::vector<ImportedPhoto> photos(files.size());
+    Progress progress(files.size());
+    std::atomic<std::size_t> next{0};
+    const unsigned workers = std::max(1U, std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                             static_cast<unsigned>(files.size())));
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w) {
+        threads.emplace_back([&] {
+            for (std::size_t i = next++; i < files.size(); i = next++) {
+                photos[i] = ImportPhoto(files[i], largest);
+                progress.Done();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return photos;
+}
+
+std::string Caption(const ImportedPhoto& photo, const std::string& captions) {
+    const std::string date =
+        QLocale::system().toString(photo.taken.date(), QLocale::LongFormat).toStdString();
+    if (captions == "name") {
+        return photo.name;
+    }
+    if (captions == "date") {
+        return date;
+    }
+    if (captions == "name+date") {
+        return photo.name + "  \u00B7  " + date;
+    }
+    return {};
+}
+
+template <class Item>
+Item& Add(CScene& factory, CScene::ItemList& items, std::uint32_t kind, const std::string& label) {
+    items.push_back(factory.CreateItem(kind));
+    items.back()->m_label.m_text = label;
+    return static_cast<Item&>(*items.back());
+}
+
+} // namespace
+
+std::vector<unsigned> ParseEffects(const std::string& value, std::string& error) {
+    std::vector<unsigned> effects;
+    if (value == "all") {
+        for (unsigned effect = FIRST_EFFECT; effect <= LAST_EFFECT; ++effect) {
+            effects.push_back(effect);
+        }
+        return effects;
+    }
+    if (value == "gentle") {
+        return {std::begin(GENTLE_EFFECTS), std::end(GENTLE_EFFECTS)};
+    }
+    std::istringstream in(value);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        const auto dash = part.find('-');
+        double first = 0;
+        double last = 0;
+        const bool ok =
+            dash == std::string::npos
+                ? ParseNumber(part, FIRST_EFFECT, LAST_EFFECT, first) && (last = first, true)
+                : ParseNumber(part.substr(0, dash), FIRST_EFFECT, LAST_EFFECT, first) &&
+                      ParseNumber(part.substr(dash + 1), FIRST_EFFECT, LAST_EFFECT, last);
+        if (!ok || first != std::floor(first) || last != std::floor(last) || last < first) {
+            error = "--effects: \"" + part + "\" is not a transition from " +
+                    std::to_string(FIRST_EFFECT) + " to " + std::to_string(LAST_EFFECT) +
+                    " or a range of them";
+            return {};
+        }
+        for (auto effect = static_cast<unsigned>(first); effect <= static_cast<unsigned>(last);
+             ++effect) {
+            if (std::find(effects.begin(), effects.end(), effect) == effects.end()) {
+                effects.push_back(effect);
+            }
+        }
+    }
+    if (effects.empty()) {
+        error = "--effects names no transition";
+    }
+    return effects;
+}
+
+bool ParsePhotoOptions(const std::vector<std::string>& args, PhotoOptions& options,
+                       std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool valued = i + 1 < args.size();
+        const auto value = [&]() -> const std::string& { return args[++i]; };
+        const auto bad = [&](const std::string& why) {
+            error = arg + ": " + why;
+            return false;
+        };
+        if (arg == "--recursive") {
+            options.recursive = true;
+        } else if (!arg.starts_with("-") || arg == "-") {
+            options.inputs.push_back(arg);
+        } else if (!valued) {
+            return bad("needs a value");
+        } else if (arg == "-o") {
+            options.output = value();
+        } else if (arg == "--player") {
+            options.player = value();
+        } else if (arg == "--install") {
+            options.installName = value();
+        } else if (arg == "--label") {
+            options.label = value();
+        } else if (arg == "--seconds") {
+            if (!ParseNumber(value(), 1, LONGEST_SECONDS, options.seconds)) {
+                return bad("must be a number of seconds from 1 to 3600");
+            }
+        } else if (arg == "--transition") {
+            if (!ParseNumber(value(), 0, LONGEST_TRANSITION, options.transition)) {
+                return bad("must be a number of seconds from 0 to 60");
+            }
+        } else if (arg == "--effects") {
+            options.effects = value();
+            if (ParseEffects(options.effects, error).empty()) {
+                return false;
+            }
+        } else if (arg == "--order") {
+            options.order = value();
+            if (!OneOf(options.order, {"shuffle", "name", "date"})) {
+                return bad("must be shuffle, name or date");
+            }
+        } else if (arg == "--motion") {
+            options.motion = value();
+            if (!OneOf(options.motion, {"pan-zoom", "none"})) {
+                return bad("must be pan-zoom or none");
+            }
+        } else if (arg == "--captions") {
+            options.captions = value();
+            if (!OneOf(options.captions, {"none", "name", "date", "name+date"})) {
+                return bad("must be none, name, date or name+date");
+            }
+        } else if (arg == "--music") {
+            options.music = value();
+        } else if (arg == "--max-size") {
+            if (!ParseSize(value(), options.largest)) {
+                return bad("must be WIDTHxHEIGHT, each from 16 to 16384");
+            }
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (options.inputs.empty()) {
+        error = "no folder or photo given";
+        return false;
+    }
+    if (options.output.empty()) {
+        error = "no saver given (-o SAVER)";
+        return false;
+    }
+    return true;
+}
+
+int PackPhotos(const PhotoOptions& options) {
+    std::vector<std::string> missing;
+    const std::vector<std::string> files = CollectPhotos(options, missing);
+    for (const std::string& path : missing) {
+        std::cerr << "scenepack: " << path << ": no such file or folder\n";
+    }
+    std::vector<ImportedPhoto> photos = ImportAll(files, options.largest);
+    std::vector<ImportedPhoto> usable;
+    for (ImportedPhoto& photo : photos) {
+        if (!photo.error.empty()) {
+            std::cerr << "scenepack: skipped " << photo.path << ": it " << photo.error << "\n";
+        } else {
+            usable.push_back(std::move(photo));
+        }
+    }
+    if (usable.empty()) {
+        std::cerr << "scenepack: no photo could be read from the folders given\n";
+        return 1;
+    }
+    if (options.order == "date") {
+        std::stable_sort(usable.begin(), usable.end(),
+                         [](const auto& a, const auto& b) { return a.taken < b.taken; });
+    }
+    std::vector<std::uint8_t> music;
+    if (!options.music.empty()) {
+        std::string why;
+        if (!ImportMusic(options.music, music, why)) {
+            std::cerr << "scenepack: --music " << options.music << ": " << why << "\n";
+            return 1;
+        }
+    }
+
+    std::string error;
+    const std::vector<unsigned> effects = ParseEffects(options.effects, error);
+    CScene factory;
+    CScene::ItemList items;
+    auto& background = Add<CBackgroundItem>(factory, items, kindBackground, "Black");
+    background.m_color.m_color = RGB(0, 0, 0);
+    background.m_color.m_useScreenColor = FALSE;
+    CMediaItem* song = nullptr;
+    if (!music.empty()) {
+        song = &Add<CMediaItem>(factory, items, kindMedia, "Music");
+        song->m_mediaType = mediaMp3;
+        song->m_fileName = "music.mp3";
+        song->m_mediaBytes = std::move(music);
+        auto& play = Add<CPlayMediaItem>(factory, items, kindPlayMedia, "Play the music");
+        play.m_play.m_wait = FALSE;
+        play.m_play.m_loop = TRUE;
+        play.SetResource(*song);
+    }
+    std::vector<CPictureItem*> pictures;
+    for (ImportedPhoto& photo : usable) {
+        const std::string name = ToWindows1252(QString::fromStdString(photo.name));
+        auto& picture = Add<CPictureItem>(factory, items, kindPicture, name);
+        picture.m_fileName = name;
+        picture.m_imageBytes = std::move(photo.bytes);
+        picture.m_caption = Caption(photo, options.captions);
+        pictures.push_back(&picture);
+    }
+    Add<CLoopStartItem>(factory, items, kindLoopStart, "Again");
+    auto& show = Add<CShowPictureItem>(factory, items, kindShowPicture, "Next photo");
+    show.m_order = options.order == "shuffle" ? orderShuffled : orderInTurn;
+    for (CPictureItem* picture : pictures) {
+        show.SetResource(*picture);
+    }
+    CPlacement& placement = show.m_placement;
+    placement.m_mode = {modeZero, modeZero, modeZero, modeZero};
+    placement.m_effect = displayRandomEffect;
+    placement.m_fit = fitScreen;
+    placement.m_transitionMs = static_cast<std::uint32_t>(std::lround(options.transition * 1000));
+    if (placement.m_transitionMs == 0) {
+        placement.m_effect = displayNormal;
+    }
+    for (unsigned effect : effects) {
+        AddEffect(placement.m_randomEffects, effect);
+    }
+    placement.m_motion = options.motion == "pan-zoom" ? motionPanZoom : motionNone;
+    placement.m_motionMs = static_cast<std::uint32_t>(std::lround(options.seconds * 1000));
+    show.m_color.m_useScreenColor = TRUE;
+    auto& again = Add<CLoopEndItem>(factory, items, kindLoopEnd, "Forever");
+    again.m_repeat.m_forever = TRUE;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i]->m_index = static_cast<std::int32_t>(i);
+    }
+
+    PackedSaver saver;
+    if (!PackBlock(WriteSceneBlock(items, 0), options.player, false, saver, error) ||
+        !WriteOutput(options.output, saver.bytes, saver.mode, error)) {
+        std::cerr << "scenepack: " << error << "\n";
+        return 1;
+    }
+    if (options.installName.empty()) {
+        return 0;
+    }
+    HackInstallRequest request;
+    request.scene = options.output;
+    request.name = options.installName;
+    request.label = options.label;
+    request.player = options.player;
+    return InstallHack(request);
+}
