@@ -1,8 +1,9 @@
 // noterix-bench: Noterix beside xpad, the sticky-notes program Debian ships,
 // on the same private desktop (Xvfb, openbox, trayer) in the same run:
 // the time from start to the icon in the tray and to the first note on the
-// screen, the memory held with 10 notes open, the wake-ups while idle, and the
-// time to show the notes list with 10 000 notes. Each program gets a home of
+// screen, the memory held with 10 notes open and with one note of 50 MB, the
+// wake-ups while idle with the notes folder watched, and the time to show the
+// notes list with 10 000 notes. Each program gets a home of
 // its own for every start, so neither sees a real note.
 //
 //   noterix-bench [--runs N] [--idle-seconds S]     (3 runs, 60 s by default)
@@ -45,6 +46,7 @@ namespace {
 
 constexpr int kOpenNotes = 10;
 constexpr int kListNotes = 10000;
+constexpr std::size_t kLargeNoteBytes = std::size_t{50} << 20;
 constexpr auto kPoll = std::chrono::milliseconds(2);
 // Notes are at least this large; anything smaller on the screen is not one.
 constexpr int kNoteMinWidth = 100;
@@ -320,7 +322,25 @@ struct Peer {
     int listButton;
     // Writes `count` notes into a fresh home, on the screen or hidden.
     std::function<void(const fs::path& home, int count, bool visible)> writeNotes;
+    // Writes one note of this text, on the screen, into a fresh home.
+    std::function<void(const fs::path& home, const std::string& text)> writeLargeNote;
+    // Where in the home it keeps its notes.
+    fs::path notesFolder;
 };
+
+// Text as a person writes it, line after line, with the given line end.
+std::string LargeText(std::size_t bytes, const char* lineEnd) {
+    std::string text;
+    text.reserve(bytes + 128);
+    char line[128];
+    for (int number = 0; text.size() < bytes; ++number) {
+        std::snprintf(line, sizeof line,
+                      "The quick brown fox jumps over the lazy dog, said the note, line %07d.%s",
+                      number, lineEnd);
+        text += line;
+    }
+    return text;
+}
 
 // Notes cascade down the screen, twenty to a stack.
 void NotePlace(int index, int& x, int& y) {
@@ -352,6 +372,22 @@ void WriteNoterixNotes(const fs::path& home, int count, bool visible) {
     }
 }
 
+void WriteNoterixLargeNote(const fs::path& home, const std::string& text) {
+    WriteNoterixNotes(home, 0, true);
+    NoteStore store;
+    auto* note = new Note;
+    note->SetText(plat::String(text.c_str()));
+    note->SetPosition(100, 100);
+    note->SetSize(400, 300);
+    note->SetVisible(true);
+    store.Add(note);
+    const fs::path file = home / "Documents/Noterix.notes";
+    if (!store.SaveToFile(plat::FileSpec{plat::String(file.c_str())}, false)) {
+        std::fprintf(stderr, "noterix-bench: could not write %s\n", file.c_str());
+        std::exit(1);
+    }
+}
+
 // xpad keeps each pad as an "info-" file of settings naming a "content-"
 // file with the text, in ~/.config/xpad beside its "default-style".
 void WriteXpadNotes(const fs::path& home, int count, bool visible) {
@@ -371,6 +407,11 @@ void WriteXpadNotes(const fs::path& home, int count, bool visible) {
     }
 }
 
+void WriteXpadLargeNote(const fs::path& home, const std::string& text) {
+    WriteXpadNotes(home, 1, true);
+    std::ofstream(home / ".config/xpad/content-100000") << text;
+}
+
 // One start of one program in a home of its own.
 class Session {
 public:
@@ -380,9 +421,14 @@ public:
 
     // Starts the program on `count` notes; true once its icon is in the tray
     // and, for notes on the screen, all of them are.
-    bool Start(int count, bool visible, bool quietAutosave = false) {
+    bool Start(int count, bool visible, bool quietAutosave = false,
+               const std::string* largeNote = nullptr) {
         fs::remove_all(home_);
-        peer_.writeNotes(home_, count, visible);
+        if (largeNote != nullptr) {
+            peer_.writeLargeNote(home_, *largeNote);
+        } else {
+            peer_.writeNotes(home_, count, visible);
+        }
         const fs::path runtime = home_ / ".runtime";
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all);
@@ -419,7 +465,8 @@ public:
             return Failed("could not be started");
         }
         const int wanted = visible ? count : 0;
-        const bool ready = PollUntil(std::chrono::seconds(count > 100 ? 600 : 60), [&] {
+        const bool longWait = count > 100 || largeNote != nullptr;
+        const bool ready = PollUntil(std::chrono::seconds(longWait ? 600 : 60), [&] {
             if (!Running()) {
                 return true;
             }
@@ -454,6 +501,10 @@ public:
         return StatusField("/proc/" + std::to_string(pid_) + "/status",
                            ownOnly ? "RssAnon" : "VmRSS");
     }
+    // The most it ever held.
+    long PeakKilobytes() const {
+        return StatusField("/proc/" + std::to_string(pid_) + "/status", "VmHWM");
+    }
 
     double WakeUpsPerMinute(int seconds) const {
         const std::map<std::string, long> before = ContextSwitches(pid_);
@@ -470,13 +521,16 @@ public:
     // the notes (a temporary renamed into place, once a second): what
     // watching the folder costs while other files there change.
     double WakeUpsPerFolderChange(int changes) const {
-        const fs::path folder = home_ / "Documents";
-        // xpad keeps its notes elsewhere: its home has no such folder yet.
-        fs::create_directories(folder);
+        const fs::path folder = home_ / peer_.notesFolder;
+        std::error_code error;
         const std::map<std::string, long> before = ContextSwitches(pid_);
         for (int change = 0; change < changes; ++change) {
             std::ofstream(folder / ".elsewhere.tmp") << "change " << change << "\n";
-            fs::rename(folder / ".elsewhere.tmp", folder / "elsewhere.txt");
+            fs::rename(folder / ".elsewhere.tmp", folder / "elsewhere.txt", error);
+            if (error) {
+                std::fprintf(stderr, "noterix-bench: %s\n", error.message().c_str());
+                return -1;
+            }
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
         long woken = 0;
@@ -570,6 +624,7 @@ private:
 struct Figures {
     double toIcon = -1, toFirstNote = -1, residentMiB = -1, ownMiB = -1;
     double idleQuiet = -1, idleWithAutosave = -1, perFolderChange = -1;
+    double largeNoteMiB = -1;
     double listOfTen = -1, firstListOfMany = -1, listOfMany = -1, manyToIcon = -1;
 };
 
@@ -623,6 +678,24 @@ Figures Measure(const Peer& peer, const Screen& screen, xcb_window_t tray, const
         std::sort(own.begin(), own.end());
         figures.residentMiB = memory[memory.size() / 2];
         figures.ownMiB = own[own.size() / 2];
+    }
+    // A note of 50 MB on the screen: the most memory held, less what the
+    // same program holds at most with one small note.
+    {
+        const std::string text = LargeText(kLargeNoteBytes, peer.name == "xpad" ? "\n" : "\r\n");
+        double idle = -1;
+        {
+            Session small(peer, screen, tray, work);
+            if (small.Start(1, true, true)) {
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+                idle = static_cast<double>(small.PeakKilobytes()) / 1024.0;
+            }
+        }
+        Session large(peer, screen, tray, work);
+        if (idle >= 0 && large.Start(1, true, true, &text)) {
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            figures.largeNoteMiB = static_cast<double>(large.PeakKilobytes()) / 1024.0 - idle;
+        }
     }
     Session session(peer, screen, tray, work);
     if (session.Start(kListNotes, false)) {
@@ -721,8 +794,9 @@ int main(int argc, char** argv) {
     }
     const fs::path work = pattern;
 
-    const Peer noterix{"Noterix", {NOTERIX_BIN_DIR "/Noterix"}, 1, WriteNoterixNotes};
-    const Peer xpad{"xpad", {"xpad"}, 3, WriteXpadNotes};
+    const Peer noterix{"Noterix",         {NOTERIX_BIN_DIR "/Noterix"}, 1,
+                       WriteNoterixNotes, WriteNoterixLargeNote,        "Documents"};
+    const Peer xpad{"xpad", {"xpad"}, 3, WriteXpadNotes, WriteXpadLargeNote, ".config/xpad"};
     const bool withXpad = withPeer && OnPath("xpad");
     std::printf("noterix-bench: %d runs, the least time of them counts, the middle memory;\n"
                 "idle measured %d s after\n"
@@ -764,12 +838,14 @@ int main(int argc, char** argv) {
         {"resident memory, 10 notes, MiB", ours.residentMiB, theirs.residentMiB,
          "<= half of xpad's", half(ours.residentMiB, theirs.residentMiB)},
         {"  of it its own (RssAnon), MiB", ours.ownMiB, theirs.ownMiB, "", std::nullopt},
-        {"idle wake-ups/min, no autosave", ours.idleQuiet, theirs.idleQuiet, "<= 2",
-         below(ours.idleQuiet, 2)},
+        {"50 MB note: peak above idle, MiB", ours.largeNoteMiB, theirs.largeNoteMiB,
+         "<= 200 (4x the note)", below(ours.largeNoteMiB, 200)},
+        {"idle wake-ups/min, folder watched", ours.idleQuiet, theirs.idleQuiet, "0",
+         below(ours.idleQuiet, 0)},
         {"idle wake-ups/min, with autosave", ours.idleWithAutosave, theirs.idleWithAutosave, "",
          std::nullopt},
-        {"wake-ups per file changed in Documents", ours.perFolderChange, theirs.perFolderChange,
-         "<= 3", below(ours.perFolderChange, 3)},
+        {"wake-ups per file changed by notes", ours.perFolderChange, theirs.perFolderChange, "<= 3",
+         below(ours.perFolderChange, 3)},
         {"click to list of 10 notes, ms", ours.listOfTen, theirs.listOfTen, "<= 50",
          below(ours.listOfTen, 50)},
         {"click to list of 10000, first, ms", ours.firstListOfMany, theirs.firstListOfMany, "",
@@ -793,7 +869,9 @@ int main(int argc, char** argv) {
                 "pads); our list comes with the click (a second press within the double-click\n"
                 "interval takes it back and makes a note).\n"
                 "A - is a figure that could not be had: the list not shown within 60 s, or\n"
-                "the program not started within 600 s (the messages above say which).\n");
+                "the program not started within 600 s (the messages above say which).\n"
+                "Idle wake-ups are without the autosave (an hour), the notes folder watched:\n"
+                "voluntary and involuntary context switches of all threads over the interval.\n");
     fs::remove_all(work);
     return 0;
 }

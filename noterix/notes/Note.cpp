@@ -21,11 +21,15 @@ void Note::TakeTitleFrom(const plat::String& text) {
 }
 
 void Note::SetText(const plat::String& text) {
+    SetText(plat::String(text));
+}
+
+void Note::SetText(plat::String&& text) {
     // The first change since the file: this text grows from the file's.
     if (inFile_ != 0 && TextHash(text_) == inFile_) {
         parent_ = inFile_;
     }
-    LoadText(text);
+    LoadText(std::move(text));
     modified_ = plat::Time::Now();
     dirty_ = true;
 }

@@ -20,6 +20,7 @@ public:
     plat::String GetText();
     const plat::String& PeekText() const { return text_; }
     void SetText(const plat::String& text);
+    void SetText(plat::String&& text);
     // The text as read from the notes file: the title follows it, but the
     // note is neither stamped as modified nor marked dirty.
     void LoadText(const plat::String& text);

@@ -9,6 +9,7 @@
 #include "plat/ResourceID.h"
 #include "plat/TextScanner.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -124,7 +125,9 @@ void ParseParent(const plat::String& line, Note& note) {
     }
 }
 
-std::uint32_t ParseLengthHint(const plat::String& line) {
+// A hint no larger than the file itself is believed: a large note then takes
+// one buffer of its size instead of growing through copies twice as large.
+std::uint64_t ParseLengthHint(const plat::String& line, std::uint64_t largest) {
     plat::TextScanner scan(line);
     std::uint32_t length = 0;
     if (SkipPastColon(scan)) {
@@ -133,10 +136,11 @@ std::uint32_t ParseLengthHint(const plat::String& line) {
             length = 0;
         }
     }
-    return length >= LargestLengthHint ? LargestLengthHint : length;
+    return std::min<std::uint64_t>(length, std::max<std::uint64_t>(largest, LargestLengthHint));
 }
 
-void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool textStarted) {
+void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool textStarted,
+                  std::uint64_t fileSize) {
     std::int32_t a = 0, b = 0;
     bool flag = false;
     if (line.StartsWithNoCase("time-")) {
@@ -167,7 +171,7 @@ void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool
         // The hint sizes the whole text, so it counts only before the text
         // starts; later ones would make every line reallocate a megabyte.
         if (!textStarted) {
-            text.Reserve(ParseLengthHint(line) + 1);
+            text.Reserve(ParseLengthHint(line, fileSize) + 1);
         }
     }
 }
@@ -233,6 +237,15 @@ bool NoteStore::Read(plat::File& file) {
         return true;
     }
 
+    // Where the size cannot be had (a stream), hints stay small.
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    std::uint64_t fileSize = 0;
+    if (!file.GetSize(&fileSize)) {
+        fileSize = 0;
+    }
+    errors.DropNewerThan(before);
+
     std::unique_ptr<Note> open;
     plat::String text;
     // Whether a text line has been seen, rather than whether the text is
@@ -276,7 +289,7 @@ bool NoteStore::Read(plat::File& file) {
             textStarted = true;
             text.AppendBytes(line.c_str() + 1, line.Length() - 1);
         } else {
-            ParseKeyLine(line, *open, text, textStarted);
+            ParseKeyLine(line, *open, text, textStarted, fileSize);
         }
         if (file.IsEOF()) {
             if (open) {

@@ -86,8 +86,10 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
         }
     }
     // Fetching the text stamps the access time; the stamp written above is
-    // the previous one, and the next save writes this one.
-    const plat::String text = note.GetText();
+    // the previous one, and the next save writes this one. Written from the
+    // note's own bytes: a large note is not copied to be saved.
+    note.SetAccessed(plat::Time::Now());
+    const plat::String& text = note.PeekText();
     line.Format("content-length: %zu", text.Length());
     return file.WriteLine(line) && file.WriteLine("[start:contents]") &&
            WriteTextLines(file, text) && file.WriteLine("[end:contents]") &&

@@ -230,14 +230,22 @@ bool PinnetWindow::OnInitDialog() {
 }
 
 void PinnetWindow::ShowText() {
-    const plat::String& stored = note_->GetText();
-    edit_.SetText(IsValidUtf8(stored) ? stored : Windows1252ToUtf8(stored));
-    // What the edit box gives back, line ends and all, is the unedited text.
-    shownText_ = edit_.GetText();
+    // The edit box holds the only other copy of a text that may be many
+    // megabytes: none is made on the way, and none kept to compare with.
+    note_->SetAccessed(plat::Time::Now());
+    const plat::String& stored = note_->PeekText();
+    if (IsValidUtf8(stored)) {
+        edit_.SetText(stored);
+    } else {
+        edit_.SetText(Windows1252ToUtf8(stored));
+    }
+    shownHash_ = TextHash(stored);
+    textEdited_ = false;
 }
 
 bool PinnetWindow::OnEdited(std::int32_t, std::int32_t, std::intptr_t) {
     changed_ = true;
+    textEdited_ = true;
     return true;
 }
 
@@ -260,10 +268,10 @@ void PinnetWindow::Sync() {
     }
     // The stored bytes stay as they are until the text itself is edited, so a
     // note in an 8-bit code page survives being moved or resized.
-    plat::String edited = edit_.GetText();
-    if (!(edited == shownText_)) {
-        note_->SetText(edited);
-        shownText_ = std::move(edited);
+    if (textEdited_) {
+        note_->SetText(edit_.GetText());
+        shownHash_ = TextHash(note_->PeekText());
+        textEdited_ = false;
     }
     // Only what differs is news: a window the program placed (at the start,
     // after a merge) reports its place and size back, and that must not
@@ -300,8 +308,7 @@ void PinnetWindow::ShowNoteAgain() {
     ApplyColour(plat::Preferences::Get().GetBool("UI.ShowNoteColours", true));
     // Only a new text replaces the edit box's: a note merely moved elsewhere
     // keeps its caret and selection, as someone may be typing into it.
-    const plat::String& stored = note_->PeekText();
-    if (!((IsValidUtf8(stored) ? stored : Windows1252ToUtf8(stored)) == shownText_)) {
+    if (TextHash(note_->PeekText()) != shownHash_) {
         ShowText();
     }
     changed_ = false;

@@ -93,7 +93,8 @@ private:
 
     NoteEditBox edit_;
     Note* note_;
-    plat::String shownText_; // the edit box's text as shown, before any edit
+    std::uint64_t shownHash_ = 0; // of the note's text as last shown or taken
+    bool textEdited_ = false;     // by the user since
     bool changed_ = false;
     bool active_ = false;
     wkit::CaptionButtonTracker minimise_;

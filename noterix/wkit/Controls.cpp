@@ -3,6 +3,8 @@
 #include "plat/Preferences.h"
 #include "wkit/Desktop.h"
 
+#include <algorithm>
+
 namespace wkit {
 
 bool Control::Attach(Dialog& dialog, std::int32_t id) {
@@ -51,8 +53,43 @@ plat::String EditBox::FromToolkit(const plat::String& text) {
     return out;
 }
 
+namespace {
+
+// A large text reaches the toolkit in pieces of about this size, so that it
+// is never held whole in another two forms on the way (toolkit line ends,
+// the toolkit's own encoding) beside the note's own and the edit box's.
+constexpr std::size_t TextPiece = std::size_t{1} << 20;
+
+// Where a piece may end at or after `from`: never inside a CR LF pair nor
+// inside a UTF-8 sequence.
+std::size_t PieceEnd(const plat::String& text, std::size_t from) {
+    std::size_t end = std::min(from, text.Length());
+    while (end < text.Length() &&
+           (text[end - 1] == '\r' || (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)) {
+        ++end;
+    }
+    return end;
+}
+
+} // namespace
+
 void EditBox::SetText(const plat::String& text) {
-    Window::SetText(ToToolkit(text));
+    ControlImp* control = Imp();
+    if (control == nullptr || text.Length() <= TextPiece) {
+        Window::SetText(ToToolkit(text));
+        return;
+    }
+    std::size_t start = 0;
+    while (start < text.Length()) {
+        const std::size_t end = PieceEnd(text, start + TextPiece);
+        const plat::String piece = ToToolkit(text.Mid(start, end - start));
+        if (start == 0) {
+            control->SetText(piece);
+        } else {
+            control->AppendText(piece);
+        }
+        start = end;
+    }
 }
 
 plat::String EditBox::GetText() const {

@@ -173,6 +173,13 @@ public:
     virtual void SetScrollBars(std::int32_t flags) = 0; // 1 horizontal, 2 vertical
     virtual std::int32_t ScrollBars() const = 0;
     virtual void SelectNothing() = 0;
+    // More text at the end of an edit box, as a later piece of one SetText:
+    // not a change of the user's (no notification, nothing to undo).
+    virtual void AppendText(const plat::String& text) {
+        plat::String whole = GetText();
+        whole.Append(text);
+        SetText(whole);
+    }
     // The toolkit's edit boxes have no limit of their own.
     virtual void RemoveTextLimit() {}
     virtual void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) = 0;

@@ -58,7 +58,7 @@ void CTransition::Copy(int dx, int dy, int cw, int ch, CopySource from, int sx, 
         m_observer->OnCopy(TransitionCopy{wanted, QPoint(sx, sy), from});
     }
     const QRect inside = wanted.intersected(QRect(0, 0, w, h));
-    if (inside.isEmpty() || m_counting || IsStopping()) {
+    if (inside.isEmpty() || m_counting || m_leaveOut || IsStopping()) {
         return;
     }
     const QImage& image = from == CopySource::Picture ? m_work : m_old;
@@ -112,40 +112,54 @@ void CTransition::RunTimed(TransitionEffect effect) {
         m_counting = false;
     }
     m_stepsDone = 0;
+    m_mayLeaveOut = StepDrawingOf(m_effect) == StepDrawing::Absolute;
+    m_leaveOut = false;
     m_startMs = NowMs();
     effect(*this);
+    m_leaveOut = false;
 }
 
 // Step n of N is due at n/N of the duration. Steps due in a frame that has
 // begun are drawn at once; for a later frame the wait is to that frame's
 // start, so that many small steps cost one wake-up a frame, and the last
-// step, due at the end, is never late by more than the drawing.
+// step, due at the end, is never late by more than the drawing. An effect
+// whose steps are absolute draws only the last step due in a frame: one
+// that the next step covers before the frame is shown is left out, which
+// spares the effects that redraw their whole moving area every step from
+// drawing it hundreds of times a frame. The last two steps are always drawn,
+// and so is whatever the effect draws after them.
 void CTransition::PaceStep() {
     ++m_stepsDone;
+    m_leaveOut = false;
     if (m_totalSteps == 0) {
         return;
     }
-    const std::uint64_t step = std::min(m_stepsDone, m_totalSteps);
-    const std::int64_t due =
-        m_startMs +
-        static_cast<std::int64_t>(static_cast<double>(m_durationMs) * static_cast<double>(step) /
-                                  static_cast<double>(m_totalSteps));
-    const std::int64_t now = NowMs();
+    const auto dueMs = [&](std::uint64_t step) {
+        return m_startMs + static_cast<std::int64_t>(static_cast<double>(m_durationMs) *
+                                                     static_cast<double>(step) /
+                                                     static_cast<double>(m_totalSteps));
+    };
     // Frames counted in whole numbers: frame f starts at the first
     // millisecond at or after f / FRAMES_PER_SECOND seconds, so that a
     // wake-up at its start lies inside it.
     const auto frameOf = [&](std::int64_t at) {
         return (at - m_startMs) * FRAMES_PER_SECOND / 1000;
     };
-    if (frameOf(due) <= frameOf(now)) {
-        return;
+    const std::int64_t due = dueMs(std::min(m_stepsDone, m_totalSteps));
+    std::int64_t now = NowMs();
+    if (frameOf(due) > frameOf(now)) {
+        const std::int64_t wake =
+            m_startMs + (frameOf(due) * 1000 + FRAMES_PER_SECOND - 1) / FRAMES_PER_SECOND;
+        if (m_clock != nullptr) {
+            m_clock->SleepUntilMs(wake);
+        } else if (m_playback != nullptr) {
+            m_playback->WaitUntil(
+                std::chrono::steady_clock::time_point(std::chrono::milliseconds(wake)));
+        }
+        now = NowMs();
     }
-    const std::int64_t wake =
-        m_startMs + (frameOf(due) * 1000 + FRAMES_PER_SECOND - 1) / FRAMES_PER_SECOND;
-    if (m_clock != nullptr) {
-        m_clock->SleepUntilMs(wake);
-    } else if (m_playback != nullptr) {
-        m_playback->WaitUntil(
-            std::chrono::steady_clock::time_point(std::chrono::milliseconds(wake)));
-    }
+    // The next step's own pacing will not wait when it is due in the frame
+    // under way, so the step after it follows at once.
+    const std::uint64_t next = m_stepsDone + 1;
+    m_leaveOut = m_mayLeaveOut && next + 1 < m_totalSteps && frameOf(dueMs(next)) <= frameOf(now);
 }

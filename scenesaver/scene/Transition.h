@@ -43,6 +43,20 @@ class CTransition;
 // What one effect draws. Null for ids that draw nothing.
 using TransitionEffect = void (*)(CTransition& transition);
 
+// How an effect's steps build the picture up, which decides whether a timed
+// run may leave steps out.
+enum class StepDrawing {
+    // Each step adds pixels to what the steps before it drew: leaving one out
+    // would leave its pixels out of the picture, so every step is drawn.
+    Cumulative,
+    // Each step but the last redraws everything the steps before it drew,
+    // so the screen after step k is the same whether steps 1 to k-1 were
+    // drawn or not: a timed run draws only the last step due in each frame.
+    // The last step may finish the picture from the one before it (the
+    // halves overshoot by a line), so both are always drawn.
+    Absolute,
+};
+
 // Builds a picture up on screen step by step with one transition effect. One
 // object per show; the effects read what they need from it.
 class CTransition {
@@ -114,6 +128,8 @@ private:
     std::uint64_t m_totalSteps = 0;
     std::uint64_t m_stepsDone = 0;
     std::int64_t m_startMs = 0;
+    bool m_mayLeaveOut = false; // a timed run of an effect whose steps are absolute
+    bool m_leaveOut = false;    // the step under way is covered before the frame shows
 };
 
 // Fills the work bitmap with the background and copies the picture onto it
@@ -122,6 +138,8 @@ void PrepareWorkBitmap(QImage& work, const QImage& source, const QImage* icon, Q
                        QPoint sourceOffset);
 
 TransitionEffect EffectFor(std::uint32_t id);
+// Cumulative for ids that draw nothing.
+StepDrawing StepDrawingOf(std::uint32_t id);
 
 inline constexpr std::uint32_t FIRST_EFFECT = 4;
 inline constexpr std::uint32_t LAST_EFFECT = 76;

@@ -1,4 +1,3 @@
-#include "imglib/DeviceBitmap.h"
 #include "platform/DeviceContext.h"
 #include "platform/VectorClones.h"
 #include "scene/Transition.h"
@@ -9,6 +8,9 @@
 #include <cstdint>
 
 namespace {
+
+// The byte RGB32 pixels keep at 0xFF.
+constexpr QRgb OPAQUE = 0xFF000000U;
 
 // Moves every value one step toward its goal; false once all are there.
 // Branch-free, so that the compiler can step many values at once: a frame of
@@ -37,39 +39,80 @@ VECTOR_CLONES std::uint8_t LargestDifference(const std::uint8_t* values, const s
     return largest;
 }
 
+// The largest colour value of the picture's pixels that fall outside the
+// visible part when the picture's top left is at the origin: how many steps
+// black takes to reach them.
+std::uint8_t LargestValueOutside(const QImage& picture, QPoint origin, const QRect& visible) {
+    std::uint8_t largest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!visible.contains(origin + QPoint(x, y))) {
+                largest = std::max({largest, static_cast<std::uint8_t>(qRed(row[x])),
+                                    static_cast<std::uint8_t>(qGreen(row[x])),
+                                    static_cast<std::uint8_t>(qBlue(row[x]))});
+            }
+        }
+    }
+    return largest;
+}
+
 } // namespace
 
+// The morph steps the screen's own pixels toward the picture in place: a
+// frame is one pass over them, with no buffer of its own to convert and copy.
+// A part of the target off the screen holds no pixels; it would start black,
+// and the morph lasts as long as its brightest value takes, as if it were
+// there.
 void ColourMorph(CTransition& t) {
-    const QImage shown = t.m_screen->Copy(QRect(t.X, t.Y, t.w, t.h));
-    const ImgBuffer current = img_dc_to_dib(&shown, 0, 0, t.w, t.h);
-    const ImgBuffer goal = img_dc_to_dib(&t.m_work, 0, 0, t.w, t.h);
-    if (!current || !goal) {
+    const QRect target(t.X, t.Y, t.w, t.h);
+    // The picture with every pixel's unused byte set, as the screen's are, so
+    // that only colours move.
+    QImage goal = t.m_work.copy(0, 0, t.w, t.h).convertToFormat(QImage::Format_RGB32);
+    if (goal.isNull()) {
         t.FullCopy();
         return;
     }
-    // Each frame steps and draws a band of rows at a time, while the band is
-    // still in the cache; a band in which nothing moved is already on screen.
-    constexpr int BAND = 16;
-    const std::size_t rowBytes = static_cast<std::size_t>(t.w) * 3;
-    if (t.IsTimed()) {
-        t.ExpectSteps(
-            LargestDifference(current.get(), goal.get(), rowBytes * static_cast<std::size_t>(t.h)));
+    for (int y = 0; y < goal.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(goal.scanLine(y));
+        for (int x = 0; x < goal.width(); ++x) {
+            row[x] |= OPAQUE;
+        }
     }
-    while (!t.IsStopping()) {
+    const auto goalRow = [&](int y, int left) {
+        return goal.constScanLine(y - t.Y) + static_cast<std::size_t>(left - t.X) * sizeof(QRgb);
+    };
+    QRect visible;
+    std::uint8_t largest = 0;
+    t.m_screen->DrawWith(target, [&](QImage& screen) {
+        visible = target.intersected(screen.rect());
+        for (int y = visible.top(); y <= visible.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(screen.scanLine(y)) + visible.left();
+            for (int x = 0; x < visible.width(); ++x) {
+                row[x] |= OPAQUE;
+            }
+            largest = std::max(
+                largest, LargestDifference(
+                             reinterpret_cast<const std::uint8_t*>(row), goalRow(y, visible.left()),
+                             static_cast<std::size_t>(visible.width()) * sizeof(QRgb)));
+        }
+    });
+    const std::uint8_t offScreenSteps =
+        visible == target ? 0 : LargestValueOutside(goal, target.topLeft(), visible);
+    if (t.IsTimed()) {
+        t.ExpectSteps(std::max(largest, offScreenSteps));
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(visible.width()) * sizeof(QRgb);
+    for (int frame = 0; !t.IsStopping(); ++frame) {
         bool moved = false;
-        t.m_screen->DrawWith(QRect(t.X, t.Y, t.w, t.h), [&](QImage& screen) {
-            for (int top = 0; top < t.h; top += BAND) {
-                const int rows = std::min(BAND, t.h - top);
-                const std::size_t start = static_cast<std::size_t>(top) * rowBytes;
-                std::uint8_t* band = current.get() + start;
-                if (StepToward(band, goal.get() + start,
-                               static_cast<std::size_t>(rows) * rowBytes)) {
-                    moved = true;
-                    img_draw(&screen, band, t.w, rows, t.X, t.Y + top, t.w, rows);
-                }
+        t.m_screen->DrawWith(visible, [&](QImage& screen) {
+            for (int y = visible.top(); y <= visible.bottom(); ++y) {
+                moved |= StepToward(screen.scanLine(y) +
+                                        static_cast<std::size_t>(visible.left()) * sizeof(QRgb),
+                                    goalRow(y, visible.left()), rowBytes);
             }
         });
-        if (!moved) {
+        if (!moved && frame >= offScreenSteps) {
             return;
         }
         t.StepWait();

@@ -40,6 +40,15 @@ constexpr double crash_penalty = 1.0e6;
 constexpr double danger_penalty = 400.0;
 constexpr double ram_penalty = 4000.0;
 constexpr double ram_margin = 24.0;
+// A shot foreseen to meet the rocket, and the room allowed around it.
+constexpr double shot_hit_penalty = 600.0;
+constexpr int shot_room = 3;
+constexpr int rocket_pixels = 20; // a rocket's box, as shots meet it
+constexpr int shot_dodge_frames = 20;
+// The most a rocket's speed changes in a frame (thrust and gravity), and the
+// room between its centre and a shot that meets it.
+constexpr double fastest_change = 1.2;
+constexpr double shot_reach_room = 20.0;
 constexpr double keep_plan_bonus = 6.0;
 // Near the goal a fast rocket overshoots: speed costs there.
 constexpr std::uint32_t near_goal_cost = 6 * nav_step;
@@ -89,6 +98,11 @@ struct Brain {
     int unstick_until = 0;
     int other_health = 0;
     std::vector<std::uint32_t> danger; // the look at which a cell was last dangerous
+    // Where the shots in the air will be in each frame of the look ahead,
+    // frame by frame; a shot gone into rock is left out.
+    std::vector<int> shots_x;
+    std::vector<int> shots_y;
+    std::vector<int> shots_from; // each frame's first entry, and one past the last
     std::uint32_t look_stamp = 0;
     PilotTrace trace;
 };
@@ -131,17 +145,20 @@ int plan_input(const Rocket& rocket, int heading, ThrustMode mode) {
     return thrust ? input | input_gas : input;
 }
 
+// The direction step nearest the way (dx, dy) on the screen, y downward.
+int heading_along(double dx, double dy) {
+    constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
+    int heading = static_cast<int>(std::lround(std::atan2(dx, -dy) / step));
+    return (heading % direction_count + direction_count) % direction_count;
+}
+
 // Past the part of a plan it committed to, a rocket holds itself: going
 // fast, it turns its tail into its course and brakes; slower, it hovers,
 // upright on its way, nose on the plan's heading in a fight.
 constexpr double brake_speed = 3.0;
 int tail_input(const Rocket& rocket, int heading, bool engaging) {
     if (std::hypot(rocket.vx, rocket.vy) > brake_speed) {
-        constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
-        double against = std::atan2(-rocket.vx, rocket.vy);
-        int retro = static_cast<int>(std::lround(against / step));
-        retro = (retro % direction_count + direction_count) % direction_count;
-        return plan_input(rocket, retro, thrust_on);
+        return plan_input(rocket, heading_along(-rocket.vx, -rocket.vy), thrust_on);
     }
     return plan_input(rocket, engaging ? heading : direction_up, thrust_hover);
 }
@@ -250,14 +267,69 @@ bool in_danger(const Brain& brain, const Rocket& rocket) {
 
 // The direction step nearest the line from (x1, y1) to (x2, y2).
 int heading_to(int x1, int y1, int x2, int y2) {
-    constexpr double step = 3.14159265358979323846 / 12.0; // 15 degrees
-    double angle = std::atan2(static_cast<double>(x2 - x1), static_cast<double>(y1 - y2));
-    int heading = static_cast<int>(std::lround(angle / step));
-    return (heading % direction_count + direction_count) % direction_count;
+    return heading_along(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
 }
 
 double distance(int x1, int y1, int x2, int y2) {
     return std::hypot(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
+}
+
+// The shots in the air flown ahead once a look, for every plan to meet: as
+// far ahead as a shot can be dodged, and only where the rocket could be by
+// then.
+void foresee_shots(Brain& brain, const Rocket& me) {
+    int frames = std::min(pilot_traits(brain.level).look_ahead_frames, shot_dodge_frames);
+    double speed = std::hypot(me.vx, me.vy);
+    brain.shots_x.clear();
+    brain.shots_y.clear();
+    brain.shots_from.assign(static_cast<std::size_t>(frames) + 1, 0);
+    Shot flying[shot_slots];
+    int count = 0;
+    for (const Shot& shot : shots) {
+        if (shot.y != 0) {
+            flying[count++] = shot;
+        }
+    }
+    for (int k = 0; k < frames; ++k) {
+        brain.shots_from[static_cast<std::size_t>(k)] = static_cast<int>(brain.shots_x.size());
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            Shot& shot = flying[i];
+            fly_shot(shot);
+            if (mask_not_clear(shot.x, shot.y) || mask_not_clear(shot.x + 1, shot.y + 1)) {
+                continue;
+            }
+            flying[kept++] = shot;
+            double t = k + 1.0;
+            double reach = speed * t + 0.5 * fastest_change * t * t + shot_reach_room;
+            if (distance(shot.x, shot.y, centre_x(me), centre_y(me)) < reach) {
+                brain.shots_x.push_back(shot.x);
+                brain.shots_y.push_back(shot.y);
+            }
+        }
+        count = kept;
+    }
+    brain.shots_from[static_cast<std::size_t>(frames)] = static_cast<int>(brain.shots_x.size());
+}
+
+// How many of the shots foreseen for frame k of the look ahead meet the
+// copy, with a little room for the difference a frame's order makes.
+int shots_meeting(const Brain& brain, const Rocket& copy, int k) {
+    auto frame = static_cast<std::size_t>(k);
+    if (frame + 1 >= brain.shots_from.size()) {
+        return 0;
+    }
+    int met = 0;
+    for (int i = brain.shots_from[frame]; i < brain.shots_from[frame + 1]; ++i) {
+        auto at = static_cast<std::size_t>(i);
+        int dx = brain.shots_x[at] - copy.x;
+        int dy = brain.shots_y[at] - copy.y;
+        if (dx >= -shot_room && dx < rocket_pixels + shot_room && dy >= -shot_room &&
+            dy < rocket_pixels + shot_room) {
+            met += 1;
+        }
+    }
+    return met;
 }
 
 struct Goal {
@@ -289,10 +361,9 @@ Goal choose_goal(int p) {
     }
     switch (game_kind_for(base_count)) {
     case game_two_base:
-        if (me.carrying) {
-            return base_goal(p);
-        }
-        return other.carrying && other.health > 0 ? chase : base_goal(1 - p);
+        // A flag brought home scores whether or not ours is at home: the
+        // other side's flag first, the carrier of ours only when near.
+        return me.carrying ? base_goal(p) : base_goal(1 - p);
     case game_central_flag:
         if (me.carrying) {
             return base_goal(p);
@@ -351,6 +422,7 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
     double other_y = other.y;
     double other_vx = other_flies ? other.vx : 0.0;
     double other_vy = other_flies ? other.vy : 0.0;
+    double world_width = static_cast<double>(cell_pixels) * playfield_width;
     out.count = 0;
     for (int k = 0; k < traits.look_ahead_frames; ++k) {
         int input =
@@ -360,15 +432,18 @@ void fly_ahead(const Brain& brain, const Rocket& me, const Rocket& other, int he
             crashed = true;
             break;
         }
+        penalty += shot_hit_penalty * shots_meeting(brain, copy, k);
         if (in_danger(brain, copy)) {
             penalty += danger_penalty;
         }
-        // The other rocket as judged, going on as it goes: a collision
-        // throws both about, in the strict styles often into the rock.
+        // The other rocket where it is, going on as it goes: a collision
+        // throws both about, in the strict styles often into the rock. The
+        // sides of the playfield meet.
         other_x += other_vx;
         other_y += other_vy;
-        if (other.health > 0 && std::fabs(copy.x - other_x) < ram_margin &&
-            std::fabs(copy.y - other_y) < ram_margin) {
+        double across = std::fabs(copy.x - other_x);
+        across = std::min(across, std::fabs(world_width - across));
+        if (other.health > 0 && across < ram_margin && std::fabs(copy.y - other_y) < ram_margin) {
             penalty += ram_penalty;
         }
         if (!engaging) {
@@ -435,6 +510,7 @@ void look(Brain& brain, int p) {
         brain.last_build = brain.frame;
     }
     mark_danger(brain);
+    foresee_shots(brain, me);
 
     int mx = centre_x(me);
     int my = centre_y(me);
@@ -565,13 +641,11 @@ int pilot_input(int p) {
     if (brain.frame - brain.last_look >= pilot_traits(brain.level).reaction_frames) {
         look(brain, p);
     }
-    int heading = brain.heading;
     // Past the part of the plan it committed to, the pilot does what the
-    // copies it flew ahead did: hovers until it looks again, upright on its
-    // way, nose on the other rocket in a fight.
+    // copies it flew ahead did: brakes, or hovers until it looks again.
     int input = brain.frame - brain.plan_start < commit_frames
-                    ? plan_input(me, heading, brain.mode)
-                    : tail_input(me, heading, brain.engaging);
+                    ? plan_input(me, brain.heading, brain.mode)
+                    : tail_input(me, brain.heading, brain.engaging);
     if (shot_would_hit(me, other, brain.error_x, brain.error_y)) {
         input |= input_fire;
     }

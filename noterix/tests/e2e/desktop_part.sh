@@ -79,10 +79,7 @@ bare)
   import -window root "$shots/desktops-bare-late-tray.png"
   ;;
 sni)
-  openbox --sm-disable >"$work/openbox.txt" 2>&1 &
-  wm_pid=$!
-  wait_for "openbox did not start" 30 \
-    'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  start_window_manager
   gtk-sni-tray-standalone --watcher --bottom --end >"$work/panel.txt" 2>&1 &
   tray_pid=$!
   items() {
@@ -158,10 +155,7 @@ typing)
   # A save fails while a note is being typed into: the message waits for
   # a pause in the typing, then comes above the note with the keyboard;
   # not one keystroke went to it.
-  openbox --sm-disable >"$work/openbox.txt" 2>&1 &
-  wm_pid=$!
-  wait_for "openbox did not start" 30 \
-    'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  start_window_manager
   export NOTERIX_AUTOSAVE_MS=500
   start_noterix
   wait_for "no note shown" 30 'test "$(note_count)" -ge 1'

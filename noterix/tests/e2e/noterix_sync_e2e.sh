@@ -46,10 +46,7 @@ fail() {
 source "$(dirname "$0")/private_x.sh"
 start_private_x 1280x1024
 unset DBUS_SESSION_BUS_ADDRESS
-openbox --sm-disable >"$work/openbox.txt" 2>&1 &
-wm_pid=$!
-wait_for "openbox did not start" 30 \
-  'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+start_window_manager
 echo "seed $seed, $rounds rounds"
 RANDOM=$seed
 
@@ -144,7 +141,7 @@ window_at() { # window_at PID X Y
     fi
   done
 }
-windows_of() { xdotool search --onlyvisible --pid "$1" --classname '^noterix$' 2>/dev/null | sort -n || true; }
+windows_of() { xdotool search --onlyvisible --pid "$1" --classname '^noterix$' 2>/dev/null | sort || true; }
 # Asks the window manager again now and then: on a loaded machine a request
 # can come while it is still busy with another window.
 # (wait_for's conditions see globals, not a caller's arguments.)
@@ -199,14 +196,14 @@ type_into() { # type_into PID WINDOW WORD
   round_words+=" $3"
 }
 new_note() { # new_note SIDE PID WORD
-  local after
   before=$(windows_of "$2") target=$2
   env $(side_env "$1") "$bin/Noterix" --new-note >>"$work/$1.txt" 2>&1
-  wait_for "--new-note made no window on side $1" 30 \
-    '[[ -n $(comm -13 <(echo "$before") <(windows_of $target)) ]]'
-  after=$(comm -13 <(echo "$before") <(windows_of "$2") | head -n1)
-  focus "$after"
-  xdotool type --delay 40 "$3"
+  # The new note comes with the keyboard.
+  wait_for "--new-note made no window with the keyboard on side $1" 30 \
+    'fresh=$(xdotool getwindowfocus 2>/dev/null) && [[ -n $fresh ]] &&
+       comm -13 <(echo "$before") <(windows_of $target) | grep -qx "$fresh"'
+  focus "$fresh"
+  xdotool type --delay 40 " $3"
   expected[$3]=1
   round_words+=" $3"
 }
@@ -229,7 +226,6 @@ delete_note() { # delete_note PID WINDOW X Y
   deleted_notes+=("$3 $4	$text")
 }
 
-conflicts=0
 for round in $(seq 1 "$rounds"); do
   round_words=
   deleted_notes=()
@@ -265,11 +261,10 @@ for round in $(seq 1 "$rounds"); do
     # A late move of the look (each side settles it alike) may still be on
     # its way to the window.
     owner=$pid
-    if ! wait_for_quietly 20 '[[ -n $(window_at $owner $x $y) ]]'; then
+    if ! wait_for_quietly 20 'window=$(window_at $owner $x $y) && [[ -n $window ]]'; then
       for w in $(windows_of "$pid"); do xdotool getwindowgeometry "$w" | sed "s/^/  side $side: /" >&2; done
       fail "round $round: side $side shows no note at $x $y"
     fi
-    window=$(window_at "$pid" "$x" "$y")
     if ((action >= 8)); then
       delete_note "$pid" "$window" "$x" "$y"
       echo "round $round: $side deletes the note at $x $y"
@@ -298,8 +293,12 @@ sync_pid=
 kill -TERM "$pid_a" "$pid_b"
 wait_for "the copies did not end" 30 '! kill -0 $pid_a 2>/dev/null && ! kill -0 $pid_b 2>/dev/null'
 pid_a= pid_b=
-# The same notes; each copy writes them in the order it came to know them.
-records() { tr -d '\r' <"$1" | awk '/^\[start:note\]/ { r = "" } { r = r $0 "|" } /^\[end:note\]/ { print r }' | sort; }
+# The same notes; each copy writes them in the order it came to know them,
+# and stamps its own last reading of each (time-accessed) as it quits.
+records() {
+  tr -d '\r' <"$1" | grep -v '^time-accessed:' |
+    awk '/^\[start:note\]/ { r = "" } { r = r $0 "|" } /^\[end:note\]/ { print r }' | sort
+}
 [[ $(records "$(notes_file a)") == "$(records "$(notes_file b)")" ]] ||
   fail "the two sides ended with different notes"
 for word in "${!expected[@]}"; do

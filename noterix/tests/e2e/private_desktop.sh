@@ -6,12 +6,9 @@
 tray_window() { xdotool search --onlyvisible --classname '^panel$' 2>/dev/null | head -n1; }
 
 start_private_desktop() {
-  openbox --sm-disable >"$work/openbox.txt" 2>&1 &
-  wm_pid=$!
   # A panel mapped while the window manager is still taking over the screen
   # may never be shown (seen on a loaded machine): wait for it to be ready.
-  wait_for "openbox did not start" 30 \
-    'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  start_window_manager
   trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 \
     --SetDockType false --transparent false >"$work/trayer.txt" 2>&1 &
   tray_pid=$!

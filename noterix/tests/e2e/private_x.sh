@@ -47,3 +47,27 @@ start_private_x() {
   export DISPLAY=:$(cat "$work/display")
   wait_for "the X server does not answer" 30 'xdpyinfo >/dev/null 2>&1'
 }
+
+# start_window_manager: openbox on the private X server; sets wm_pid. On a
+# loaded machine an openbox was seen never to take the screen; one that has
+# ended is started again, and a failure shows what openbox said.
+start_window_manager() {
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.txt" 2>&1 &
+    wm_pid=$!
+    local deadline=$((SECONDS + 40))
+    while ((SECONDS < deadline)); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        return 0
+      fi
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "openbox, attempt $attempt, did not take the screen; it said:" >&2
+    sed 's/^/  openbox: /' "$work/openbox.txt" >&2
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  done
+  fail "openbox did not start"
+}

@@ -161,6 +161,11 @@ TEST_F(NotesMergeTest, AConflictMetTwiceMakesOneCopy) {
         MergeNotes(mine, copy, versions, MergeSource::ConflictCopy, user);
     }
     EXPECT_EQ(Texts(mine), "c t (changed elsewhere)@24");
+    // Another version met later goes beside the first copy, not on it.
+    NoteStore other;
+    Fill(other, "1:u");
+    MergeNotes(mine, other, versions, MergeSource::ConflictCopy, user);
+    EXPECT_EQ(Texts(mine), "c t (changed elsewhere)@24 u (changed elsewhere)@48");
     // The copy's identifier is the same wherever that version is met.
     Note* kept = nullptr;
     ASSERT_TRUE(mine.GetAt(1, kept));

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
 
@@ -51,6 +53,61 @@ TEST_F(NoteWindowQt, ReopeningANoteWithAScrollBarKeepsItsStoredSize) {
         EXPECT_EQ(note.Width(), 180) << "opening " << i;
         EXPECT_EQ(note.Height(), 120) << "opening " << i;
     }
+}
+
+TEST_F(NoteWindowQt, ANotePlacedAgainByAMergeKeepsItsSizeAndIsNoChangeOfTheUsers) {
+    PinnetWindow* window = PinnetWindow::Open(note, false);
+    ASSERT_NE(window, nullptr);
+    window->OnMove(0, 0);
+    window->Sync();
+    note.ClearDirty();
+    for (int merge = 0; merge < 3; ++merge) {
+        note.LoadPosition(260 + merge * 10, 170);
+        window->ShowNoteAgain();
+        // The toolkit reports the window it was told to place and size.
+        window->OnMove(0, 0);
+        window->OnSize(0, 0);
+        window->Sync();
+        EXPECT_EQ(note.X(), 260 + merge * 10) << "merge " << merge;
+        EXPECT_EQ(note.Width(), 180) << "merge " << merge;
+        EXPECT_EQ(note.Height(), 120) << "merge " << merge;
+        EXPECT_FALSE(note.IsDirty()) << "merge " << merge;
+    }
+    // A window the user moves is news.
+    window->Move(300, 200);
+    window->Sync();
+    EXPECT_EQ(note.X(), 300);
+    EXPECT_TRUE(note.IsDirty());
+}
+
+// Pieces of a megabyte meet the text's CR LF pairs and its UTF-8 sequences at
+// every offset around their edges.
+TEST_F(NoteWindowQt, ALargeTextGoesInPiecesAndComesBackWhole) {
+    plat::String large;
+    const char* lines[] = {"caf\xC3\xA9\r\n", "ab\r\n", "\xE2\x82\xAC\xE2\x82\xAC\r\n", "x"};
+    for (std::size_t i = 0; large.Length() < (std::size_t{2} << 20) + 7; ++i) {
+        large.Append(lines[i % 4]);
+    }
+    note.SetText(large);
+    PinnetWindow* window = PinnetWindow::Open(note, false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Edit().GetText() == large);
+    auto* control = static_cast<wkit::Qt_ControlImp*>(
+        static_cast<wkit::Qt_WindowImp&>(*window->OwnImp()).Control(ControlNoteEdit));
+    auto* edit = qobject_cast<QPlainTextEdit*>(control->Widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->document()->isUndoAvailable()); // showing is not an edit
+    EXPECT_EQ(edit->textCursor().position(), 0);
+
+    // Replaced while the caret is at the end (someone typing): it stays there.
+    QTextCursor caret = edit->textCursor();
+    caret.movePosition(QTextCursor::End);
+    edit->setTextCursor(caret);
+    large.Append("\r\nmore");
+    note.SetText(large);
+    window->ShowNoteAgain();
+    EXPECT_TRUE(window->Edit().GetText() == large);
+    EXPECT_EQ(edit->textCursor().position(), edit->document()->characterCount() - 1);
 }
 
 TEST_F(NoteWindowQt, AFoldedNoteIsItsCaptionAndNeverNarrowerThanAHundredPixels) {

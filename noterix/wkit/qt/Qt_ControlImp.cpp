@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace wkit {
 
@@ -229,6 +230,29 @@ void Qt_ControlImp::SetScrollBars(std::int32_t flags) {
                                                : QPlainTextEdit::WidgetWidth);
         edit->setVerticalScrollBarPolicy((flags & 2) != 0 ? Qt::ScrollBarAsNeeded
                                                           : Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void Qt_ControlImp::AppendText(const plat::String& text) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data());
+    if (edit == nullptr) {
+        ControlImp::AppendText(text);
+        return;
+    }
+    const QSignalBlocker quiet(edit);
+    QTextDocument* document = edit->document();
+    const int end = document->characterCount() - 1;
+    const bool caretAtEnd = edit->textCursor().position() == end && end > 0;
+    // A piece of the text being set, not an edit: nothing for undo to take back.
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(ToQt(text));
+    document->setUndoRedoEnabled(true);
+    if (caretAtEnd) {
+        QTextCursor caret = edit->textCursor();
+        caret.movePosition(QTextCursor::End);
+        edit->setTextCursor(caret);
     }
 }
 

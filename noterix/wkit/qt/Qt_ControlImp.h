@@ -51,6 +51,7 @@ public:
     void SetScrollBars(std::int32_t flags) override;
     std::int32_t ScrollBars() const override { return scrollBars_; }
     void SelectNothing() override;
+    void AppendText(const plat::String& text) override;
     void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) override;
     void SetUnderlined(bool underlined) override;
     void KeepCornerClear(std::int32_t height) override;

@@ -136,6 +136,9 @@ Rect Qt_WindowImp::ConfirmedWindowRect() const {
     // mapped may still have our own request to move it waiting at the
     // window manager.
     xcb_connection_t* connection = x11->connection();
+    if (connection == nullptr) {
+        return rect; // a platform that answers as X11 without a server
+    }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const auto window = static_cast<xcb_window_t>(widget_->winId());
     const auto attributesAsked = xcb_get_window_attributes(connection, window);
@@ -159,12 +162,10 @@ void Qt_WindowImp::SetWindowRect(const Rect& rect) {
     if (!widget_) {
         return;
     }
-    if (!topLevel_) {
+    if (!topLevel_ || frame_) {
+        // A child, or a window with its own caption: its own rectangle, as
+        // GetWindowRect reports it.
         widget_->setGeometry(ToQt(rect));
-        return;
-    }
-    if (frame_) {
-        widget_->setGeometry(ToQt(rect)); // its own rectangle, as GetWindowRect reports it
         return;
     }
     // The frame belongs to the window manager: place the frame, size the client.

@@ -1,8 +1,10 @@
-// The transitions demo on a real screen: one picture shown with every
-// transition effect in turn at full speed. Each effect's end screen is
-// photographed and must show the picture in place, pixel for pixel, on the
-// screen colour of that effect alone. The screenshots stay in the build tree
-// for a person to look at.
+// The transitions demo on a real screen: one picture shown in the middle with
+// every transition effect in turn, each over a second and a half under its
+// name. Each effect must be caught in progress (the picture's place neither
+// the screen colour nor the picture yet), and its end screen must show the
+// picture in place, pixel for pixel, on the screen colour of that effect,
+// with the effect's name in letters above it, other letters than the last
+// effect's. The screenshots stay in the build tree for a person to look at.
 
 #include "SaverFixture.h"
 
@@ -27,6 +29,8 @@ namespace {
 const fs::path SCENE_FOLDER = SCENESAVER_SOURCE_DIR "/demo";
 const fs::path MANIFEST = SCENE_FOLDER / "transitions.json";
 
+const QSize SCREEN(800, 600);
+
 // One show of the scene: its effect and the screen colour painted before it.
 struct EffectScreen {
     int effect = 0;
@@ -37,7 +41,9 @@ struct EffectScreen {
 // the test cannot drift apart.
 struct TransitionsScene {
     QImage picture;
-    QPoint at;
+    QPoint at;   // the picture's place, centred on the screen
+    QRect names; // the band across the screen where the names are written
+    bool centred = true;
     std::vector<EffectScreen> shows;
 };
 
@@ -49,22 +55,33 @@ TransitionsScene ReadScene() {
     }
     const QJsonArray items = QJsonDocument::fromJson(file.readAll()).object()["items"].toArray();
     QRgb screen = 0;
+    int nameHeight = 0;
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         const QString kind = item["kind"].toString();
-        if (kind == "picture") {
+        if (kind == "picture" && item.contains("file")) {
             const fs::path picture = SCENE_FOLDER / item["file"].toString().toStdString();
             scene.picture = QImage(QString::fromStdString(picture.string()))
                                 .convertToFormat(QImage::Format_RGB32);
         } else if (kind == "background") {
             screen = QColor(item["color"].toObject()["color"].toString()).rgb();
-        } else if (kind == "show") {
+        } else if (kind == "show" && item["picture"].toString() == "Marks") {
             const QJsonObject placement = item["placement"].toObject();
-            const QJsonArray start = placement["start"].toArray();
-            scene.at = QPoint(start[0].toInt(), start[1].toInt());
+            const QJsonArray modes = placement["modes"].toArray();
+            scene.centred = scene.centred && modes[0].toInt() == 1 && modes[1].toInt() == 1;
             scene.shows.push_back({placement["effect"].toInt(), screen});
+        } else if (kind == "show") {
+            // A name: its top is stored, and its letters stay within twice
+            // the font's height below it.
+            const int top = item["placement"].toObject()["start"].toArray()[1].toInt();
+            scene.names = QRect(0, top, SCREEN.width(), 2 * nameHeight);
+        } else if (kind == "picture" && item["content"].toString() == "text") {
+            nameHeight = std::abs(item["font"].toObject()["height"].toInt());
         }
     }
+    // Where the player centres a picture.
+    scene.at = QPoint(SCREEN.width() / 2 - scene.picture.width() / 2,
+                      SCREEN.height() / 2 - scene.picture.height() / 2);
     return scene;
 }
 
@@ -99,13 +116,22 @@ struct Differences {
     }
 };
 
-struct Verdict {
-    Differences picture; // inside the picture's rectangle
-    Differences screen;  // everywhere else
+// A name of a few words has at least this many pixels of letters.
+constexpr int NAME_INK = 100;
+// A screen is in progress when at least this part of the picture's place
+// differs from the screen before the effect and from the end.
+constexpr double IN_PROGRESS = 0.05;
 
-    bool Right() const { return picture.count == 0 && screen.count == 0; }
+struct Verdict {
+    Differences picture;    // inside the picture's rectangle
+    Differences screen;     // everywhere else but the names' band
+    std::vector<bool> name; // the names' band: where letters are
+    int ink = 0;
+
+    bool Right() const { return picture.count == 0 && screen.count == 0 && ink >= NAME_INK; }
     std::string Describe() const {
         std::ostringstream text;
+        text << ink << " pixels of letters in the name, ";
         text << picture.count << " pixels of the picture wrong";
         if (picture.count > 0) {
             text << " (first: " << picture.first << ")";
@@ -127,7 +153,11 @@ Verdict Judge(const QImage& shot, const TransitionsScene& scene, const EffectScr
     for (int y = 0; y < shot.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
         for (int x = 0; x < shot.width(); ++x) {
-            if (place.contains(x, y)) {
+            if (scene.names.contains(x, y)) {
+                const bool letter = row[x] != show.color;
+                verdict.name.push_back(letter);
+                verdict.ink += letter ? 1 : 0;
+            } else if (place.contains(x, y)) {
                 const QPoint inside(x - place.x(), y - place.y());
                 const QRgb expected = black ? qRgb(0, 0, 0) : scene.picture.pixel(inside);
                 if (row[x] != expected) {
@@ -139,6 +169,25 @@ Verdict Judge(const QImage& shot, const TransitionsScene& scene, const EffectScr
         }
     }
     return verdict;
+}
+
+// Whether the picture's place is part way between the screen colour and the
+// picture (for the fade to black, black).
+bool InProgress(const QImage& shot, const TransitionsScene& scene, const EffectScreen& show) {
+    const QRect place(scene.at, scene.picture.size());
+    long fromStart = 0;
+    long fromEnd = 0;
+    for (int y = 0; y < place.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(place.y() + y));
+        for (int x = 0; x < place.width(); ++x) {
+            const QRgb seen = row[place.x() + x];
+            const QRgb end = show.effect == 65 ? qRgb(0, 0, 0) : scene.picture.pixel(x, y);
+            fromStart += seen != show.color ? 1 : 0;
+            fromEnd += seen != end ? 1 : 0;
+        }
+    }
+    const double pixels = static_cast<double>(place.width()) * place.height();
+    return fromStart >= IN_PROGRESS * pixels && fromEnd >= IN_PROGRESS * pixels;
 }
 
 // The show whose colour a screen has in two opposite corners, or -1.
@@ -155,19 +204,27 @@ int ShowOnScreen(const QImage& shot, const std::vector<EffectScreen>& shows) {
     return -1;
 }
 
-std::string ShotFileName(int effect) {
+std::string ShotFileName(int effect, const char* which = "") {
     std::ostringstream text;
-    text << "effect-" << std::setfill('0') << std::setw(2) << effect << ".png";
+    text << "effect-" << std::setfill('0') << std::setw(2) << effect << which << ".png";
     return text.str();
 }
 
 } // namespace
 
-class TransitionsEndToEnd : public SaverEndToEnd {};
+class TransitionsEndToEnd : public SaverEndToEnd {
+protected:
+    TransitionsEndToEnd()
+        : SaverEndToEnd(
+              {std::to_string(SCREEN.width()) + "x" + std::to_string(SCREEN.height()) + "x24"}) {}
+};
 
-TEST_F(TransitionsEndToEnd, EveryEffectEndsWithThePictureInPlace) {
+TEST_F(TransitionsEndToEnd, EveryEffectSeenInProgressUnderItsNameEndsWithThePictureInPlace) {
     const TransitionsScene scene = ReadScene();
     ASSERT_FALSE(scene.picture.isNull()) << "the scene's picture cannot be read";
+    ASSERT_TRUE(scene.centred) << "the test expects the picture centred";
+    ASSERT_FALSE(scene.names.isEmpty()) << "the scene shows no names";
+    ASSERT_FALSE(scene.names.intersects(QRect(scene.at, scene.picture.size())));
     // The scene is meant to show every effect once, in order.
     ASSERT_EQ(scene.shows.size(), 73U);
     for (std::size_t index = 0; index < scene.shows.size(); ++index) {
@@ -193,6 +250,8 @@ TEST_F(TransitionsEndToEnd, EveryEffectEndsWithThePictureInPlace) {
     // Each show's screen is photographed until it is right or the scene has
     // gone on to a later show; the last photograph of a wrong one is kept.
     const auto started = std::chrono::steady_clock::now();
+    std::vector<bool> inProgress(scene.shows.size(), false);
+    std::vector<bool> previousName; // the letters of the last effect's name
     std::size_t next = 0;
     while (next < scene.shows.size()) {
         const EffectScreen& show = scene.shows[next];
@@ -207,6 +266,11 @@ TEST_F(TransitionsEndToEnd, EveryEffectEndsWithThePictureInPlace) {
             ASSERT_FALSE(shot.isNull()) << "the screen cannot be read";
             seen = ShowOnScreen(shot, scene.shows);
             if (seen == static_cast<int>(next)) {
+                if (!inProgress[next] && InProgress(shot, scene, show)) {
+                    inProgress[next] = true;
+                    shot.save(QString::fromStdString(
+                        (shots / ShotFileName(show.effect, "-in-progress")).string()));
+                }
                 last = shot;
                 verdict = Judge(shot, scene, show);
                 if (verdict->Right()) {
@@ -224,6 +288,11 @@ TEST_F(TransitionsEndToEnd, EveryEffectEndsWithThePictureInPlace) {
         (last.isNull() ? other : last)
             .save(QString::fromStdString((shots / ShotFileName(show.effect)).string()));
         if (verdict && verdict->Right()) {
+            EXPECT_TRUE(inProgress[next])
+                << "effect " << show.effect << " was never caught in progress";
+            EXPECT_TRUE(verdict->name != previousName)
+                << "effect " << show.effect << " is named as the effect before it";
+            previousName = verdict->name;
             ++next;
             continue;
         }

@@ -25,9 +25,10 @@ public:
 };
 
 struct TimedRun {
-    TimedRun(std::uint32_t effect, std::uint32_t durationMs, QSize size)
+    TimedRun(std::uint32_t effect, std::uint32_t durationMs, QSize size, bool keepFrames = false)
         : recording(size), source(PatternPicture(size)), work(MakeBitmap(size, qRgb(0, 0, 0))) {
         recording.target = QRect(QPoint(0, 0), size);
+        recording.keepFrames = keepFrames;
         CTransition transition(effect, recording.target, qRgb(0, 0, 0), nullptr, source, work);
         transition.m_sourceBitmap = source;
         transition.m_observer = &recording;
@@ -87,6 +88,48 @@ TEST(TimedTransition, EveryEffectEndsOnTime) {
         ASSERT_FALSE(run.clock.wakes.empty()) << effect << " drew at once";
         EXPECT_LE(run.clock.wakes.back(), 1000) << effect;
         EXPECT_GE(run.clock.wakes.back(), 1000 - FRAME_MS - 1) << effect;
+    }
+}
+
+// Steps left out leave the screen as it was at their step wait; drawn ones
+// change it.
+std::size_t StepsThatChangedTheScreen(const TransitionRecording& recording) {
+    std::size_t changed = 0;
+    const QImage* last = &recording.before;
+    for (const QImage& frame : recording.frames) {
+        changed += static_cast<std::size_t>(frame != *last);
+        last = &frame;
+    }
+    return changed;
+}
+
+// With many more steps than frames, an effect whose steps are absolute draws
+// about one step a frame and still ends on the exact picture; one whose steps
+// add to each other draws every step.
+TEST(TimedTransition, AbsoluteStepsAreLeftOutUpToTheLastOfEachFrame) {
+    struct Case {
+        std::uint32_t effect;
+        bool leavesOut;
+    };
+    // A push, a diagonal slide that ends with a full copy, the triangles,
+    // a wipe and an uncover, whose lines add up.
+    const Case cases[] = {{41, true}, {25, true}, {61, true}, {37, false}, {29, false}};
+    constexpr std::uint32_t DURATION = 500; // 30 frames for over 100 steps
+    const QSize size(160, 100);
+    for (const Case& c : cases) {
+        ASSERT_EQ(StepDrawingOf(c.effect) == StepDrawing::Absolute, c.leavesOut) << c.effect;
+        TimedRun run(c.effect, DURATION, size, true);
+        const std::size_t steps = run.recording.frames.size();
+        const std::size_t drawn = StepsThatChangedTheScreen(run.recording);
+        ASSERT_GT(steps, 3 * (run.clock.wakes.size() + 1)) << c.effect;
+        if (c.leavesOut) {
+            EXPECT_LE(drawn, run.clock.wakes.size() + 1) << c.effect;
+        } else {
+            EXPECT_EQ(drawn, steps) << c.effect;
+        }
+        EXPECT_EQ(run.recording.screen, run.source) << c.effect;
+        EXPECT_LE(run.clock.wakes.back(), DURATION) << c.effect;
+        EXPECT_GE(run.clock.wakes.back(), DURATION - FRAME_MS - 1) << c.effect;
     }
 }
 

@@ -418,6 +418,32 @@ TEST(TransitionEffects, ColourMorphStepsEveryValueByOne) {
     EXPECT_FALSE(recording.OutsideChanged());
 }
 
+// A picture partly off the screen: its hidden part counts as black moving
+// toward the picture, so the morph lasts as long as that takes, while what is
+// on the screen arrives and stays.
+TEST(TransitionEffects, ColourMorphLastsForThePartOffTheScreen) {
+    Stage stage;
+    TransitionRecording recording(QSize(20, 10));
+    recording.screen.fill(qRgb(0, 0, 0));
+    recording.before = recording.screen.copy();
+    recording.target = QRect(15, 3, 10, 5); // five columns off the right edge
+    recording.keepFrames = true;
+    QImage source = MakeBitmap(QSize(10, 5), qRgb(0, 0, 0));
+    for (int y = 0; y < 5; ++y) {
+        source.setPixel(2, y, qRgb(40, 0, 0));
+        for (int x = 5; x < 10; ++x) {
+            source.setPixel(x, y, qRgb(200, 200, 200));
+        }
+    }
+    RunMorph(stage, recording, source);
+    ASSERT_EQ(recording.frames.size(), 200U);
+    EXPECT_EQ(recording.frames[0].pixel(17, 4), qRgb(1, 0, 0));
+    EXPECT_EQ(recording.frames[39].pixel(17, 4), qRgb(40, 0, 0));
+    EXPECT_EQ(recording.frames[199].pixel(17, 4), qRgb(40, 0, 0));
+    EXPECT_EQ(recording.screen.copy(15, 3, 5, 5), source.copy(0, 0, 5, 5));
+    EXPECT_FALSE(recording.OutsideChanged());
+}
+
 // On a picture taller than the rows the morph works on at once, with rows that
 // already match the screen and others far from it, every frame is the screen
 // moved one step toward the picture, and the morph ends when all arrived.

@@ -9,6 +9,11 @@
 
 #include <string>
 
+// A debug build with sanitizers on a machine busy with other builds packs a
+// large saver in minutes; a tool that never ends is left to the test
+// runner's own time limit.
+inline constexpr int TOOL_RUN_LIMIT_MS = 10 * 60 * 1000;
+
 struct ToolRun {
     int exitCode = -1; // -1 when the tool crashed or did not finish
     std::string out;
@@ -21,7 +26,7 @@ RunProgram(const QString& path, const QStringList& arguments,
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(path, arguments);
-    process.waitForFinished(60000);
+    process.waitForFinished(TOOL_RUN_LIMIT_MS);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};

@@ -1,7 +1,7 @@
 // photos-bench: what the photo features cost, each beside a peer measured in
 // the same run on the same files.
 //
-//   photos-bench [--photos N] [--keep DIR]
+//   photos-bench [--photos N] [--keep DIR] [--display :N]
 //
 // 1. Fitting a 24-MP JPEG to 1920x1080 as the saver does (the scaled decode
 //    and the filtered scale) against decoding it at full size with bare
@@ -11,19 +11,28 @@
 //    same photos one after another.
 // 3. scenepack photos over the same number of small photos that need no
 //    change, against copying the files with cp.
+// 4. The saver on a private 1920x1080 X server (display :147 unless
+//    --display names another): pan and zoom over a 12-MP photo, the frames
+//    that reach the screen a second and the processor time it takes.
+// 5. A saver of 200 photos: from exec to the first photo on the screen, and
+//    its peak memory above the same saver's with one tiny photo.
 //
-// The photos are made with ImageMagick (convert) first; it and cp must be on
-// the path. scenepack and SceneSaver are taken from this program's folder.
+// The photos are made first; ImageMagick's convert, cp and Xvfb must be on
+// the path. scenepack and SceneSaver are taken from this program's
+// folder.
 
+#include "BenchProcess.h"
+#include "SaverOnScreen.h"
 #include "picture/PictureLoad.h"
 #include "platform/PhotoDrawing.h"
 #include "scene/PictureItem.h"
 
 #include <QImage>
+#include <QRandomGenerator>
+#include <QString>
 
 #include <jpeglib.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,10 +42,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -48,31 +57,29 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-int Run(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::vector<std::uint8_t> ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A photo-like picture: smooth gradients and noise, so that JPEG has work.
+// A photo-like picture: smooth gradients with noise over them, so that JPEG
+// has work; made here, as ImageMagick's plasma takes half a minute for 12 MP
+// on a busy machine.
 bool MakePhoto(const fs::path& path, int width, int height, int seed) {
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    return Run({"convert", "-size", size, "-seed", std::to_string(seed), "plasma:", "-quality",
-                "92", path.string()}) == 0;
+    constexpr int NOISE = 24;
+    constexpr int QUALITY = 92;
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(static_cast<quint32>(seed));
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int noise = static_cast<int>(random.bounded(NOISE));
+            row[x] =
+                qRgb((x * 255 / width + noise + seed * 40) & 0xFF,
+                     (y * 255 / height + noise) & 0xFF, ((x + y) * 128 / width + noise) & 0xFF);
+        }
+    }
+    return image.save(QString::fromStdString(path.string()), "JPEG", QUALITY);
 }
 
 double FullDecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes) {
@@ -116,19 +123,180 @@ void Row(const char* what, double ours, double peer, const char* peerName, doubl
                 limit);
 }
 
+struct MotionCost {
+    double framesPerSecond = 0;
+    double coreShare = 0; // of one core
+};
+
+// The saver moving one photo, watched for ten seconds once it shows.
+std::optional<MotionCost> MeasureMotion(const std::string& saver, ScreenWatch& screen) {
+    constexpr auto WATCHED = std::chrono::seconds(10);
+    const pid_t pid = SpawnQuiet({saver, "/s"});
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    std::optional<MotionCost> cost;
+    if (screen.WaitForPicture(std::chrono::seconds(30))) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double before = ProcessorSeconds(pid);
+        const int frames = screen.CountFrames(WATCHED);
+        const double used = ProcessorSeconds(pid) - before;
+        const double seconds = std::chrono::duration<double>(WATCHED).count();
+        cost = MotionCost{frames / seconds, used / seconds};
+    }
+    kill(pid, SIGTERM);
+    Wait(pid);
+    return cost;
+}
+
+struct StartCost {
+    double firstPhotoMs = 0;
+    std::uint64_t peak = 0;
+};
+
+// From exec to the first photo on the screen, and the peak memory after a
+// few photos more.
+std::optional<StartCost> MeasureStart(const std::string& saver, ScreenWatch& screen) {
+    constexpr auto SHOWING = std::chrono::seconds(8);
+    const auto start = Clock::now();
+    const pid_t pid = SpawnQuiet({saver, "/s"});
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    std::optional<StartCost> cost;
+    if (screen.WaitForPicture(std::chrono::seconds(30))) {
+        const double shown = Since(start);
+        std::this_thread::sleep_for(SHOWING);
+        cost = StartCost{shown, PeakMemory(pid)};
+    }
+    kill(pid, SIGTERM);
+    Wait(pid);
+    return cost;
+}
+
+bool Pack(const fs::path& here, const fs::path& folder, const fs::path& saver,
+          std::vector<std::string> options) {
+    std::vector<std::string> arguments{
+        (here / "scenepack").string(), "photos", folder.string(), "-o", saver.string(), "--player",
+        (here / "SceneSaver").string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return RunQuiet(arguments) == 0;
+}
+
+// Measures 4 and 5 (above), on a private X server; false when it cannot run.
+bool OnScreen(const fs::path& here, const fs::path& work, const std::string& display) {
+    IsolateSavers(work);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    StoreCalibration();
+
+    fs::create_directories(work / "one");
+    fs::copy_file(work / "large" / "photo-000.jpg", work / "one" / "photo.jpg",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(work / "tiny");
+    fs::create_directories(work / "many");
+    if (RunQuiet({"convert", "-size", "16x16", "plasma:", (work / "tiny" / "tiny.jpg").string()}) !=
+        0) {
+        return false;
+    }
+    int made = 0;
+    for (int copy = 0; made < 200; ++copy) {
+        for (const auto& entry : fs::directory_iterator(work / "small")) {
+            if (made == 200) {
+                break;
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "%03d-", made++);
+            fs::copy_file(entry.path(), work / "many" / (name + entry.path().filename().string()),
+                          fs::copy_options::overwrite_existing);
+        }
+        if (copy > 200) {
+            return false;
+        }
+    }
+    const fs::path moving = work / "moving.saver";
+    const fs::path many = work / "many.saver";
+    const fs::path tiny = work / "tiny.saver";
+    // Cuts between photos: what is measured is the motion and the start.
+    if (!Pack(here, work / "one", moving, {"--transition", "0", "--captions", "name"}) ||
+        !Pack(here, work / "many", many, {"--transition", "0", "--seconds", "2"}) ||
+        !Pack(here, work / "tiny", tiny, {"--transition", "0", "--seconds", "2"})) {
+        std::fprintf(stderr, "photos-bench: scenepack photos failed\n");
+        return false;
+    }
+
+    pid_t server = -1;
+    const std::string name = StartXvfb(server, "1920x1080x24", display);
+    if (name.empty()) {
+        std::fprintf(stderr, "photos-bench: Xvfb did not start on %s\n", display.c_str());
+        return false;
+    }
+    setenv("DISPLAY", name.c_str(), 1);
+    bool ran = false;
+    {
+        ScreenWatch screen(name);
+        if (screen.Ready()) {
+            ran = true;
+            const auto motion = MeasureMotion(moving.string(), screen);
+            if (motion) {
+                std::printf("| pan and zoom at 1920x1080, frames a second | %.1f | - | - | >= 30 "
+                            "|\n",
+                            motion->framesPerSecond);
+                std::printf("| pan and zoom at 1920x1080, share of one core | %.1f %% | - | - | "
+                            "<= 15 %% |\n",
+                            100.0 * motion->coreShare);
+            } else {
+                std::printf("| pan and zoom at 1920x1080 | the photo never showed | | | |\n");
+            }
+            std::optional<StartCost> best;
+            std::uint64_t own = 0;
+            constexpr int RUNS = 3;
+            for (int run = 0; run < RUNS; ++run) {
+                const auto start = MeasureStart(many.string(), screen);
+                if (start && (!best || start->firstPhotoMs < best->firstPhotoMs)) {
+                    best = StartCost{start->firstPhotoMs,
+                                     std::max(start->peak, best ? best->peak : 0)};
+                } else if (start && best) {
+                    best->peak = std::max(best->peak, start->peak);
+                }
+                const auto alone = MeasureStart(tiny.string(), screen);
+                own = std::max(own, alone ? alone->peak : 0);
+            }
+            constexpr double SCREEN_PICTURE = 1920.0 * 1080.0 * 4.0;
+            if (best && own > 0) {
+                std::printf("| 200-photo saver, exec to first photo (best of %d) | %.0f | - | - | "
+                            "<= 500 |\n",
+                            RUNS, best->firstPhotoMs);
+                const double above = static_cast<double>(best->peak) - static_cast<double>(own);
+                std::printf("| 200-photo saver, peak memory above one tiny photo's, in "
+                            "screen pictures | %.2f (%.0f MB, own %.0f MB) | - | - | <= 3 |\n",
+                            above / SCREEN_PICTURE, static_cast<double>(best->peak) / 1048576.0,
+                            static_cast<double>(own) / 1048576.0);
+            } else {
+                std::printf("| 200-photo saver | the first photo never showed | | | |\n");
+            }
+        }
+    }
+    kill(server, SIGTERM);
+    Wait(server);
+    return ran;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int count = 50;
     fs::path keep;
+    std::string display = ":147";
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--photos" && i + 1 < argc) {
             count = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--keep" && i + 1 < argc) {
             keep = argv[++i];
+        } else if (argument == "--display" && i + 1 < argc) {
+            display = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: photos-bench [--photos N] [--keep DIR]\n");
+            std::fprintf(stderr, "usage: photos-bench [--photos N] [--keep DIR] [--display :N]\n");
             return 2;
         }
     }
@@ -139,11 +307,11 @@ int main(int argc, char** argv) {
     fs::create_directories(work / "large");
     fs::create_directories(work / "small");
     fs::create_directories(work / "convert");
-    std::printf("photos-bench: making the photos with ImageMagick in %s ...\n", work.c_str());
+    std::printf("photos-bench: making the photos in %s ...\n", work.c_str());
     std::fflush(stdout);
     const fs::path big = work / "24mp.jpg";
     if ((!fs::exists(big) && !MakePhoto(big, 6000, 4000, 1))) {
-        std::fprintf(stderr, "photos-bench: ImageMagick's convert is missing or failed\n");
+        std::fprintf(stderr, "photos-bench: the photo could not be written\n");
         return 1;
     }
     for (int i = 0; i < count; ++i) {
@@ -153,7 +321,7 @@ int main(int argc, char** argv) {
              !MakePhoto(work / "large" / name, 4240, 2832, i + 2)) ||
             (!fs::exists(work / "small" / name) &&
              !MakePhoto(work / "small" / name, 1600, 1066, i + 2))) {
-            std::fprintf(stderr, "photos-bench: ImageMagick's convert failed\n");
+            std::fprintf(stderr, "photos-bench: the photos could not be written\n");
             return 1;
         }
     }
@@ -171,13 +339,13 @@ int main(int argc, char** argv) {
     const std::string scenepack = (here / "scenepack").string();
     const std::string player = (here / "SceneSaver").string();
     auto start = Clock::now();
-    Run({scenepack, "photos", (work / "large").string(), "-o", (work / "large.saver").string(),
-         "--player", player, "--max-size", "1920x1080"});
+    RunQuiet({scenepack, "photos", (work / "large").string(), "-o", (work / "large.saver").string(),
+              "--player", player, "--max-size", "1920x1080"});
     ours = Since(start);
     start = Clock::now();
     for (const auto& entry : fs::directory_iterator(work / "large")) {
-        Run({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
-             (work / "convert" / entry.path().filename()).string()});
+        RunQuiet({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
+                  (work / "convert" / entry.path().filename()).string()});
     }
     peer = Since(start);
     char label[96];
@@ -185,15 +353,19 @@ int main(int argc, char** argv) {
     Row(label, ours, peer, "convert -resize", 0.5);
 
     start = Clock::now();
-    Run({scenepack, "photos", (work / "small").string(), "-o", (work / "small.saver").string(),
-         "--player", player});
+    RunQuiet({scenepack, "photos", (work / "small").string(), "-o", (work / "small.saver").string(),
+              "--player", player});
     ours = Since(start);
     fs::remove_all(work / "copied");
     start = Clock::now();
-    Run({"cp", "-r", (work / "small").string(), (work / "copied").string()});
+    RunQuiet({"cp", "-r", (work / "small").string(), (work / "copied").string()});
     peer = Since(start);
     std::snprintf(label, sizeof label, "pack %d photos that need no change", count);
     Row(label, ours, peer, "cp", 1.5);
+    if (!OnScreen(here, work, display)) {
+        std::printf("| the saver on screen | could not run: Xvfb or its damage extension "
+                    "missing | | | |\n");
+    }
     if (keep.empty()) {
         fs::remove_all(work);
     }

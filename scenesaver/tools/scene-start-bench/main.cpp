@@ -15,9 +15,8 @@
 //
 // Needs Xvfb and djpeg (libjpeg-turbo-progs) on the path.
 
+#include "BenchProcess.h"
 #include "platform/ExecutableImage.h"
-#include "platform/Registry.h"
-#include "platform/SystemInfo.h"
 
 #include <QColor>
 #include <QImage>
@@ -32,20 +31,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -66,67 +59,6 @@ std::string Join(std::initializer_list<std::string_view> pieces) {
         joined.append(piece);
     }
     return joined;
-}
-
-pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    return pid;
-}
-
-pid_t SpawnQuiet(const std::vector<std::string>& arguments) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const pid_t pid = Spawn(arguments, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// A private X server of full-HD size; its display name, empty on failure.
-std::string StartXvfb(pid_t& pid) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0",
-                 Join({std::to_string(kWidth), "x", std::to_string(kHeight), "x24"}), "-nolisten",
-                 "tcp"},
-                &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    pollfd waiter{fds[0], POLLIN, 0};
-    while (pid > 0 && poll(&waiter, 1, 20000) > 0) {
-        char c = 0;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') {
-            break;
-        }
-        number.push_back(c);
-    }
-    close(fds[0]);
-    return number.empty() ? std::string{} : Join({":", number});
 }
 
 // A full-HD picture that JPEG cannot shrink to nothing: a gradient with
@@ -183,17 +115,6 @@ bool NearMark(std::uint32_t pixel) {
     return close(static_cast<int>((pixel >> 16) & 0xFF), qRed(kMark)) &&
            close(static_cast<int>((pixel >> 8) & 0xFF), qGreen(kMark)) &&
            close(static_cast<int>(pixel & 0xFF), qBlue(kMark));
-}
-
-// The peak resident memory of the process so far, in bytes.
-std::uint64_t PeakMemory(pid_t pid) {
-    std::ifstream status(Join({"/proc/", std::to_string(pid), "/status"}));
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-        }
-    }
-    return 0;
 }
 
 struct SaverRun {
@@ -313,17 +234,7 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = sceneOnly ? fs::path(sceneFolder) : fs::path(pattern);
     fs::create_directories(folder);
-    for (const char* sub : {"config", "runtime", "tmp"}) {
-        fs::create_directory(folder / sub);
-    }
-    fs::permissions(folder / "runtime", fs::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-    setenv("TMPDIR", (folder / "tmp").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DBUS_SESSION_BUS_ADDRESS", Join({"unix:path=", (folder / "no-bus").string()}).c_str(),
-           1);
-    unsetenv("XSCREENSAVER_WINDOW");
+    IsolateSavers(folder);
 
     std::printf("making the scene: %d pictures of %dx%d and a %llu MB video...\n", kPictures,
                 kWidth, kHeight, static_cast<unsigned long long>(kVideoBytes >> 20));
@@ -342,10 +253,7 @@ int main(int argc, char** argv) {
     }
     const std::uint64_t fileSize = fs::file_size(saver);
     const std::uint64_t blockSize = fileSize - ExecutableImageEnd(saver).value_or(fileSize);
-    // The one-second speed measurement of a first start is not start-up.
-    CRegKey calibration("Software\\Quorvatronics\\Screen Saver");
-    calibration.SetString("SysInfo", MachineDescription(GetSystemInfo()));
-    calibration.SetDWORD("Times", 1000000);
+    StoreCalibration();
 
     if (sceneOnly) {
         std::printf("the scene is %s; XDG_CONFIG_HOME=%s holds its calibration\n", saver.c_str(),
@@ -353,7 +261,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     pid_t server = -1;
-    const std::string display = StartXvfb(server);
+    const std::string display =
+        StartXvfb(server, Join({std::to_string(kWidth), "x", std::to_string(kHeight), "x24"}));
     if (display.empty()) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;

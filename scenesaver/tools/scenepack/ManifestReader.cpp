@@ -17,6 +17,7 @@
 #include <QJsonParseError>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -113,16 +114,12 @@ public:
         }
     }
     void Text(const char* name, std::string& value) override {
-        const QJsonValue json = Take(name);
-        if (json.isUndefined()) {
+        const std::optional<QString> json = TakeString(name);
+        if (!json) {
             return;
         }
-        if (!json.isString()) {
-            Fail(name, "must be a string");
-            return;
-        }
-        const std::string text = ToWindows1252(json.toString());
-        if (FromWindows1252(text) != json.toString()) {
+        const std::string text = ToWindows1252(*json);
+        if (FromWindows1252(text) != *json) {
             Fail(name, "holds characters that Windows-1252 text cannot");
             return;
         }
@@ -147,15 +144,9 @@ public:
         Fail(name, "must be one of " + choices + " or a number");
     }
     void Utf8(const char* name, std::string& value) override {
-        const QJsonValue json = Take(name);
-        if (json.isUndefined()) {
-            return;
+        if (const std::optional<QString> json = TakeString(name)) {
+            value = json->toStdString();
         }
-        if (!json.isString()) {
-            Fail(name, "must be a string");
-            return;
-        }
-        value = json.toString().toStdString();
     }
     void Effects(const char* name, EffectSet& value) override {
         const QJsonValue json = Take(name);
@@ -199,6 +190,18 @@ public:
         inner.CheckUnknown();
     }
 
+    // A string field: nothing when absent, a failure when of another type.
+    std::optional<QString> TakeString(const char* name) {
+        const QJsonValue json = Take(name);
+        if (json.isUndefined()) {
+            return std::nullopt;
+        }
+        if (!json.isString()) {
+            Fail(name, "must be a string");
+            return std::nullopt;
+        }
+        return json.toString();
+    }
     QJsonValue Take(const char* name) {
         m_known.insert(name);
         return m_object.value(QLatin1String(name));

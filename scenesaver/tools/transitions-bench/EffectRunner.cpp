@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -31,6 +32,22 @@ public:
 
 private:
     std::int64_t now = 0;
+};
+
+// The steady clock, counting the wake-ups of a timed effect.
+class CountingClock : public FadeClock {
+public:
+    std::int64_t NowMs() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void SleepUntilMs(std::int64_t due) override {
+        ++wakes;
+        std::this_thread::sleep_until(
+            std::chrono::steady_clock::time_point(std::chrono::milliseconds(due)));
+    }
+    std::uint64_t wakes = 0;
 };
 
 // The fades draw whole frames from the picture; the colour morph draws each
@@ -113,15 +130,16 @@ void EffectRunner::ResetScreen() {
     window->screen.TakeDirty();
 }
 
-void EffectRunner::RunEffect(std::uint32_t effect, TransitionObserver* observer) {
+void EffectRunner::RunEffect(std::uint32_t effect, TransitionObserver* observer, FadeClock& clock,
+                             std::uint32_t durationMs) {
     QImage work = MakeBitmap(picture.size(), qRgb(0, 0, 0));
     CTransition transition(effect, Target(), qRgb(0, 0, 0), nullptr, picture, work);
     if (effect == 4 || effect == 65) {
         transition.m_sourceBitmap = picture;
     }
-    PunctualClock clock;
     transition.m_clock = &clock;
     transition.m_observer = observer;
+    transition.m_durationMs = durationMs;
     CDC dc(window->screen);
     CPoint point{0, 0};
     // Effect speed 100, as fast as a scene can ask for.
@@ -132,14 +150,26 @@ EffectDrawing EffectRunner::Record(std::uint32_t effect) {
     EffectDrawing drawing;
     DrawingLog log(drawing, Target(), WholeFrames(effect));
     ResetScreen();
-    RunEffect(effect, &log);
+    PunctualClock clock;
+    RunEffect(effect, &log, clock);
     return drawing;
 }
 
 double EffectRunner::Time(std::uint32_t effect) {
     ResetScreen();
+    PunctualClock clock;
     const auto start = std::chrono::steady_clock::now();
-    RunEffect(effect, nullptr);
+    RunEffect(effect, nullptr, clock);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+TimedEffect EffectRunner::Timed(std::uint32_t effect, std::uint32_t durationMs) {
+    ResetScreen();
+    CountingClock clock;
+    const auto start = std::chrono::steady_clock::now();
+    RunEffect(effect, nullptr, clock, durationMs);
+    return TimedEffect{
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        clock.wakes};
 }

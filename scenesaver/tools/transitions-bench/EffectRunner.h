@@ -29,6 +29,12 @@ struct EffectDrawing {
     std::uint64_t frames = 0; // whole-rectangle frames of the fades and the morph
 };
 
+// One effect run to last a given time.
+struct TimedEffect {
+    double milliseconds = 0;  // from the start of the run to its end
+    std::uint64_t frames = 0; // wake-ups, each followed by the steps of a frame
+};
+
 // Runs effects on a full-screen picture the way a show does, on a screen
 // buffer of its own, with a calibration count of 0 so that no step waits,
 // and a fade clock that is never late.
@@ -43,6 +49,8 @@ public:
     EffectDrawing Record(std::uint32_t effect);
     // Runs the effect once; milliseconds.
     double Time(std::uint32_t effect);
+    // Runs the effect once, paced by the real clock to last the time.
+    TimedEffect Timed(std::uint32_t effect, std::uint32_t durationMs);
 
     const QImage& Picture() const { return picture; }
     const QImage& OldContent() const { return oldContent; }
@@ -50,7 +58,8 @@ public:
 
 private:
     class Window;
-    void RunEffect(std::uint32_t effect, TransitionObserver* observer);
+    void RunEffect(std::uint32_t effect, TransitionObserver* observer, FadeClock& clock,
+                   std::uint32_t durationMs = 0);
 
     QImage picture;
     QImage oldContent;

@@ -2,7 +2,11 @@
 // full-screen picture at effect speed 100 with no step waits, next to the
 // same copies made by plain QPainter::drawImage calls in the same run.
 //
-//   transitions-bench [--size WxH] [--effects 4,41,61-64]
+//   transitions-bench [--size WxH] [--effects 4,41,61-64] [--timed MS]
+//
+// With --timed each effect runs once paced by the clock to last MS, as a
+// photo show's transition does: the frames it draws a second, and how far
+// from MS it ends.
 
 #include "DrawImageFloor.h"
 #include "EffectNames.h"
@@ -12,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +28,7 @@ namespace {
 struct Options {
     QSize size{1920, 1080};
     std::vector<std::uint32_t> effects;
+    std::uint32_t timedMs = 0;
 };
 
 // "4,41,61-64" into ids; false on anything else.
@@ -67,6 +73,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
             options.size = QSize(w, h);
+        } else if (argument == "--timed") {
+            char extra = 0;
+            if (std::sscanf(value.c_str(), "%u%c", &options.timedMs, &extra) != 1 ||
+                options.timedMs == 0 || options.timedMs > 60000) {
+                return false;
+            }
         } else if (argument == "--effects") {
             if (!ParseEffects(value, options.effects)) {
                 return false;
@@ -106,15 +118,48 @@ Result Measure(EffectRunner& runner, std::uint32_t effect, const EffectDrawing& 
     return best;
 }
 
+// Each effect once, paced to last the time: the goals are at least 30
+// frames a second and an end within 20 ms of the time.
+int RunTimed(EffectRunner& runner, const Options& options) {
+    constexpr double LEAST_FRAMES_PER_SECOND = 30;
+    constexpr double MOST_LATE_MS = 20;
+    std::printf("transitions-bench: %dx%d picture, each effect paced to last %u ms\n\n",
+                options.size.width(), options.size.height(), options.timedMs);
+    std::printf("| id | effect | frames a second | ended after ms | off by ms |\n");
+    std::printf("|---:|---|---:|---:|---:|\n");
+    double fewest = 1e300;
+    double furthest = 0;
+    int missed = 0;
+    for (const std::uint32_t effect : options.effects) {
+        const TimedEffect run = runner.Timed(effect, options.timedMs);
+        const double perSecond = static_cast<double>(run.frames) * 1000.0 / run.milliseconds;
+        const double off = std::abs(run.milliseconds - options.timedMs);
+        fewest = std::min(fewest, perSecond);
+        furthest = std::max(furthest, off);
+        missed += perSecond < LEAST_FRAMES_PER_SECOND || off > MOST_LATE_MS ? 1 : 0;
+        std::printf("| %u | %s | %.1f | %.1f | %.1f |\n", effect,
+                    std::string(EffectName(effect)).c_str(), perSecond, run.milliseconds, off);
+        std::fflush(stdout);
+    }
+    std::printf("\nfewest frames a second %.1f (goal >= %.0f); furthest from the time %.1f ms "
+                "(goal <= %.0f); %d effect(s) miss a goal\n",
+                fewest, LEAST_FRAMES_PER_SECOND, furthest, MOST_LATE_MS, missed);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: transitions-bench [--size WxH] [--effects 4,41,61-64]\n");
+        std::fprintf(stderr,
+                     "usage: transitions-bench [--size WxH] [--effects 4,41,61-64] [--timed MS]\n");
         return 2;
     }
     EffectRunner runner(options.size);
+    if (options.timedMs > 0) {
+        return RunTimed(runner, options);
+    }
     std::printf("transitions-bench: %dx%d picture, effect speed 100, no step waits; best of "
                 "several runs, ms\n\n",
                 options.size.width(), options.size.height());
