@@ -532,11 +532,22 @@ void PinnetWindow::ShowCaptionMenu() {
     if (!loaded) {
         return;
     }
+    // A desktop without a notification area has no icon to right-click:
+    // every note offers the icon's menu too, under the program's name.
+    wkit::Menu menu = *loaded;
+    wkit::Application* application = wkit::Application::Get();
+    if (std::shared_ptr<wkit::Menu> programMenu =
+            application != nullptr ? application->ExportedIconMenu() : nullptr) {
+        plat::String name;
+        plat::ResourceID{plat::ResourceID::StringKind, StringProgramName}.LoadString(name);
+        menu.AppendSeparator();
+        menu.AppendSubmenu(name, programMenu);
+    }
     // At the pointer, opening down and to the right, as a window's menus do.
     const std::int32_t command =
-        loaded->TrackAt(wkit::Desktop::CursorPosition(), wkit::MenuCorner::TopLeft);
-    if (command != 0) {
-        OnCommand(command);
+        menu.TrackAt(wkit::Desktop::CursorPosition(), wkit::MenuCorner::TopLeft);
+    if (command != 0 && !OnCommand(command) && application != nullptr) {
+        application->OnCommand(command);
     }
 }
 

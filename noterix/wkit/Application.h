@@ -102,6 +102,9 @@ public:
     const std::vector<Window*>& TopLevelWindows() const { return topLevel_; }
 
     Window* MainWindow() const { return mainWindow_; }
+    // The right button's menu, as a notification area that shows the menu
+    // itself gets it, and as a window offers it to a desktop without one.
+    std::shared_ptr<Menu> ExportedIconMenu();
 
     // Resources and switches.
     plat::ResourceID name{plat::ResourceID::StringKind, 0};
@@ -130,9 +133,6 @@ private:
     void ShowIconMenu(std::uint32_t flags);
     // The icon menu of the template, loaded once; false when there is none.
     bool LoadIconMenu();
-    // The right button's menu, as a notification area that shows the menu
-    // itself gets it.
-    std::shared_ptr<Menu> ExportedIconMenu();
 
     std::unique_ptr<ApplicationImp> imp_;
     std::unique_ptr<IdleRule> idle_;

@@ -28,23 +28,48 @@ void DrawScaledArea(QImage& target, const QRect& into, const QImage& source,
     painter.drawImage(QRectF(into), source, QRectF(area.x, area.y, area.width, area.height));
 }
 
+CaptionLetters CaptionLettersFor(const QRect& area, const std::string& caption) {
+    CaptionLetters letters;
+    if (caption.empty() || area.isEmpty()) {
+        return letters;
+    }
+    const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    letters.font = QFont(QStringLiteral("DejaVu Sans"));
+    letters.font.setStyleStrategy(QFont::PreferAntialias);
+    letters.pixels =
+        std::clamp(area.height() / CAPTION_HEIGHT_DIVISOR, SMALLEST_CAPTION, LARGEST_CAPTION);
+    letters.font.setPixelSize(letters.pixels);
+    // A caption too wide for a narrow (portrait) picture is set smaller
+    // before any of it is left out: a date cut in the middle reads as nonsense.
+    const auto room = [&] { return area.width() - 2.0 * letters.pixels; };
+    const auto wanted = [&] { return QFontMetricsF(letters.font).horizontalAdvance(text); };
+    if (const double first = wanted(); first > room() && room() > 0) {
+        // Letters scale about in proportion; hinting decides the last pixel.
+        letters.pixels =
+            std::max(SMALLEST_CAPTION, static_cast<int>(letters.pixels * room() / first));
+        letters.font.setPixelSize(letters.pixels);
+        while (letters.pixels > SMALLEST_CAPTION && wanted() > room()) {
+            letters.font.setPixelSize(--letters.pixels);
+        }
+    }
+    letters.shown = QFontMetricsF(letters.font).elidedText(text, Qt::ElideMiddle, room());
+    return letters;
+}
+
 namespace {
 // The caption's letters as a path laid out in the area, and the width of the
 // outline drawn around them; an empty path when nothing is drawn.
 QPainterPath CaptionPath(const QRect& area, const std::string& caption, double& outline) {
     QPainterPath path;
     outline = 0;
-    if (caption.empty() || area.isEmpty()) {
+    const CaptionLetters letters = CaptionLettersFor(area, caption);
+    if (letters.shown.isEmpty()) {
         return path;
     }
-    const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    const int pixels =
-        std::clamp(area.height() / CAPTION_HEIGHT_DIVISOR, SMALLEST_CAPTION, LARGEST_CAPTION);
-    font.setPixelSize(pixels);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    const int pixels = letters.pixels;
+    const QFont& font = letters.font;
+    const QString& shown = letters.shown;
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, area.width() - 2.0 * pixels);
     const double width = metrics.horizontalAdvance(shown);
     const QPointF baseline(area.left() + (area.width() - width) / 2.0,
                            area.bottom() - pixels * 0.8 - metrics.descent());

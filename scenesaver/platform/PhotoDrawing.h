@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <string>
 
@@ -26,6 +28,15 @@ void DrawScaledArea(QImage& target, const QRect& into, const QImage& source,
 // dark outline, anti-aliased, at a size that follows the area's height, so
 // that it reads on any photo. Nothing for an empty caption.
 void DrawCaption(QImage& target, const QRect& area, const std::string& caption);
+
+// The letters a caption is set in within an area: smaller ones for a narrow
+// picture, and only at the smallest size an ellipsis in the middle.
+struct CaptionLetters {
+    QFont font;
+    int pixels = 0;
+    QString shown; // empty when nothing is drawn
+};
+CaptionLetters CaptionLettersFor(const QRect& area, const std::string& caption);
 
 // The caption alone on a transparent picture as small as its letters and
 // their outline, and where that lies in an area of the size: drawn once and

@@ -66,6 +66,21 @@ bare)
   before=$(note_count)
   timeout 30 "$bin/Noterix" --new-note || fail "Noterix --new-note failed"
   wait_for "--new-note made no note in the running copy" 30 'test "$(note_count)" -gt "$before"'
+  # So is the icon's menu, on every note's title strip: its Hide all (the
+  # last item's submenu, by keyboard) hides the notes, a plain start shows them.
+  shown=$(note_count)
+  open_windows() { windows | wc -l; }
+  count=$(open_windows)
+  xdotool mousemove --window "$(notes | head -n1)" 100 8 click 3
+  wait_for "no menu on the title strip" 30 'test "$(open_windows)" -gt "$count"'
+  count=$(open_windows)
+  xdotool key Up Right
+  wait_for "the title strip's menu has no Noterix submenu" 30 'test "$(open_windows)" -gt "$count"'
+  import -window root "$shots/desktops-bare-caption-menu.png"
+  xdotool key h
+  wait_for "Hide all on the title strip's menu hid nothing" 30 'test "$(note_count)" -eq 0'
+  timeout 30 "$bin/Noterix" || fail "a plain start of Noterix failed"
+  wait_for "a plain start did not show the notes again" 30 'test "$(note_count)" -eq "$shown"'
   # A tray that comes 40 s later gets the icon.
   sleep 40
   kill -0 "$app_pid" || fail "Noterix ended while waiting for a tray"
