@@ -200,6 +200,7 @@ bool NotesKeeper::SaveNotes() {
     user_.CopyEditsIntoNotes();
     plat::FileSpec path;
     if (!TakeLock() || !GetNotesPath(path)) {
+        ChangeMade();
         return false;
     }
     // Someone else's version of the file is merged first, so that the save
@@ -208,8 +209,10 @@ bool NotesKeeper::SaveNotes() {
     if (!store_.SaveToFile(path, false)) {
         // A version kept aside before a failed save is still the file in
         // place too; the user hears of it once ours has replaced it.
+        ChangeMade(); // tried again a period later
         return false;
     }
+    CancelAutosave();
     versions_.RecordWritten(store_);
     TellOfChangedCopy();
     return true;
@@ -225,8 +228,10 @@ bool NotesKeeper::SaveNow() {
 }
 
 void NotesKeeper::Autosave() {
+    CancelAutosave();
     if (IsDialogOpen()) {
-        return; // the next tick comes soon enough
+        ChangeMade(); // the next tick comes soon enough
+        return;
     }
     user_.CopyEditsIntoNotes();
     if (!store_.IsModified()) {
@@ -281,16 +286,32 @@ Note& NotesKeeper::CreateNote() {
     plat::Guid guid;
     note->GetGuid(guid);
     store_.Add(note);
+    ChangeMade();
     return *note;
 }
 
 void NotesKeeper::StartAutosave(std::uint32_t milliseconds) {
-    if (timer_ == 0) {
-        timer_ = plat::Timers::StartTimer(true, milliseconds, AutosaveTick, this);
+    autosavePeriod_ = milliseconds;
+    // Notes the start-up added or restored are due like any change.
+    if (store_.IsModified()) {
+        ChangeMade();
     }
 }
 
 void NotesKeeper::StopAutosave() {
+    autosavePeriod_ = 0;
+    CancelAutosave();
+}
+
+void NotesKeeper::ChangeMade() {
+    // Later changes ride on the timer the first one armed: each is saved
+    // within the period all the same.
+    if (autosavePeriod_ != 0 && timer_ == 0) {
+        timer_ = plat::Timers::StartTimer(false, autosavePeriod_, AutosaveTick, this);
+    }
+}
+
+void NotesKeeper::CancelAutosave() {
     if (timer_ != 0) {
         plat::Timers::StopTimer(timer_);
         timer_ = 0;

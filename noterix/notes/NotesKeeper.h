@@ -88,8 +88,15 @@ public:
     static constexpr std::uint32_t SettleMilliseconds = 300;
     const SharedVersions& Versions() const { return versions_; }
 
+    // The autosave is no clock: it is armed by the first change not saved
+    // yet and runs once, its period later (again each period while the save
+    // fails), so a program with nothing unsaved never wakes for it.
     void StartAutosave(std::uint32_t milliseconds = AutosaveMilliseconds);
     void StopAutosave();
+    // Something the next save would write may have changed (typing, a move,
+    // a new note): the autosave is due within its period.
+    void ChangeMade();
+    bool IsAutosaveDue() const { return timer_ != 0; }
     static constexpr std::uint32_t AutosaveMilliseconds = 60000;
 
     // Held while a modal dialog of the program is open (the keeper's own
@@ -158,6 +165,8 @@ private:
     // user's, and a save then keeps the other copy's file aside.)
     bool standingDown_ = false;
     bool claimed_ = false;
+    void CancelAutosave();
+    std::uint32_t autosavePeriod_ = 0; // 0 while there is no autosave
     std::uint32_t timer_ = 0;
     int dialogsOpen_ = 0;
 };

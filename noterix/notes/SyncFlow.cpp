@@ -162,4 +162,7 @@ void NotesKeeper::SyncWithFolder() {
     if ((merged || absorbed > 0) && store_.IsModified() && lock_.IsHeld() && !SaveNotes()) {
         errors.Clear();
     }
+    if (store_.IsModified()) {
+        ChangeMade(); // a copy without the lock takes it, and saves, later
+    }
 }

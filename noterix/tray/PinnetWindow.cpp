@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,7 @@ PinnetWindow* PinnetWindow::Open(Note& note, bool animate, bool takeKeyboard) {
     note.SetVisible(true);
     window->SetMinimumClientSize(std::max(NarrowestWidth, window->MinimumWidth()),
                                  window->MinimumHeight());
+    window->byProgram_ = false;
     // The window lives until it is closed; the list and the closed list own it.
     return window.release();
 }
@@ -243,23 +245,60 @@ void PinnetWindow::ShowText() {
     textEdited_ = false;
 }
 
-bool PinnetWindow::OnEdited(std::int32_t, std::int32_t, std::intptr_t) {
+void PinnetWindow::Changed() {
     changed_ = true;
+    if (theKeeper != nullptr && !byProgram_) {
+        theKeeper->ChangeMade();
+    }
+}
+
+bool PinnetWindow::OnEdited(std::int32_t, std::int32_t, std::intptr_t) {
     textEdited_ = true;
+    Changed();
     return true;
 }
 
-bool PinnetWindow::OnMove(std::int32_t, std::int32_t) {
+void PinnetWindow::PlaceMayHaveChanged() {
     changed_ = true;
+    // The window manager frames and places a window after the program has
+    // shown it: only a place or size that differs from the note's is a
+    // change to save. While the autosave is due anyway, a drag's every step
+    // need not be asked about.
+    if (theKeeper != nullptr && note_ != nullptr && !byProgram_ && !theKeeper->IsAutosaveDue()) {
+        const Placement shown = ShownPlacement();
+        if (shown.x != note_->X() || shown.y != note_->Y() || shown.width != note_->Width() ||
+            shown.height != note_->Height()) {
+            theKeeper->ChangeMade();
+        }
+    }
+}
+
+bool PinnetWindow::OnMove(std::int32_t, std::int32_t) {
+    PlaceMayHaveChanged();
     return false;
 }
 
 bool PinnetWindow::OnSize(std::int32_t width, std::int32_t height) {
-    changed_ = true;
     if (!folded_) {
         Dialog::OnSize(width, height);
     }
+    PlaceMayHaveChanged();
     return true;
+}
+
+PinnetWindow::Placement PinnetWindow::ShownPlacement() {
+    // A place that differs from the note's is asked of the window system:
+    // after a window manager framed the window, the toolkit's copy can stay
+    // at the frame's corner of that moment (0,0 under openbox) while the
+    // note is where it was put.
+    wkit::Rect window = GetWindowRect();
+    if (note_->IsPlaced() && (window.left != note_->X() || window.top != note_->Y())) {
+        window = ConfirmedWindowRect();
+    }
+    // The edit box's size includes its scroll bar here, so the stored width
+    // never grows by one each time a note with a scroll bar opens.
+    const wkit::Rect text = edit_.GetClientRect();
+    return {window.left, window.top, text.Width(), folded_ ? unfoldedTextHeight_ : text.Height()};
 }
 
 void PinnetWindow::Sync() {
@@ -276,24 +315,12 @@ void PinnetWindow::Sync() {
     // Only what differs is news: a window the program placed (at the start,
     // after a merge) reports its place and size back, and that must not
     // read as the user's move, a change to save and send to other copies.
-    // A place that differs is asked of the window system: after a window
-    // manager framed the window, the toolkit's copy can stay at the frame's
-    // corner of that moment (0,0 under openbox) while the note is where it
-    // was put.
-    wkit::Rect window = GetWindowRect();
-    const auto moved = [&] { return window.left != note_->X() || window.top != note_->Y(); };
-    if (note_->IsPlaced() && moved()) {
-        window = ConfirmedWindowRect();
+    const Placement shown = ShownPlacement();
+    if (!note_->IsPlaced() || shown.x != note_->X() || shown.y != note_->Y()) {
+        note_->SetPosition(shown.x, shown.y);
     }
-    if (!note_->IsPlaced() || moved()) {
-        note_->SetPosition(window.left, window.top);
-    }
-    // The edit box's size includes its scroll bar here, so the stored width
-    // never grows by one each time a note with a scroll bar opens.
-    const wkit::Rect text = edit_.GetClientRect();
-    const std::int32_t height = folded_ ? unfoldedTextHeight_ : text.Height();
-    if (text.Width() != note_->Width() || height != note_->Height()) {
-        note_->SetSize(text.Width(), height);
+    if (shown.width != note_->Width() || shown.height != note_->Height()) {
+        note_->SetSize(shown.width, shown.height);
     }
     changed_ = false;
 }
@@ -302,6 +329,7 @@ void PinnetWindow::ShowNoteAgain() {
     if (note_ == nullptr) {
         return;
     }
+    const bool outerByProgram = std::exchange(byProgram_, true);
     if (!folded_) {
         Place();
     }
@@ -312,6 +340,7 @@ void PinnetWindow::ShowNoteAgain() {
         ShowText();
     }
     changed_ = false;
+    byProgram_ = outerByProgram;
 }
 
 void PinnetWindow::Close(bool deleteNote) {
@@ -341,6 +370,7 @@ void PinnetWindow::Close(bool deleteNote) {
     if (deleteNote) {
         if (theKeeper != nullptr) {
             theKeeper->Store().Delete(note);
+            theKeeper->ChangeMade();
         }
     } else {
         note->SetVisible(false);
@@ -414,7 +444,7 @@ void PinnetWindow::ToggleFold() {
             note_->SetFolded(false);
         }
     }
-    changed_ = true;
+    Changed();
     Invalidate();
 }
 
@@ -435,7 +465,7 @@ bool PinnetWindow::SetColour(std::int32_t command) {
     }
     note_->SetColour(BaseColour(command));
     ApplyColour(true);
-    changed_ = true;
+    Changed();
     Invalidate();
     return true;
 }

@@ -90,12 +90,24 @@ private:
     void ShowText();
     void ShowCaptionMenu();
     void Unlist();
+    // A change of the user's: due in the next save.
+    void Changed();
+    void PlaceMayHaveChanged();
+    // The window's place and its text's size, as the note keeps them.
+    struct Placement {
+        std::int32_t x, y, width, height;
+    };
+    Placement ShownPlacement();
 
     NoteEditBox edit_;
     Note* note_;
     std::uint64_t shownHash_ = 0; // of the note's text as last shown or taken
     bool textEdited_ = false;     // by the user since
     bool changed_ = false;
+    // Set while the program itself shows the note (opening it, placing it
+    // again, giving it a new text): what the window reports meanwhile is
+    // no change of the user's.
+    bool byProgram_ = true;
     bool active_ = false;
     wkit::CaptionButtonTracker minimise_;
     bool animate_;

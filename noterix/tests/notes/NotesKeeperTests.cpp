@@ -1,3 +1,4 @@
+#include "FakeTimers.h"
 #include "FaultyFileSystem.h"
 #include "NotesHomeTest.h"
 #include "ScriptedUser.h"
@@ -42,21 +43,6 @@ protected:
 
 const std::string oneNote = "!Noterix: 1.06\r\n[start:note]\r\nvisible: yes\r\n"
                             "[start:contents]\r\n#Mine\r\n[end:contents]\r\n[end:note]\r\n";
-
-// The system timers, with one timer that only fires when the test says so.
-struct FakeTimers : plat::TimerImp {
-    static constexpr std::uint32_t id = 7;
-    std::uint32_t interval = 0;
-    FakeTimers() { plat::Timers::Install(this); }
-    ~FakeTimers() override { plat::Timers::Install(nullptr); }
-    std::uint32_t Start(std::uint32_t ms) override {
-        interval = ms;
-        return id;
-    }
-    void Stop(std::uint32_t) override { interval = 0; }
-    bool Running() const { return interval != 0; }
-    static void Tick() { plat::Timers::Dispatch(id); }
-};
 
 // The names in a folder that begin with a prefix.
 std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
@@ -310,16 +296,62 @@ TEST_F(NotesKeeperTest, AutosaveWritesOnlyWhenSomethingChanged) {
     EXPECT_EQ(counting.commits, 2);
 }
 
-TEST_F(NotesKeeperTest, TheTimerDrivesTheAutosave) {
+// A program left alone with everything saved has no timer to wake it: the
+// autosave is armed by a change, runs once a period later, and stays armed
+// only while the save fails.
+TEST_F(NotesKeeperTest, TheAutosaveIsArmedOnlyWhileSomethingIsUnsaved) {
     FakeTimers timers;
     NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
     keeper.StartAutosave();
-    EXPECT_EQ(timers.interval, 60000u);
-    keeper.CreateNote();
-    FakeTimers::Tick();
+    EXPECT_FALSE(timers.Running()) << "nothing unsaved at the start";
+
+    // A change the windows report (typing) arms it once; more changes
+    // ride on the same timer; the tick saves and leaves nothing armed.
+    Note* note = nullptr;
+    ASSERT_TRUE(keeper.Store().GetAt(0, note));
+    note->SetText(String("typed"));
+    keeper.ChangeMade();
+    keeper.ChangeMade();
+    EXPECT_EQ(timers.Intervals(), std::vector<std::uint32_t>{60000u});
+    timers.Elapse();
+    EXPECT_FALSE(timers.Running());
+    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#typed"), std::string::npos);
+
+    // A change that comes to nothing (a window moved back) costs one tick.
+    keeper.ChangeMade();
+    FaultyFileSystem counting;
+    timers.Elapse();
+    EXPECT_EQ(counting.commits, 0);
+    EXPECT_FALSE(timers.Running());
+
+    // A failing save is tried again each period until it works.
+    keeper.CreateNote().SetText(String("new"));
+    counting.fullDiskSaves = 2;
+    timers.Elapse();
+    EXPECT_TRUE(timers.Running());
+    timers.Elapse();
+    EXPECT_TRUE(timers.Running());
+    timers.Elapse();
+    EXPECT_FALSE(timers.Running());
     EXPECT_FALSE(keeper.Store().IsModified());
+    EXPECT_EQ(user.alerts.size(), 1u); // told once
+
+    // Saved by hand, nothing is left for the timer.
+    keeper.CreateNote();
+    EXPECT_TRUE(timers.Running());
+    ASSERT_TRUE(keeper.SaveNow());
+    EXPECT_FALSE(timers.Running());
+
+    // Unsaved notes at the start (restored ones) are due at once; at quit
+    // the timer goes.
+    keeper.CreateNote();
+    keeper.StopAutosave();
+    EXPECT_FALSE(timers.Running());
+    keeper.StartAutosave(5000);
+    EXPECT_EQ(timers.Intervals(), std::vector<std::uint32_t>{5000u});
     keeper.Quit();
     EXPECT_FALSE(timers.Running());
 }
@@ -602,11 +634,11 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
     int ticks = 0;
     user.whileDialogOpen = [&] {
         if (ticks++ < 3) {
-            FakeTimers::Tick();
+            timers.Elapse();
         }
     };
     // The save fails and its alert opens; the ticks while it is open wait.
-    FakeTimers::Tick();
+    timers.Elapse();
     EXPECT_EQ(user.alerts.size(), 1u);
     EXPECT_EQ(faults.fullDiskSaves, 9);
     // The program's own dialogs hold the same guard.
@@ -614,17 +646,17 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
     user.whileDialogOpen = nullptr;
     {
         const NotesKeeper::DialogOpen deleteQuestion(keeper);
-        FakeTimers::Tick();
+        timers.Elapse();
         EXPECT_TRUE(keeper.Store().IsModified());
     }
-    FakeTimers::Tick();
+    timers.Elapse();
     EXPECT_FALSE(keeper.Store().IsModified());
     keeper.CreateNote().SetText(String("typed"));
     // At quit the timer stops before the first question is asked.
     bool runningDuringQuestion = false;
     user.whileDialogOpen = [&] {
         runningDuringQuestion = runningDuringQuestion || timers.Running();
-        FakeTimers::Tick();
+        timers.Elapse();
     };
     faults.fullDiskSaves = 1;
     user.answers = {true};

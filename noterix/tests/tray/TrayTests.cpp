@@ -2,6 +2,7 @@
 // and the options, without a display.
 
 #include "../wkit/WkitTestSupport.h"
+#include "FakeTimers.h"
 #include "TestFolder.h"
 #include "tray/AutosavePeriod.h"
 #include "tray/OptionsDialog.h"
@@ -9,6 +10,7 @@
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
 
+#include <functional>
 #include <poll.h>
 #include <thread>
 
@@ -231,6 +233,59 @@ TEST_F(Tray, TheCloseBoxAsksBeforeDeletingAndNoAsksAgainNextTime) {
     PinnetWindow::Find(empty)->OnCancel(); // nothing to lose: no question
     EXPECT_EQ(Store().Count(), 0u);
     EXPECT_EQ(Recorder().dialogs.size(), 2u);
+}
+
+// The autosave waits for something to save: what the user does to a note
+// arms it; what the program does to show the notes does not.
+TEST_F(Tray, TheUsersChangesArmTheAutosaveAndTheProgramsShowingDoesNot) {
+    FakeTimers timers;
+    Note& note = AddNote("first");
+    PinnetWindow* window = PinnetWindow::Find(note);
+    EXPECT_TRUE(timers.Running()) << "a new note is unsaved";
+    const auto saved = [&] {
+        timers.Elapse();
+        ASSERT_FALSE(Store().IsModified());
+        ASSERT_FALSE(timers.Running());
+    };
+    saved();
+
+    // Opened again, placed again after a merge, framed where it already is.
+    window->Close(false);
+    app->OnCommand(CommandShowAll);
+    window = PinnetWindow::Find(note);
+    ASSERT_NE(window, nullptr);
+    window->ShowNoteAgain();
+    window->SetWindowRect(window->GetWindowRect());
+    EXPECT_FALSE(timers.Running());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"typing",
+         [&] {
+             window->Edit().SetText("first, then more");
+             window->OnEdited(ControlNoteEdit, wkit::EditChanged, 0);
+         }},
+        {"a move", [&] { window->Move(note.X() + 40, note.Y() + 30); }},
+        {"a new size", [&] { window->SetClientSize(note.Width() + 50, note.Height() + 20); }},
+        {"a colour", [&] { window->OnCommand(CommandBlue); }},
+        {"a fold", [&] { window->ToggleFold(); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(timers.Running()) << c.what;
+        saved();
+    }
+    window->ToggleFold();
+    saved();
+    // Deleted: the store no longer has it, and that is saved too.
+    Recorder().answers.push_back(ScriptedAnswer{"&Yes", 0, false});
+    window->OnCancel();
+    EXPECT_EQ(Store().Count(), 0u);
+    EXPECT_TRUE(timers.Running());
+    saved();
 }
 
 TEST_F(Tray, TheErrorDialogHoldsTheAutosaveWhileItIsOpen) {

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPixmapCache>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -173,6 +174,11 @@ bool Qt_ApplicationImp::Initialise(Application& application) {
     plat::InstallKeyState(input_.get());
     caretRest_ = std::make_unique<Qt_CaretRest>();
     qApp->installEventFilter(caretRest_.get());
+    // Qt trims its cache of drawn pixmaps on a 30 s timer that every paint
+    // putting something into it starts again: a program left alone woke for
+    // it after each start and each touch. What the notes draw is small and
+    // quickly drawn again, so nothing is cached.
+    QPixmapCache::setCacheLimit(0);
 
     idleTimer_.setSingleShot(true);
     QObject::connect(&idleTimer_, &QTimer::timeout, [this] { application_->IdleTimerFired(); });
