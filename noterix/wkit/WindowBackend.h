@@ -9,6 +9,7 @@
 #include "wkit/Rect.h"
 #include "wkit/Templates.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -180,6 +181,9 @@ public:
         whole.Append(text);
         SetText(whole);
     }
+    // An edit box's next text, set in pieces, is this long: a back-end may
+    // choose how to hold it before the first piece comes.
+    virtual void ExpectText(std::size_t) {}
     // The toolkit's edit boxes have no limit of their own.
     virtual void RemoveTextLimit() {}
     virtual void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) = 0;
