@@ -96,6 +96,10 @@ void EditBox::SetText(const plat::String& text) {
 }
 
 plat::String EditBox::GetText() const {
+    plat::String text;
+    if (Imp() != nullptr && Imp()->GetTextWithCrLf(text)) {
+        return text;
+    }
     return FromToolkit(Window::GetText());
 }
 

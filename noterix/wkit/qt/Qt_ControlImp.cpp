@@ -218,6 +218,29 @@ plat::String Qt_ControlImp::GetText() const {
     return plat::String();
 }
 
+bool Qt_ControlImp::GetTextWithCrLf(plat::String& text) const {
+    const Qt_TextView* view = TextView();
+    if (view == nullptr) {
+        return false;
+    }
+    // One copy of a large text, not one with the toolkit's line ends and
+    // another with ours.
+    const TextBuffer& buffer = view->Text();
+    text.Empty();
+    text.Reserve(buffer.Size() + buffer.LineCount());
+    const auto [before, after] = buffer.Pieces();
+    for (std::string_view piece : {before, after}) {
+        for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
+             end = piece.find('\n')) {
+            text.AppendBytes(piece.data(), end);
+            text.Append("\r\n");
+            piece.remove_prefix(end + 1);
+        }
+        text.AppendBytes(piece.data(), piece.size());
+    }
+    return true;
+}
+
 Rect Qt_ControlImp::GetWindowRect() const {
     return widget_ ? FromQt(widget_->geometry()) : Rect{};
 }

@@ -40,6 +40,7 @@ public:
 
     void SetText(const plat::String& text) override;
     plat::String GetText() const override;
+    bool GetTextWithCrLf(plat::String& text) const override;
     Rect GetWindowRect() const override;
     Rect GetClientRect() const override;
     void SetWindowRect(const Rect& rect) override;

@@ -280,12 +280,19 @@ Qt_TextView::Row Qt_TextView::RowOf(std::size_t position) const {
     return {line, part.isValid() ? part.lineNumber() : 0};
 }
 
+int Qt_TextView::TopY() const {
+    // The margin belongs to the text's start, not to the view: scrolled, the
+    // rows begin at the edge, and nothing of the row above shows in it.
+    const int margin = top_ == Row{} ? Margin : 0;
+    return margin - static_cast<int>(LayoutOf(top_.line).lineAt(top_.part).y());
+}
+
 QRect Qt_TextView::CaretRect() const {
     const Row caret = RowOf(caret_);
     if (caret < top_) {
         return {};
     }
-    int y = Margin - static_cast<int>(LayoutOf(top_.line).lineAt(top_.part).y());
+    int y = TopY();
     for (std::size_t line = top_.line; line < caret.line; ++line) {
         y += LayoutHeight(LayoutOf(line));
         if (y > viewport()->height()) {
@@ -300,10 +307,10 @@ QRect Qt_TextView::CaretRect() const {
 
 std::size_t Qt_TextView::PositionAt(QPoint point) const {
     const int x = point.x() - Margin + (wrap_ ? 0 : horizontalScrollBar()->value());
-    int y = Margin - static_cast<int>(LayoutOf(top_.line).lineAt(top_.part).y());
-    if (point.y() < Margin) {
-        point.setY(Margin);
-    }
+    int y = TopY();
+    // A pointer far past either edge means the row at that edge: nothing
+    // beyond the view is laid out to find it.
+    point.setY(std::clamp(point.y(), 0, viewport()->height()));
     for (std::size_t line = top_.line; line < text_.LineCount(); ++line) {
         const QTextLayout& layout = LayoutOf(line);
         const int height = LayoutHeight(layout);
@@ -839,7 +846,7 @@ void Qt_TextView::paintEvent(QPaintEvent*) {
     const std::size_t selectionStart = std::min(caret_, anchor_);
     const std::size_t selectionEnd = std::max(caret_, anchor_);
     const int left = Margin - (wrap_ ? 0 : horizontalScrollBar()->value());
-    int y = Margin - static_cast<int>(LayoutOf(top_.line).lineAt(top_.part).y());
+    int y = TopY();
     const std::size_t caretLine = text_.LineOf(caret_);
     for (std::size_t line = top_.line; line < text_.LineCount() && y < viewport()->height();
          ++line) {

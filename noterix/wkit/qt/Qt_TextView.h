@@ -75,6 +75,8 @@ private:
     void UpdateScrollRange();
     int TextWidth() const;
     int TextHeight() const;
+    // Where the top row's line is drawn.
+    int TopY() const;
 
     // Byte offsets within a line and the toolkit's UTF-16 indexes.
     int IndexInLine(std::size_t position) const;
