@@ -75,6 +75,9 @@ std::size_t PieceEnd(const plat::String& text, std::size_t from) {
 
 void EditBox::SetText(const plat::String& text) {
     ControlImp* control = Imp();
+    if (control != nullptr) {
+        control->ExpectText(text.Length());
+    }
     if (control == nullptr || text.Length() <= TextPiece) {
         Window::SetText(ToToolkit(text));
         return;
@@ -93,6 +96,10 @@ void EditBox::SetText(const plat::String& text) {
 }
 
 plat::String EditBox::GetText() const {
+    plat::String text;
+    if (Imp() != nullptr && Imp()->GetTextWithCrLf(text)) {
+        return text;
+    }
     return FromToolkit(Window::GetText());
 }
 

@@ -9,6 +9,7 @@
 #include "wkit/Rect.h"
 #include "wkit/Templates.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -180,6 +181,12 @@ public:
         whole.Append(text);
         SetText(whole);
     }
+    // An edit box's text with CR LF line ends, made straight from what the
+    // back-end holds; false when it has no quicker way than GetText.
+    virtual bool GetTextWithCrLf(plat::String&) const { return false; }
+    // An edit box's next text, set in pieces, is this long: a back-end may
+    // choose how to hold it before the first piece comes.
+    virtual void ExpectText(std::size_t) {}
     // The toolkit's edit boxes have no limit of their own.
     virtual void RemoveTextLimit() {}
     virtual void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) = 0;

@@ -4,12 +4,14 @@
 #include "../wkit/WkitTestSupport.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
+#include "wkit/qt/Qt_TextView.h"
 #include "wkit/qt/Qt_TrayIcon.h"
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
@@ -108,6 +110,46 @@ TEST_F(NoteWindowQt, ALargeTextGoesInPiecesAndComesBackWhole) {
     window->ShowNoteAgain();
     EXPECT_TRUE(window->Edit().GetText() == large);
     EXPECT_EQ(edit->textCursor().position(), edit->document()->characterCount() - 1);
+}
+
+// A note too large for the toolkit's edit box is shown by our own: the same
+// text comes back, typing in it is the note's change, the scroll bar and
+// the note's colours follow, and a merge keeps the caret at the end.
+TEST_F(NoteWindowQt, ALargeNoteIsEditedInTheLargeTextView) {
+    plat::Preferences::Get().SetBool("UI.ShowScrollBars", true);
+    plat::String large;
+    for (int line = 0; large.Length() <= wkit::Qt_ControlImp::LargeTextBytes; ++line) {
+        large.Append("caf\xC3\xA9 au lait, line after line of a large note\r\n");
+    }
+    note.SetText(large);
+    note.SetColour(plat::Colour{255, 200, 200});
+    PinnetWindow* window = PinnetWindow::Open(note, false);
+    ASSERT_NE(window, nullptr);
+    auto* control = static_cast<wkit::Qt_ControlImp*>(
+        static_cast<wkit::Qt_WindowImp&>(*window->OwnImp()).Control(ControlNoteEdit));
+    auto* view = dynamic_cast<wkit::Qt_TextView*>(control->Widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(window->Edit().GetText() == large);
+    EXPECT_EQ(view->Caret(), 0u);
+    EXPECT_FALSE(view->Text().CanUndo()); // showing is not an edit
+    const plat::Colour colour = note.GetColour();
+    EXPECT_EQ(view->palette().color(QPalette::Base), QColor(colour.red, colour.green, colour.blue));
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, "typed");
+    EXPECT_TRUE(window->HasChanges());
+    window->Sync();
+    large.Append("typed");
+    EXPECT_TRUE(note.PeekText() == large);
+
+    // Replaced while the caret is at the end (someone typing): it stays there.
+    large.Append("\r\nmore");
+    note.SetText(large);
+    window->ShowNoteAgain();
+    EXPECT_TRUE(window->Edit().GetText() == large);
+    EXPECT_EQ(view->Caret(), view->Text().Size());
 }
 
 TEST_F(NoteWindowQt, AFoldedNoteIsItsCaptionAndNeverNarrowerThanAHundredPixels) {

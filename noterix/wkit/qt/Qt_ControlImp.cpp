@@ -3,6 +3,7 @@
 #include "wkit/Dialog.h"
 #include "wkit/qt/QtText.h"
 #include "wkit/qt/Qt_Input.h"
+#include "wkit/qt/Qt_TextView.h"
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QAbstractButton>
@@ -109,8 +110,18 @@ Qt_ControlImp::Qt_ControlImp(ControlKind kind, std::int32_t id, QWidget* widget)
     widget_ = widget;
     filter_ = std::make_unique<Qt_ControlFilter>(*this);
     widget->installEventFilter(filter_.get());
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (auto* edit = qobject_cast<QAbstractScrollArea*>(widget)) {
         edit->viewport()->installEventFilter(filter_.get());
+    }
+}
+
+Qt_TextView* Qt_ControlImp::TextView() const {
+    return dynamic_cast<Qt_TextView*>(widget_.data());
+}
+
+void Qt_ControlImp::TellEdited() const {
+    if (Dialog* owner = dialog_ != nullptr ? dialog_->OwnerDialog() : nullptr) {
+        owner->OnNotification(id_, EditChanged);
     }
 }
 
@@ -121,6 +132,7 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
     widget->setGeometry(rect);
     widget->setVisible((style & Hidden) == 0);
     std::unique_ptr<Qt_ControlImp> made(new Qt_ControlImp(kind, id, widget));
+    made->dialog_ = &dialog;
     Qt_WindowImp* parent = &dialog;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, button, [parent, id] {
@@ -130,11 +142,9 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
         });
     }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [parent, id] {
-            if (Dialog* owner = parent->OwnerDialog()) {
-                owner->OnNotification(id, EditChanged);
-            }
-        });
+        const Qt_ControlImp* control = made.get();
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+                         [control] { control->TellEdited(); });
     }
     return made;
 }
@@ -142,7 +152,7 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
 Qt_ControlImp::~Qt_ControlImp() {
     if (widget_) {
         widget_->removeEventFilter(filter_.get());
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+        if (auto* edit = qobject_cast<QAbstractScrollArea*>(widget_.data())) {
             edit->viewport()->removeEventFilter(filter_.get());
         }
     }
@@ -159,6 +169,15 @@ void Qt_ControlImp::Destroy() {
 }
 
 void Qt_ControlImp::SetText(const plat::String& text) {
+    if (Qt_TextView* view = TextView()) {
+        // Someone may be typing when the text is replaced (a merge): the
+        // caret stays where it was, at the end if it was there.
+        const std::size_t caret = view->Caret();
+        const bool atEnd = caret > 0 && caret == view->Text().Size();
+        view->SetText(std::string_view(text.c_str(), text.Length()));
+        view->Select(atEnd ? view->Text().Size() : caret, atEnd ? view->Text().Size() : caret);
+        return;
+    }
     const QString value = ToQt(text);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
         const QSignalBlocker quiet(edit);
@@ -179,6 +198,14 @@ void Qt_ControlImp::SetText(const plat::String& text) {
 }
 
 plat::String Qt_ControlImp::GetText() const {
+    if (const Qt_TextView* view = TextView()) {
+        const auto [before, after] = view->Text().Pieces();
+        plat::String text;
+        text.Reserve(before.size() + after.size());
+        text.AppendBytes(before.data(), before.size());
+        text.AppendBytes(after.data(), after.size());
+        return text;
+    }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
         return FromQt(edit->toPlainText());
     }
@@ -189,6 +216,29 @@ plat::String Qt_ControlImp::GetText() const {
         return FromQt(label->text());
     }
     return plat::String();
+}
+
+bool Qt_ControlImp::GetTextWithCrLf(plat::String& text) const {
+    const Qt_TextView* view = TextView();
+    if (view == nullptr) {
+        return false;
+    }
+    // One copy of a large text, not one with the toolkit's line ends and
+    // another with ours.
+    const TextBuffer& buffer = view->Text();
+    text.Empty();
+    text.Reserve(buffer.Size() + buffer.LineCount());
+    const auto [before, after] = buffer.Pieces();
+    for (std::string_view piece : {before, after}) {
+        for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
+             end = piece.find('\n')) {
+            text.AppendBytes(piece.data(), end);
+            text.Append("\r\n");
+            piece.remove_prefix(end + 1);
+        }
+        text.AppendBytes(piece.data(), piece.size());
+    }
+    return true;
 }
 
 Rect Qt_ControlImp::GetWindowRect() const {
@@ -222,6 +272,13 @@ bool Qt_ControlImp::GetCheck() const {
 
 void Qt_ControlImp::SetScrollBars(std::int32_t flags) {
     scrollBars_ = flags;
+    if (Qt_TextView* view = TextView()) {
+        view->setHorizontalScrollBarPolicy((flags & 1) != 0 ? Qt::ScrollBarAsNeeded
+                                                            : Qt::ScrollBarAlwaysOff);
+        view->SetWrap((flags & 1) == 0);
+        view->setVerticalScrollBarPolicy((flags & 2) != 0 ? Qt::ScrollBarAsNeeded
+                                                          : Qt::ScrollBarAlwaysOff);
+    }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
         // A scroll bar shows only when there is something to scroll.
         edit->setHorizontalScrollBarPolicy((flags & 1) != 0 ? Qt::ScrollBarAsNeeded
@@ -234,6 +291,10 @@ void Qt_ControlImp::SetScrollBars(std::int32_t flags) {
 }
 
 void Qt_ControlImp::AppendText(const plat::String& text) {
+    if (Qt_TextView* view = TextView()) {
+        view->AppendText(std::string_view(text.c_str(), text.Length()));
+        return;
+    }
     auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data());
     if (edit == nullptr) {
         ControlImp::AppendText(text);
@@ -257,6 +318,9 @@ void Qt_ControlImp::AppendText(const plat::String& text) {
 }
 
 void Qt_ControlImp::SelectNothing() {
+    if (Qt_TextView* view = TextView()) {
+        view->Select(0, 0);
+    }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
         QTextCursor cursor = edit->textCursor();
         cursor.movePosition(QTextCursor::Start);
@@ -297,16 +361,63 @@ void Qt_ControlImp::SetUnderlined(bool underlined) {
 }
 
 void Qt_ControlImp::KeepCornerClear(std::int32_t height) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data());
-    if (edit == nullptr) {
+    auto* edit = qobject_cast<QAbstractScrollArea*>(widget_.data());
+    if (edit == nullptr || kind_ != ControlKind::Edit) {
         return;
     }
+    cornerHeight_ = height;
     // An empty, unpainted widget below the scroll bar: it goes and comes with
     // the bar, and the grip shows over what lies beneath.
     auto* room = new QWidget(edit);
     room->setFixedHeight(height);
     room->setAttribute(Qt::WA_TransparentForMouseEvents);
     edit->addScrollBarWidget(room, Qt::AlignBottom);
+}
+
+void Qt_ControlImp::ExpectText(std::size_t bytes) {
+    if (bytes > LargeTextBytes && qobject_cast<QPlainTextEdit*>(widget_.data()) != nullptr) {
+        UseTextView();
+    }
+    if (Qt_TextView* view = TextView()) {
+        view->ExpectText(bytes);
+    }
+}
+
+void Qt_ControlImp::UseTextView() {
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data());
+    QWidget* parent = edit->parentWidget();
+    auto* view = new Qt_TextView(parent);
+    view->setFrameShape(edit->frameShape());
+    view->setGeometry(edit->geometry());
+    view->SetTabChangesFocus(edit->tabChangesFocus());
+    if (edit->testAttribute(Qt::WA_SetPalette)) {
+        view->setPalette(edit->palette());
+    }
+    if (edit->testAttribute(Qt::WA_SetFont)) {
+        view->setFont(edit->font());
+    }
+    view->setEnabled(edit->isEnabled());
+    // In the edit box's place among its siblings: under the size grip.
+    view->stackUnder(edit);
+    view->setVisible(!edit->isHidden());
+    const bool focused = edit->hasFocus();
+
+    widget_->removeEventFilter(filter_.get());
+    edit->viewport()->removeEventFilter(filter_.get());
+    view->installEventFilter(filter_.get());
+    view->viewport()->installEventFilter(filter_.get());
+    view->SetChangeHandler([this] { TellEdited(); });
+    widget_ = view;
+    font_.reset();
+    SetScrollBars(scrollBars_);
+    if (cornerHeight_ > 0) {
+        KeepCornerClear(cornerHeight_);
+    }
+    if (focused) {
+        view->setFocus(Qt::OtherFocusReason);
+    }
+    edit->hide();
+    edit->deleteLater();
 }
 
 } // namespace wkit

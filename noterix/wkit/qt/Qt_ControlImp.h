@@ -9,6 +9,7 @@
 namespace wkit {
 
 class Qt_ControlImp;
+class Qt_TextView;
 class Qt_WindowImp;
 
 // Routes a control's keys and mouse to the portable control attached to it.
@@ -39,6 +40,7 @@ public:
 
     void SetText(const plat::String& text) override;
     plat::String GetText() const override;
+    bool GetTextWithCrLf(plat::String& text) const override;
     Rect GetWindowRect() const override;
     Rect GetClientRect() const override;
     void SetWindowRect(const Rect& rect) override;
@@ -52,14 +54,25 @@ public:
     std::int32_t ScrollBars() const override { return scrollBars_; }
     void SelectNothing() override;
     void AppendText(const plat::String& text) override;
+    void ExpectText(std::size_t bytes) override;
     void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) override;
     void SetUnderlined(bool underlined) override;
     void KeepCornerClear(std::int32_t height) override;
 
+    // Texts longer than this go to an edit box of our own: the toolkit's
+    // keeps a text as UTF-16 in a block per line and lays every line out,
+    // some nine bytes of memory for each byte of text.
+    static constexpr std::size_t LargeTextBytes = std::size_t{4} << 20;
+
 private:
     Qt_ControlImp(ControlKind kind, std::int32_t id, QWidget* widget);
+    Qt_TextView* TextView() const;
+    void UseTextView();
+    void TellEdited() const;
 
     Window* owner_ = nullptr;
+    Qt_WindowImp* dialog_ = nullptr;
+    std::int32_t cornerHeight_ = 0;
     ControlKind kind_;
     std::int32_t id_;
     bool destroyed_ = false;
