@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -186,6 +187,23 @@ TEST_F(TextView, ALongTextScrollsToItsEndAndBack) {
     QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(view->Caret(), 0u);
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+
+    // The wheel scrolls by rows; a touchpad's small turns add up to the same.
+    const auto turn = [&](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+    };
+    turn(-QWheelEvent::DefaultDeltasPerStep);
+    const int oneStep = view->verticalScrollBar()->value();
+    EXPECT_GT(oneStep, 0);
+    turn(QWheelEvent::DefaultDeltasPerStep);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    for (int i = 0; i < 4; ++i) {
+        turn(-QWheelEvent::DefaultDeltasPerStep / 4);
+    }
+    EXPECT_EQ(view->verticalScrollBar()->value(), oneStep);
 
     // A short text needs no bar.
     view->SetText("short");

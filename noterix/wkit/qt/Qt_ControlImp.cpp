@@ -142,14 +142,21 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
         });
     }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        const Qt_ControlImp* control = made.get();
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
-                         [control] { control->TellEdited(); });
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [parent, id] {
+            if (Dialog* owner = parent->OwnerDialog()) {
+                owner->OnNotification(id, EditChanged);
+            }
+        });
     }
     return made;
 }
 
 Qt_ControlImp::~Qt_ControlImp() {
+    // The widget goes later, from the loop: a key until then is no edit of
+    // a control that is gone.
+    if (Qt_TextView* view = TextView()) {
+        view->SetChangeHandler(nullptr);
+    }
     if (widget_) {
         widget_->removeEventFilter(filter_.get());
         if (auto* edit = qobject_cast<QAbstractScrollArea*>(widget_.data())) {
@@ -163,6 +170,9 @@ void Qt_ControlImp::Destroy() {
         return;
     }
     destroyed_ = true;
+    if (Qt_TextView* view = TextView()) {
+        view->SetChangeHandler(nullptr);
+    }
     widget_->deleteLater();
     widget_.clear();
     font_.reset();

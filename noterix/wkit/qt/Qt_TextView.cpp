@@ -754,15 +754,19 @@ void Qt_TextView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void Qt_TextView::wheelEvent(QWheelEvent* event) {
-    // Rows, not lines of the text: a long paragraph scrolls as smoothly as
-    // short ones.
-    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0) {
-        ScrollRows(-steps * QApplication::wheelScrollLines());
-        event->accept();
-    } else {
+    if (event->angleDelta().y() == 0) {
         QAbstractScrollArea::wheelEvent(event);
+        return;
     }
+    // Rows, not lines of the text: a long paragraph scrolls as smoothly as
+    // short ones. A touchpad's small steps add up to rows.
+    const int perRow = std::max(1, QWheelEvent::DefaultDeltasPerStep /
+                                       std::max(1, QApplication::wheelScrollLines()));
+    wheelDelta_ += event->angleDelta().y();
+    const int rows = wheelDelta_ / perRow;
+    wheelDelta_ -= rows * perRow;
+    ScrollRows(-rows);
+    event->accept();
 }
 
 void Qt_TextView::contextMenuEvent(QContextMenuEvent* event) {

@@ -119,6 +119,7 @@ private:
     bool selecting_ = false;
     bool settingScroll_ = false;
     QString preedit_;
+    int wheelDelta_ = 0; // what the wheel turned short of a row
     bool caretShown_ = true;
     QBasicTimer blink_;
     std::function<void()> changed_;
