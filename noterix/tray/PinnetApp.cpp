@@ -12,8 +12,10 @@
 #include "wkit/ErrorReporter.h"
 #include "wkit/MsgDialog.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -22,6 +24,7 @@ bool leftArmed = false;
 
 // How long a later start waits for the running copy's answer.
 constexpr int handOverMilliseconds = 5000;
+constexpr std::chrono::milliseconds handOverRetry{50};
 
 const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnExit>(CommandExit),
@@ -94,10 +97,24 @@ void PinnetApp::SetStartRequest(const StartRequest& request, bool given) {
 }
 
 bool PinnetApp::HandToRunningCopy(const plat::FileSpec& channel) {
+    // The running copy takes the lock before it opens its channel (it loads
+    // and shows the notes in between): a start in that moment finds no one
+    // listening yet, and asks again until the hand-over time is up.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(handOverMilliseconds);
     plat::String answer;
-    if (!plat::CommandChannel::Send(channel, plat::String(request_->word), answer,
-                                    handOverMilliseconds)) {
-        return false;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            return false;
+        }
+        if (plat::CommandChannel::Send(channel, plat::String(request_->word), answer,
+                                       static_cast<int>(left))) {
+            break;
+        }
+        std::this_thread::sleep_for(handOverRetry);
     }
     if (!(answer == "ok")) {
         std::fprintf(stderr, "Noterix: the running copy answered: %s\n", answer.c_str());

@@ -8,11 +8,15 @@
 #include "tray/OptionsDialog.h"
 #include "tray/PinnetApp.h"
 #include "tray/PinnetWindow.h"
+#include "tray/StartRequests.h"
 #include "tray/TrayResources.h"
 
+#include <chrono>
 #include <functional>
 #include <poll.h>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -344,6 +348,31 @@ TEST_F(Tray, TheRequestsOfLaterStartsAreAnsweredThenCarriedOut) {
     EXPECT_EQ(send("quit"), "ok");
     EXPECT_EQ(Recorder().quitCode, 0);
     EXPECT_TRUE(Recorder().dialogs.empty());
+}
+
+// A later start in the moment between the running copy's taking of the lock
+// and the opening of its channel (it is still loading and showing the notes)
+// waits for the channel instead of saying that a copy is running.
+TEST_F(Tray, ALaterStartWaitsForTheChannelOfACopyStillStarting) {
+    const std::string path = "/tmp/noterix-later-start-" + std::to_string(::getpid());
+    const plat::FileSpec socket{plat::String(path.c_str())};
+    app->SetStartRequest(StartRequests()[1], true);
+    std::string heard;
+    std::thread running([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        plat::CommandChannel channel;
+        ASSERT_TRUE(channel.Listen(socket));
+        pollfd ready{channel.Descriptor(), POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+        channel.Serve([&](const plat::String& request) {
+            heard = request.c_str();
+            return plat::String("ok");
+        });
+    });
+    EXPECT_TRUE(app->HandToRunningCopy(socket));
+    running.join();
+    EXPECT_EQ(heard, StartRequests()[1].word);
+    ::unlink(path.c_str());
 }
 
 TEST_F(Tray, ASecondCopyThatCannotReachTheFirstTellsTheUserAndEndsWithoutItsLoopOrASave) {
