@@ -1,11 +1,11 @@
-// Feeds arbitrary bytes to the JPEG glue at both output depths.
+// Feeds arbitrary bytes to the JPEG glue at every output depth.
 #include "imglib/ImgLib.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (int depth : {24, 8}) {
+    for (int depth : {32, 24, 8}) {
         ImgStream* stream = img_open_memory(data, size);
         int width = 0;
         int height = 0;

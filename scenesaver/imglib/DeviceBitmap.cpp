@@ -55,6 +55,25 @@ QImage img_dib_to_ddb(const std::uint8_t* rgb, int width, int height) {
     return image;
 }
 
+QImage img_screen_to_ddb(ImgBuffer pixels, int width, int height) {
+    int code = BufferCode(pixels.get(), width, height);
+    if (code != IMG_ERR_NONE) {
+        ImgSetError(code);
+        return {};
+    }
+    std::uint8_t* data = pixels.get();
+    const auto release = [](void* owned) { ImgBufferFree()(static_cast<std::uint8_t*>(owned)); };
+    QImage image(data, width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+                 release, data);
+    if (image.isNull()) {
+        ImgSetError(IMG_ERR_DDB);
+        return {};
+    }
+    static_cast<void>(pixels.release()); // the image frees them now
+    ImgSetError(IMG_ERR_NONE);
+    return image;
+}
+
 ImgBuffer img_dc_to_dib(const QImage* device, int x, int y, int width, int height) {
     if (device == nullptr || device->isNull() || width <= 0 || height <= 0) {
         ImgSetError(IMG_ERR_ARG);

@@ -10,6 +10,9 @@
 
 // A device bitmap made from an R, G, B buffer; a null image on failure.
 QImage img_dib_to_ddb(const std::uint8_t* rgb, int width, int height);
+// A device bitmap over a buffer of screen pixels (a 32-bit decode), which it
+// takes over rather than copies; a null image on failure.
+QImage img_screen_to_ddb(ImgBuffer pixels, int width, int height);
 
 // The rectangle of the device at (x, y) as an R, G, B buffer, top row first.
 // Parts of the rectangle outside the device come back black.

@@ -57,13 +57,17 @@ inline constexpr std::uint64_t kImgMaxBufferBytes = 0x7FFDEFFEu;
 // allocate gigabytes.
 inline constexpr std::uint64_t kImgMaxPixels = std::uint64_t{1} << 27;
 
+// A black screen pixel (blue, green, red, opaque) read as a 32-bit word.
+inline constexpr std::uint32_t kImgOpaqueBlack = 0xFF000000U;
+
 struct ImgBufferFree {
     void operator()(std::uint8_t* pixels) const noexcept { std::free(pixels); }
 };
 
-// A whole picture: R, G, B bytes (or one byte per pixel for 8-bit output), top
-// row first, rows without padding, zero-filled when made. Whoever holds the
-// pointer owns the pixels; returning it hands them over.
+// A whole picture: R, G, B bytes (or one byte per pixel for 8-bit output, or
+// a screen pixel of four for 32-bit output), top row first, rows without
+// padding, zero-filled when made. Whoever holds the pointer owns the pixels;
+// returning it hands them over.
 using ImgBuffer = std::unique_ptr<std::uint8_t[], ImgBufferFree>;
 
 // A zero-filled buffer of width x height x bytesPerPixel, or null when the

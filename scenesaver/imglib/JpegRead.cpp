@@ -4,6 +4,7 @@
 #include "imglib/Stream.h"
 #include "imglib/ThreadState.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -40,6 +41,15 @@ bool StartDecode(JpegDecode* work) {
     work->cinfo.mem->max_memory_to_use = kImgJpegMemoryLimit;
     ImgJpegAttachSource(&work->cinfo, work->stream);
     jpeg_read_header(&work->cinfo, TRUE);
+    // Screen pixels come straight from libjpeg's colour conversion where it
+    // has one, the same arithmetic as its RGB output laid out as the screen
+    // wants it; the other spaces are laid out row by row as depth 24 reads
+    // them.
+    const J_COLOR_SPACE stored = work->cinfo.jpeg_color_space;
+    if (work->depth == 32 &&
+        (stored == JCS_YCbCr || stored == JCS_RGB || stored == JCS_GRAYSCALE)) {
+        work->cinfo.out_color_space = JCS_EXT_BGRX;
+    }
     const ImgThreadState& state = ImgState();
     work->cinfo.scale_num = static_cast<unsigned>(state.jpegScaleNum);
     work->cinfo.scale_denom = static_cast<unsigned>(state.jpegScaleDenom);
@@ -62,11 +72,35 @@ inline JSAMPLE DivideBy255(unsigned t) {
     return static_cast<JSAMPLE>((t + (t >> 8) + 1) >> 8);
 }
 
+// A row of CMYK, three or one components as screen pixels, with the colours
+// depth 24 gives them.
+void ConvertRowToScreen(const jpeg_decompress_struct& c, const JSAMPLE* in, JSAMPLE* out) {
+    constexpr JSAMPLE OPAQUE = 0xFF;
+    const int components = c.output_components;
+    for (JDIMENSION x = 0; x < c.output_width; ++x, in += components, out += 4) {
+        if (components == 4) { // CMYK: channel x K / 255, truncated
+            const unsigned k = in[3];
+            out[0] = DivideBy255(in[2] * k);
+            out[1] = DivideBy255(in[1] * k);
+            out[2] = DivideBy255(in[0] * k);
+        } else if (components == 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        } else {
+            out[0] = out[1] = out[2] = in[0];
+        }
+        out[3] = OPAQUE;
+    }
+}
+
 void ConvertRow(JpegDecode* work, JSAMPLE* out) {
     const jpeg_decompress_struct& c = work->cinfo;
     const JSAMPLE* in = work->rowBuffer;
     const JDIMENSION width = c.output_width;
-    if (work->depth == 8) { // three components to grey
+    if (work->depth == 32) {
+        ConvertRowToScreen(c, in, out);
+    } else if (work->depth == 8) { // three components to grey
         for (JDIMENSION x = 0; x < width; ++x, in += 3) {
             out[x] = static_cast<JSAMPLE>(in[0] * 0.299 + in[2] * 0.114 + in[1] * 0.587);
         }
@@ -103,10 +137,13 @@ bool ReadRow(JpegDecode* work, JSAMPLE* out) {
     }
     const int components = c.output_components;
     const bool cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
-    const bool direct =
-        (work->depth == 24 && components == 3) || (work->depth == 8 && components == 1);
+    const bool direct = (work->depth == 24 && components == 3) ||
+                        (work->depth == 8 && components == 1) ||
+                        (work->depth == 32 && c.out_color_space == JCS_EXT_BGRX);
     const bool converted = (work->depth == 24 && (components == 1 || (components == 4 && cmyk))) ||
-                           (work->depth == 8 && components == 3);
+                           (work->depth == 8 && components == 3) ||
+                           (work->depth == 32 && !direct &&
+                            (components == 1 || components == 3 || (components == 4 && cmyk)));
     if (!direct && !converted) {
         work->code = IMG_ERR_DEPTH;
         return false;
@@ -151,7 +188,7 @@ ImgBuffer ReadJpeg(ImgStream* stream, int* width, int* height, int depth, bool r
     if (!ImgCheckStream(stream)) {
         return nullptr;
     }
-    if (width == nullptr || height == nullptr || (depth != 24 && depth != 8)) {
+    if (width == nullptr || height == nullptr || (depth != 32 && depth != 24 && depth != 8)) {
         ImgSetError(IMG_ERR_ARG);
         return nullptr;
     }
@@ -193,10 +230,14 @@ ImgBuffer ReadJpeg(ImgStream* stream, int* width, int* height, int depth, bool r
             } else {
                 const std::size_t rowBytes =
                     static_cast<std::size_t>(c.output_width) * bytesPerPixel;
-                for (JDIMENSION y = 0; y < c.output_height; ++y) {
-                    if (!ReadRow(work, output.get() + y * rowBytes)) {
-                        break;
-                    }
+                JDIMENSION y = 0;
+                while (y < c.output_height && ReadRow(work, output.get() + y * rowBytes)) {
+                    ++y;
+                }
+                // Rows never decoded are black, as a screen pixel is: opaque.
+                for (; depth == 32 && y < c.output_height; ++y) {
+                    auto* row = reinterpret_cast<std::uint32_t*>(output.get() + y * rowBytes);
+                    std::fill(row, row + c.output_width, kImgOpaqueBlack);
                 }
             }
         }

@@ -31,9 +31,13 @@ bool IsShortBitmapFile(const std::string& path) {
     return IsShortBitmapHead(head, got);
 }
 
+// JPEGs decode straight into screen pixels: a photo's pixels are written
+// once, not once as bytes and again as a device bitmap.
+constexpr int SCREEN_DEPTH = 32;
+
 ImgBuffer Decode(ImgStream* stream, int format, int& width, int& height) {
     if (format == IMG_FMT_JPEG) {
-        return img_read_jpeg(stream, &width, &height, 24);
+        return img_read_jpeg(stream, &width, &height, SCREEN_DEPTH);
     }
     return img_read_bmp(stream, &width, &height, 24, nullptr);
 }
@@ -86,7 +90,8 @@ int LoadFromStream(ImgStream* stream, int format, const std::string& name, bool 
     }
     bitmap.DeleteObject();
     if (rows) {
-        QImage image = img_dib_to_ddb(pixels.get(), width, height);
+        QImage image = format == IMG_FMT_JPEG ? img_screen_to_ddb(std::move(pixels), width, height)
+                                              : img_dib_to_ddb(pixels.get(), width, height);
         if (image.isNull()) {
             AfxMessageBox(MSG_PICTURE_CONVERSION_FAILED);
             return 0;

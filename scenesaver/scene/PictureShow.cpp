@@ -229,15 +229,17 @@ bool CPictureItem::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
         return true;
     }
     frame.background = BackgroundColor(playback);
-    frame.source = m_bitmap.image;
     frame.icon = m_icon.isNull() ? nullptr : &m_icon;
     if (m_lastPlacement.m_fit == fitScreen) {
-        // The fitted picture is a whole screen, icon and caption drawn in.
+        // The fitted picture is a whole screen, icon and caption drawn in;
+        // nothing else holds on to the decoded pixels while it is made.
         frame.source = FittedFrame(frame.screen, frame.background, 0.0);
         frame.size = frame.screen;
         frame.icon = nullptr;
         frame.fitted = true;
         m_lastPlacement.m_current = CPoint{0, 0};
+    } else {
+        frame.source = m_bitmap.image;
     }
     const QPoint position(m_lastPlacement.m_current.x, m_lastPlacement.m_current.y);
     const bool clipped =

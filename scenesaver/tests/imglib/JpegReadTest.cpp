@@ -1,4 +1,5 @@
 #include "JpegTestSupport.h"
+#include "imglib/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,62 @@ TEST(JpegRead, CmykWithAndWithoutAdobeMarkerUsesTheKRule) {
         EXPECT_EQ(grey.code, IMG_ERR_DEPTH);
         ASSERT_TRUE(grey.hasPixels);
         EXPECT_EQ(grey.pixels, Bytes(16 * 16, 0));
+    }
+}
+
+// Screen pixels (depth 32) are the colours of the R, G, B decode laid out as
+// blue, green, red and an opaque byte, for every kind of file and scale.
+TEST(JpegRead, ScreenPixelsAreTheColoursOfTheRgbDecode) {
+    Bytes cmykSamples;
+    for (int i = 0; i < 40 * 24; ++i) {
+        cmykSamples.insert(cmykSamples.end(), {200, 100, static_cast<std::uint8_t>(i), 180});
+    }
+    JpegEncodeOptions grey;
+    grey.components = 1;
+    grey.inSpace = JCS_GRAYSCALE;
+    JpegEncodeOptions progressive;
+    progressive.progressive = true;
+    JpegEncodeOptions storedRgb;
+    storedRgb.fileSpace = JCS_RGB;
+    JpegEncodeOptions cmyk;
+    cmyk.components = 4;
+    cmyk.inSpace = JCS_CMYK;
+    cmyk.fileSpace = JCS_CMYK;
+    const Bytes colour = EncodeJpeg(40, 24, Gradient(40, 24, 3));
+    struct Case {
+        const char* name;
+        Bytes file;
+        int scaleEighths;
+    };
+    const Case cases[] = {
+        {"colour", colour, 8},
+        {"colour at 3/8", colour, 3},
+        {"progressive at 5/8", EncodeJpeg(40, 24, Gradient(40, 24, 3), progressive), 5},
+        {"grey", EncodeJpeg(40, 24, Gradient(40, 24, 1), grey), 8},
+        {"stored as RGB", EncodeJpeg(40, 24, Gradient(40, 24, 3), storedRgb), 8},
+        {"cmyk", EncodeJpeg(40, 24, cmykSamples, cmyk), 8},
+        {"cut in its rows", Bytes(colour.begin(), colour.begin() + colour.size() * 2 / 3), 8},
+    };
+    for (const Case& c : cases) {
+        ImgState().jpegScaleNum = c.scaleEighths;
+        ImgState().jpegScaleDenom = 8;
+        const Decoded rgb = DecodeJpegBytes(c.file, 24);
+        const Decoded screen = DecodeJpegBytes(c.file, 32);
+        ImgState().jpegScaleNum = 1;
+        ImgState().jpegScaleDenom = 1;
+        ASSERT_TRUE(rgb.hasPixels) << c.name;
+        ASSERT_TRUE(screen.hasPixels) << c.name;
+        EXPECT_EQ(screen.code, rgb.code) << c.name;
+        ASSERT_EQ(screen.width, (40 * c.scaleEighths + 7) / 8) << c.name;
+        ASSERT_EQ(screen.height, (24 * c.scaleEighths + 7) / 8) << c.name;
+        ASSERT_EQ(rgb.width, screen.width) << c.name;
+        ASSERT_EQ(rgb.height, screen.height) << c.name;
+        Bytes expected;
+        for (std::size_t i = 0; i < rgb.pixels.size(); i += 3) {
+            expected.insert(expected.end(),
+                            {rgb.pixels[i + 2], rgb.pixels[i + 1], rgb.pixels[i], 0xFF});
+        }
+        EXPECT_EQ(screen.pixels, expected) << c.name;
     }
 }
 

@@ -1,7 +1,7 @@
 // photos-bench: what the photo features cost, each beside a peer measured in
 // the same run on the same files.
 //
-//   photos-bench [--photos N] [--keep DIR] [--display :N]
+//   photos-bench [--photos N] [--keep DIR] [--display :N] [--measures LIST]
 //
 // 1. Fitting a 24-MP JPEG to 1920x1080 as the saver does (the scaled decode
 //    and the filtered scale) against decoding it at full size with bare
@@ -17,8 +17,9 @@
 // 5. A saver of 200 photos: from exec to the first photo on the screen, and
 //    its peak memory above the same saver's with one tiny photo.
 //
-// The photos are made first; ImageMagick's convert, cp and Xvfb must be on
-// the path. scenepack and SceneSaver are taken from this program's
+// --measures takes the numbers of the measures to take ("1,3"; all by
+// default). The photos they need are made first; ImageMagick's convert, cp
+// and Xvfb must be on the path. scenepack and SceneSaver are taken from this program's
 // folder.
 
 #include "BenchProcess.h"
@@ -33,12 +34,14 @@
 
 #include <jpeglib.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,14 +85,41 @@ bool MakePhoto(const fs::path& path, int width, int height, int seed) {
     return image.save(QString::fromStdString(path.string()), "JPEG", QUALITY);
 }
 
-double FullDecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes) {
-    const auto start = Clock::now();
+// Processor time of this process, its threads included (Qt scales on
+// several).
+double ProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Wall and processor time of one run of something.
+struct Cost {
+    double wall = 1e9;
+    double processor = 1e9;
+
+    template <class Work>
+    void KeepBest(Work&& work) {
+        const double processorStart = ProcessorMs();
+        const auto start = Clock::now();
+        work();
+        wall = std::min(wall, Since(start));
+        processor = std::min(processor, ProcessorMs() - processorStart);
+    }
+};
+
+// Bare libjpeg into one row, at eighths / 8 of the picture's size: the
+// full decode, or the DCT-scaled decode alone, which no fit can undercut
+// without giving up libjpeg.
+void DecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes, int eighths = 8) {
     jpeg_decompress_struct decode{};
     jpeg_error_mgr errors{};
     decode.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&decode);
     jpeg_mem_src(&decode, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&decode, TRUE);
+    decode.scale_num = static_cast<unsigned>(eighths);
+    decode.scale_denom = 8;
     jpeg_start_decompress(&decode);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(decode.output_width) *
                              decode.output_components);
@@ -99,13 +129,11 @@ double FullDecodeWithLibjpeg(const std::vector<std::uint8_t>& bytes) {
     }
     jpeg_finish_decompress(&decode);
     jpeg_destroy_decompress(&decode);
-    return Since(start);
 }
 
 // As the saver fits a picture: decoded at the DCT scale the screen needs,
 // then scaled with a filter into its place on a screen-sized picture.
-double FitAsTheSaverDoes(const std::vector<std::uint8_t>& bytes, QSize stored, QSize screen) {
-    const auto start = Clock::now();
+void FitAsTheSaverDoes(const std::vector<std::uint8_t>& bytes, QSize stored, QSize screen) {
     const QRect area = FitInside(stored, screen);
     CBitmap bitmap;
     DecodePictureBytes(PictureBytes{bytes, 0, "photo.jpg"}, bitmap,
@@ -115,7 +143,6 @@ double FitAsTheSaverDoes(const std::vector<std::uint8_t>& bytes, QSize stored, Q
     DrawScaledArea(frame, area, bitmap.image,
                    SourceArea{0, 0, static_cast<double>(bitmap.image.width()),
                               static_cast<double>(bitmap.image.height())});
-    return Since(start);
 }
 
 void Row(const char* what, double ours, double peer, const char* peerName, double limit) {
@@ -183,15 +210,22 @@ bool Pack(const fs::path& here, const fs::path& folder, const fs::path& saver,
     return RunQuiet(arguments) == 0;
 }
 
-// Measures 4 and 5 (above), on a private X server; false when it cannot run.
-bool OnScreen(const fs::path& here, const fs::path& work, const std::string& display) {
-    IsolateSavers(work);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    StoreCalibration();
-
-    fs::create_directories(work / "one");
-    fs::copy_file(work / "large" / "photo-000.jpg", work / "one" / "photo.jpg",
-                  fs::copy_options::overwrite_existing);
+// The savers measures 4 and 5 run: one moving photo; 200 photos and one
+// tiny photo (the player's own memory). Cuts between photos: what is
+// measured is the motion and the start.
+bool PackOnScreenSavers(const fs::path& here, const fs::path& work, bool motion, bool start) {
+    if (motion) {
+        fs::create_directories(work / "one");
+        fs::copy_file(work / "large" / "photo-000.jpg", work / "one" / "photo.jpg",
+                      fs::copy_options::overwrite_existing);
+        if (!Pack(here, work / "one", work / "moving.saver",
+                  {"--transition", "0", "--captions", "name"})) {
+            return false;
+        }
+    }
+    if (!start) {
+        return true;
+    }
     fs::create_directories(work / "tiny");
     fs::create_directories(work / "many");
     if (RunQuiet({"convert", "-size", "16x16", "plasma:", (work / "tiny" / "tiny.jpg").string()}) !=
@@ -213,17 +247,62 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
             return false;
         }
     }
-    const fs::path moving = work / "moving.saver";
-    const fs::path many = work / "many.saver";
-    const fs::path tiny = work / "tiny.saver";
-    // Cuts between photos: what is measured is the motion and the start.
-    if (!Pack(here, work / "one", moving, {"--transition", "0", "--captions", "name"}) ||
-        !Pack(here, work / "many", many, {"--transition", "0", "--seconds", "2"}) ||
-        !Pack(here, work / "tiny", tiny, {"--transition", "0", "--seconds", "2"})) {
+    return Pack(here, work / "many", work / "many.saver",
+                {"--transition", "0", "--seconds", "2"}) &&
+           Pack(here, work / "tiny", work / "tiny.saver", {"--transition", "0", "--seconds", "2"});
+}
+
+void ReportMotion(const fs::path& work, ScreenWatch& screen) {
+    const auto motion = MeasureMotion((work / "moving.saver").string(), screen);
+    if (!motion) {
+        std::printf("| pan and zoom at 1920x1080 | the photo never showed | | | |\n");
+        return;
+    }
+    std::printf("| pan and zoom at 1920x1080, frames a second | %.1f | - | - | >= 30 |\n",
+                motion->framesPerSecond);
+    std::printf("| pan and zoom at 1920x1080, share of one core | %.1f %% | - | - | <= 15 %% |\n",
+                100.0 * motion->coreShare);
+}
+
+void ReportStart(const fs::path& work, ScreenWatch& screen) {
+    std::optional<StartCost> best;
+    std::uint64_t own = 0;
+    constexpr int RUNS = 3;
+    for (int run = 0; run < RUNS; ++run) {
+        const auto start = MeasureStart((work / "many.saver").string(), screen);
+        if (start && (!best || start->firstPhotoMs < best->firstPhotoMs)) {
+            best = StartCost{start->firstPhotoMs, std::max(start->peak, best ? best->peak : 0)};
+        } else if (start && best) {
+            best->peak = std::max(best->peak, start->peak);
+        }
+        const auto alone = MeasureStart((work / "tiny.saver").string(), screen);
+        own = std::max(own, alone ? alone->peak : 0);
+    }
+    constexpr double SCREEN_PICTURE = 1920.0 * 1080.0 * 4.0;
+    if (!best || own == 0) {
+        std::printf("| 200-photo saver | the first photo never showed | | | |\n");
+        return;
+    }
+    std::printf("| 200-photo saver, exec to first photo (best of %d) | %.0f | - | - | <= 500 |\n",
+                RUNS, best->firstPhotoMs);
+    const double above = static_cast<double>(best->peak) - static_cast<double>(own);
+    std::printf("| 200-photo saver, peak memory above one tiny photo's, in screen pictures | "
+                "%.2f (%.0f MB, own %.0f MB) | - | - | <= 3 |\n",
+                above / SCREEN_PICTURE, static_cast<double>(best->peak) / 1048576.0,
+                static_cast<double>(own) / 1048576.0);
+}
+
+// Measures 4 and 5 (above), those asked for, on a private X server; false
+// when it cannot run.
+bool OnScreen(const fs::path& here, const fs::path& work, const std::string& display, bool motion,
+              bool start) {
+    IsolateSavers(work);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    StoreCalibration();
+    if (!PackOnScreenSavers(here, work, motion, start)) {
         std::fprintf(stderr, "photos-bench: scenepack photos failed\n");
         return false;
     }
-
     pid_t server = -1;
     const std::string name = StartXvfb(server, "1920x1080x24", display);
     if (name.empty()) {
@@ -236,43 +315,11 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
         ScreenWatch screen(name);
         if (screen.Ready()) {
             ran = true;
-            const auto motion = MeasureMotion(moving.string(), screen);
             if (motion) {
-                std::printf("| pan and zoom at 1920x1080, frames a second | %.1f | - | - | >= 30 "
-                            "|\n",
-                            motion->framesPerSecond);
-                std::printf("| pan and zoom at 1920x1080, share of one core | %.1f %% | - | - | "
-                            "<= 15 %% |\n",
-                            100.0 * motion->coreShare);
-            } else {
-                std::printf("| pan and zoom at 1920x1080 | the photo never showed | | | |\n");
+                ReportMotion(work, screen);
             }
-            std::optional<StartCost> best;
-            std::uint64_t own = 0;
-            constexpr int RUNS = 3;
-            for (int run = 0; run < RUNS; ++run) {
-                const auto start = MeasureStart(many.string(), screen);
-                if (start && (!best || start->firstPhotoMs < best->firstPhotoMs)) {
-                    best = StartCost{start->firstPhotoMs,
-                                     std::max(start->peak, best ? best->peak : 0)};
-                } else if (start && best) {
-                    best->peak = std::max(best->peak, start->peak);
-                }
-                const auto alone = MeasureStart(tiny.string(), screen);
-                own = std::max(own, alone ? alone->peak : 0);
-            }
-            constexpr double SCREEN_PICTURE = 1920.0 * 1080.0 * 4.0;
-            if (best && own > 0) {
-                std::printf("| 200-photo saver, exec to first photo (best of %d) | %.0f | - | - | "
-                            "<= 500 |\n",
-                            RUNS, best->firstPhotoMs);
-                const double above = static_cast<double>(best->peak) - static_cast<double>(own);
-                std::printf("| 200-photo saver, peak memory above one tiny photo's, in "
-                            "screen pictures | %.2f (%.0f MB, own %.0f MB) | - | - | <= 3 |\n",
-                            above / SCREEN_PICTURE, static_cast<double>(best->peak) / 1048576.0,
-                            static_cast<double>(own) / 1048576.0);
-            } else {
-                std::printf("| 200-photo saver | the first photo never showed | | | |\n");
+            if (start) {
+                ReportStart(work, screen);
             }
         }
     }
@@ -281,12 +328,63 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
     return ran;
 }
 
+// Processor time (user and system) of the children waited for so far.
+double ChildrenSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Measure 2: scenepack scaling large photos down, against convert.
+void PackLarge(const fs::path& work, const std::string& scenepack, const std::string& player,
+               int count) {
+    auto start = Clock::now();
+    RunQuiet({scenepack, "photos", (work / "large").string(), "-o", (work / "large.saver").string(),
+              "--player", player, "--max-size", "1920x1080"});
+    const double ours = Since(start);
+    start = Clock::now();
+    for (const auto& entry : fs::directory_iterator(work / "large")) {
+        RunQuiet({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
+                  (work / "convert" / entry.path().filename()).string()});
+    }
+    const double peer = Since(start);
+    char label[96];
+    std::snprintf(label, sizeof label, "pack %d photos of 12 MP, --max-size 1920x1080", count);
+    Row(label, ours, peer, "convert -resize", 0.5);
+}
+
+// Measure 3: scenepack packing photos as they are, against cp. The
+// processor time is given too: on a busy machine the wall time of two short
+// runs is mostly the wait for a core.
+void PackUnchanged(const fs::path& work, const std::string& scenepack, const std::string& player,
+                   int count) {
+    double processor = ChildrenSeconds();
+    auto start = Clock::now();
+    RunQuiet({scenepack, "photos", (work / "small").string(), "-o", (work / "small.saver").string(),
+              "--player", player});
+    const double ours = Since(start);
+    const double oursProcessor = 1000.0 * (ChildrenSeconds() - processor);
+    fs::remove_all(work / "copied");
+    processor = ChildrenSeconds();
+    start = Clock::now();
+    RunQuiet({"cp", "-r", (work / "small").string(), (work / "copied").string()});
+    const double peer = Since(start);
+    const double peerProcessor = 1000.0 * (ChildrenSeconds() - processor);
+    char label[96];
+    std::snprintf(label, sizeof label, "pack %d photos that need no change", count);
+    Row(label, ours, peer, "cp", 1.5);
+    std::snprintf(label, sizeof label, "pack %d photos that need no change, processor time", count);
+    Row(label, oursProcessor, peerProcessor, "cp", 1.5);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int count = 50;
     fs::path keep;
     std::string display = ":147";
+    std::string measures = "1,2,3,4,5";
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--photos" && i + 1 < argc) {
@@ -295,8 +393,11 @@ int main(int argc, char** argv) {
             keep = argv[++i];
         } else if (argument == "--display" && i + 1 < argc) {
             display = argv[++i];
+        } else if (argument == "--measures" && i + 1 < argc) {
+            measures = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: photos-bench [--photos N] [--keep DIR] [--display :N]\n");
+            std::fprintf(stderr, "usage: photos-bench [--photos N] [--keep DIR] [--display :N] "
+                                 "[--measures LIST]\n");
             return 2;
         }
     }
@@ -304,22 +405,28 @@ int main(int argc, char** argv) {
     const fs::path work =
         keep.empty() ? fs::temp_directory_path() / ("photos-bench-" + std::to_string(getpid()))
                      : keep;
+    const auto wanted = [&measures](char measure) {
+        return measures.find(measure) != std::string::npos;
+    };
     fs::create_directories(work / "large");
     fs::create_directories(work / "small");
     fs::create_directories(work / "convert");
     std::printf("photos-bench: making the photos in %s ...\n", work.c_str());
     std::fflush(stdout);
     const fs::path big = work / "24mp.jpg";
-    if ((!fs::exists(big) && !MakePhoto(big, 6000, 4000, 1))) {
+    if (wanted('1') && !fs::exists(big) && !MakePhoto(big, 6000, 4000, 1)) {
         std::fprintf(stderr, "photos-bench: the photo could not be written\n");
         return 1;
     }
-    for (int i = 0; i < count; ++i) {
+    // The motion (4) shows the first large photo, the start (5) the small.
+    const int large = wanted('2') ? count : (wanted('4') ? 1 : 0);
+    const int small = wanted('3') || wanted('5') ? count : 0;
+    for (int i = 0; i < std::max(large, small); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "photo-%03d.jpg", i);
-        if ((!fs::exists(work / "large" / name) &&
+        if ((i < large && !fs::exists(work / "large" / name) &&
              !MakePhoto(work / "large" / name, 4240, 2832, i + 2)) ||
-            (!fs::exists(work / "small" / name) &&
+            (i < small && !fs::exists(work / "small" / name) &&
              !MakePhoto(work / "small" / name, 1600, 1066, i + 2))) {
             std::fprintf(stderr, "photos-bench: the photos could not be written\n");
             return 1;
@@ -327,42 +434,36 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\n| what | ours ms | peer ms | ratio | at most |\n|---|---:|---:|---:|---:|\n");
-    const std::vector<std::uint8_t> bytes = ReadAll(big);
-    double ours = 1e9;
-    double peer = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        ours = std::min(ours, FitAsTheSaverDoes(bytes, QSize(6000, 4000), QSize(1920, 1080)));
-        peer = std::min(peer, FullDecodeWithLibjpeg(bytes));
+    if (wanted('1')) {
+        const std::vector<std::uint8_t> bytes = ReadAll(big);
+        const QSize stored(6000, 4000);
+        const QSize screen(1920, 1080);
+        const int eighths = 8 / JpegScaleFor(stored, FitInside(stored, screen).size());
+        Cost ours;
+        Cost peer;
+        Cost scaled;
+        for (int run = 0; run < 5; ++run) {
+            ours.KeepBest([&] { FitAsTheSaverDoes(bytes, stored, screen); });
+            peer.KeepBest([&] { DecodeWithLibjpeg(bytes); });
+            scaled.KeepBest([&] { DecodeWithLibjpeg(bytes, eighths); });
+        }
+        Row("fit a 24-MP JPEG to 1920x1080", ours.wall, peer.wall, "libjpeg full decode", 0.35);
+        Row("fit a 24-MP JPEG to 1920x1080, processor time", ours.processor, peer.processor,
+            "libjpeg full decode", 0.35);
+        char label[96];
+        std::snprintf(label, sizeof label, "libjpeg %d/8 decode", eighths);
+        Row("fit a 24-MP JPEG to 1920x1080, processor time", ours.processor, scaled.processor,
+            label, 0.35);
     }
-    Row("fit a 24-MP JPEG to 1920x1080", ours, peer, "libjpeg full decode", 0.35);
-
     const std::string scenepack = (here / "scenepack").string();
     const std::string player = (here / "SceneSaver").string();
-    auto start = Clock::now();
-    RunQuiet({scenepack, "photos", (work / "large").string(), "-o", (work / "large.saver").string(),
-              "--player", player, "--max-size", "1920x1080"});
-    ours = Since(start);
-    start = Clock::now();
-    for (const auto& entry : fs::directory_iterator(work / "large")) {
-        RunQuiet({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
-                  (work / "convert" / entry.path().filename()).string()});
+    if (wanted('2')) {
+        PackLarge(work, scenepack, player, count);
     }
-    peer = Since(start);
-    char label[96];
-    std::snprintf(label, sizeof label, "pack %d photos of 12 MP, --max-size 1920x1080", count);
-    Row(label, ours, peer, "convert -resize", 0.5);
-
-    start = Clock::now();
-    RunQuiet({scenepack, "photos", (work / "small").string(), "-o", (work / "small.saver").string(),
-              "--player", player});
-    ours = Since(start);
-    fs::remove_all(work / "copied");
-    start = Clock::now();
-    RunQuiet({"cp", "-r", (work / "small").string(), (work / "copied").string()});
-    peer = Since(start);
-    std::snprintf(label, sizeof label, "pack %d photos that need no change", count);
-    Row(label, ours, peer, "cp", 1.5);
-    if (!OnScreen(here, work, display)) {
+    if (wanted('3')) {
+        PackUnchanged(work, scenepack, player, count);
+    }
+    if ((wanted('4') || wanted('5')) && !OnScreen(here, work, display, wanted('4'), wanted('5'))) {
         std::printf("| the saver on screen | could not run: Xvfb or its damage extension "
                     "missing | | | |\n");
     }

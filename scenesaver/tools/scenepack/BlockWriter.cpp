@@ -176,8 +176,35 @@ std::vector<const CSceneItem*> ResourcesOf(const CSceneItem& item) {
 
 } // namespace
 
+namespace {
+// What the embedded files of the items take: nearly all of a block.
+std::uint64_t EmbeddedSize(const CScene::ItemList& items) {
+    std::uint64_t size = 0;
+    for (const auto& item : items) {
+        if (item->m_kind == kindPicture) {
+            size += static_cast<const CPictureItem&>(*item).m_imageBytes.size();
+        } else if (item->m_kind == kindMedia) {
+            size += static_cast<const CMediaItem&>(*item).m_mediaBytes.size();
+        }
+    }
+    return size;
+}
+
+// Room for an item's fields besides its embedded file, for most items.
+constexpr std::uint64_t ITEM_FIELDS_ROOM = 512;
+} // namespace
+
 std::vector<std::uint8_t> WriteSceneBlock(const CScene::ItemList& items, std::uint32_t reserved) {
     ByteWriter out;
+    WriteSceneBlock(out, items, reserved);
+    return std::move(out.bytes);
+}
+
+void WriteSceneBlock(ByteWriter& out, const CScene::ItemList& items, std::uint32_t reserved) {
+    // Room for the whole block at once: a buffer grown step by step would
+    // copy every photo again at each step.
+    out.bytes.reserve(out.bytes.size() + static_cast<std::size_t>(EmbeddedSize(items) +
+                                                                  ITEM_FIELDS_ROOM * items.size()));
     out.U32(reserved);
     out.String(std::string(SCENE_SIGNATURE));
     // Scenes that use nothing of the photo format keep the classic one, so
@@ -208,5 +235,4 @@ std::vector<std::uint8_t> WriteSceneBlock(const CScene::ItemList& items, std::ui
             out.U32(index);
         }
     }
-    return std::move(out.bytes);
 }

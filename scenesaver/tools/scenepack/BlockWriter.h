@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteWriter.h"
 #include "scene/Scene.h"
 
 #include <cstdint>
@@ -9,3 +10,5 @@
 // each resource's list of users, taken from the actions' resource pointers.
 std::vector<std::uint8_t> WriteSceneBlock(const CScene::ItemList& items,
                                           std::uint32_t reserved = 0);
+// The same block appended to what the writer holds (a player's image).
+void WriteSceneBlock(ByteWriter& out, const CScene::ItemList& items, std::uint32_t reserved = 0);

@@ -2,7 +2,9 @@
 
 #include "scene/Scramble.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 void ByteWriter::U32(std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -47,7 +49,9 @@ void ByteWriter::ScrambledFont(const LOGFONTA& font) {
 
 void ByteWriter::ScrambledBytes(std::span<const std::uint8_t> data) {
     const std::uint8_t shift = ScrambleShift(data.size());
-    for (std::uint8_t byte : data) {
-        bytes.push_back(static_cast<std::uint8_t>(byte - shift));
-    }
+    // One pass the compiler vectorises: embedded photos are most of a block.
+    const std::size_t at = bytes.size();
+    bytes.resize(at + data.size());
+    std::transform(data.begin(), data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                   [shift](std::uint8_t byte) { return static_cast<std::uint8_t>(byte - shift); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/Scene.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -27,6 +29,6 @@ struct PackedSaver {
 };
 bool PackManifest(const std::string& manifestPath, std::string playerPath, bool raw,
                   PackedSaver& out, std::string& error);
-// The same for a scene block made otherwise.
-bool PackBlock(const Bytes& block, std::string playerPath, bool raw, PackedSaver& out,
-               std::string& error);
+// The same for items made otherwise.
+bool PackScene(const CScene::ItemList& items, std::uint32_t reserved, std::string playerPath,
+               bool raw, PackedSaver& out, std::string& error);

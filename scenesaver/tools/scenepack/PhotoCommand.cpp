@@ -1,6 +1,5 @@
 #include "PhotoCommand.h"
 
-#include "BlockWriter.h"
 #include "HackInstall.h"
 #include "MusicImport.h"
 #include "Packing.h"
@@ -386,7 +385,7 @@ int PackPhotos(const PhotoOptions& options) {
     }
 
     PackedSaver saver;
-    if (!PackBlock(WriteSceneBlock(items, 0), options.player, false, saver, error) ||
+    if (!PackScene(items, 0, options.player, false, saver, error) ||
         !WriteOutput(options.output, saver.bytes, saver.mode, error)) {
         std::cerr << "scenepack: " << error << "\n";
         return 1;

@@ -1,8 +1,9 @@
 #include "PhotoImport.h"
 
+#include "Packing.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -197,16 +198,18 @@ ImportedPhoto ImportPhoto(const std::string& path, QSize largest) {
     const QFileInfo info(QString::fromStdString(path));
     photo.name = info.fileName().toStdString();
     photo.taken = info.lastModified();
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        photo.error = "cannot be read";
-        return photo;
-    }
-    if (file.size() > LARGEST_PHOTO_FILE) {
+    if (info.size() > LARGEST_PHOTO_FILE) {
         photo.error = "is larger than 512 MiB";
         return photo;
     }
-    ImportPhotoBytes(file.readAll(), largest, photo);
+    // Read in one go into the photo's own buffer: a photo that needs no
+    // change is read once and copied once, into the saver.
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
+    if (!bytes) {
+        photo.error = "cannot be read";
+        return photo;
+    }
+    ImportFileBytes(*bytes, largest, photo);
     return photo;
 }
 
@@ -217,6 +220,13 @@ bool IsPlayerPicture(const QByteArray& bytes) {
 }
 
 void ImportPhotoBytes(const QByteArray& bytes, QSize largest, ImportedPhoto& photo) {
+    std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+    ImportFileBytes(file, largest, photo);
+}
+
+void ImportFileBytes(std::vector<std::uint8_t>& file, QSize largest, ImportedPhoto& photo) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
+                                                     static_cast<qsizetype>(file.size()));
     const ExifFacts exif = IsJpeg(bytes) ? ReadExif(bytes) : ExifFacts{};
     if (exif.taken.isValid()) {
         photo.taken = exif.taken;
@@ -245,7 +255,7 @@ void ImportPhotoBytes(const QByteArray& bytes, QSize largest, ImportedPhoto& pho
         }
         const bool keep = (IsJpeg(bytes) && exif.orientation == UPRIGHT) || IsBmp(bytes);
         if (keep && Limited(stored, largest) == stored) {
-            photo.bytes.assign(bytes.begin(), bytes.end());
+            photo.bytes = std::move(file); // the buffer stays where it is
             return;
         }
         // Large JPEGs decode scaled (libjpeg's DCT scaling, through Qt's

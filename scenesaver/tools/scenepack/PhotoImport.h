@@ -28,6 +28,9 @@ ImportedPhoto ImportPhoto(const std::string& path, QSize largest);
 // The same over a file's bytes already read; the facts go into the photo.
 class QByteArray;
 void ImportPhotoBytes(const QByteArray& bytes, QSize largest, ImportedPhoto& photo);
+// The same over a file read into memory, taken (left empty) when the photo
+// is kept as it is.
+void ImportFileBytes(std::vector<std::uint8_t>& file, QSize largest, ImportedPhoto& photo);
 // Whether the player shows the bytes as they are: JPEG, BMP, icon, cursor.
 bool IsPlayerPicture(const QByteArray& bytes);
 
