@@ -13,7 +13,8 @@
 //    change, against copying the files with cp.
 // 4. The saver on a private 1920x1080 X server (display :147 unless
 //    --display names another): pan and zoom over a 12-MP photo, the frames
-//    that reach the screen a second and the processor time it takes.
+//    that reach the screen a second and the processor time it takes, ours
+//    and the X server's.
 // 5. A saver of 200 photos: from exec to the first photo on the screen, and
 //    its peak memory above the same saver's with one tiny photo.
 //
@@ -125,11 +126,15 @@ void Row(const char* what, double ours, double peer, const char* peerName, doubl
 
 struct MotionCost {
     double framesPerSecond = 0;
-    double coreShare = 0; // of one core
+    double coreShare = 0;       // of one core
+    double serverCoreShare = 0; // the X server's, which may scale for the saver
 };
 
-// The saver moving one photo, watched for ten seconds once it shows.
-std::optional<MotionCost> MeasureMotion(const std::string& saver, ScreenWatch& screen) {
+// The saver moving one photo, watched for ten seconds from a second after it
+// shows: the photo stays longer than that, so that what is counted is the
+// motion alone, not the next photo's decoding.
+std::optional<MotionCost> MeasureMotion(const std::string& saver, ScreenWatch& screen,
+                                        pid_t server) {
     constexpr auto WATCHED = std::chrono::seconds(10);
     const pid_t pid = SpawnQuiet({saver, "/s"});
     if (pid < 0) {
@@ -139,10 +144,12 @@ std::optional<MotionCost> MeasureMotion(const std::string& saver, ScreenWatch& s
     if (screen.WaitForPicture(std::chrono::seconds(30))) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const double before = ProcessorSeconds(pid);
+        const double serverBefore = ProcessorSeconds(server);
         const int frames = screen.CountFrames(WATCHED);
         const double used = ProcessorSeconds(pid) - before;
+        const double serverUsed = ProcessorSeconds(server) - serverBefore;
         const double seconds = std::chrono::duration<double>(WATCHED).count();
-        cost = MotionCost{frames / seconds, used / seconds};
+        cost = MotionCost{frames / seconds, used / seconds, serverUsed / seconds};
     }
     kill(pid, SIGTERM);
     Wait(pid);
@@ -183,6 +190,9 @@ bool Pack(const fs::path& here, const fs::path& folder, const fs::path& saver,
     return RunQuiet(arguments) == 0;
 }
 
+// Longer than the ten seconds the motion is watched, and the second before.
+constexpr const char* MOTION_SECONDS = "14";
+
 // Measures 4 and 5 (above), on a private X server; false when it cannot run.
 bool OnScreen(const fs::path& here, const fs::path& work, const std::string& display) {
     IsolateSavers(work);
@@ -217,7 +227,8 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
     const fs::path many = work / "many.saver";
     const fs::path tiny = work / "tiny.saver";
     // Cuts between photos: what is measured is the motion and the start.
-    if (!Pack(here, work / "one", moving, {"--transition", "0", "--captions", "name"}) ||
+    if (!Pack(here, work / "one", moving,
+              {"--transition", "0", "--captions", "name", "--seconds", MOTION_SECONDS}) ||
         !Pack(here, work / "many", many, {"--transition", "0", "--seconds", "2"}) ||
         !Pack(here, work / "tiny", tiny, {"--transition", "0", "--seconds", "2"})) {
         std::fprintf(stderr, "photos-bench: scenepack photos failed\n");
@@ -236,7 +247,7 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
         ScreenWatch screen(name);
         if (screen.Ready()) {
             ran = true;
-            const auto motion = MeasureMotion(moving.string(), screen);
+            const auto motion = MeasureMotion(moving.string(), screen, server);
             if (motion) {
                 std::printf("| pan and zoom at 1920x1080, frames a second | %.1f | - | - | >= 30 "
                             "|\n",
@@ -244,6 +255,9 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
                 std::printf("| pan and zoom at 1920x1080, share of one core | %.1f %% | - | - | "
                             "<= 15 %% |\n",
                             100.0 * motion->coreShare);
+                std::printf("| pan and zoom at 1920x1080, the X server's share of one core | "
+                            "%.1f %% | - | - | - |\n",
+                            100.0 * motion->serverCoreShare);
             } else {
                 std::printf("| pan and zoom at 1920x1080 | the photo never showed | | | |\n");
             }
