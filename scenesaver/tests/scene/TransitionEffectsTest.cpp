@@ -316,6 +316,39 @@ TEST(TransitionEffects, DiagonalBandWidensAroundTheDiagonal) {
     EXPECT_EQ(afterFirstWait.size(), 14U);
 }
 
+// The band, the alternating pushes and the staircase leave out copies that
+// a later copy of the same step covers; at every wait the screen must still
+// be what drawing every copy asked for gives.
+TEST(TransitionEffects, EveryCopyAskedForIsOnTheScreenAtEachWait) {
+    for (const std::uint32_t id : {57U, 58U, 59U, 60U, 62U, 64U, 71U, 72U, 73U, 74U}) {
+        for (const QSize size : {QSize(17, 13), QSize(64, 48), QSize(13, 40)}) {
+            SCOPED_TRACE("effect " + std::to_string(id) + " on " + std::to_string(size.width()) +
+                         "x" + std::to_string(size.height()));
+            EffectRun run(id, size, QPoint(5, 4), QPoint(0, 0), QSize(80, 64), true);
+            ASSERT_EQ(run.recording.frames.size(), run.recording.steps.size());
+            ASSERT_GT(run.recording.steps.size(), 1U);
+            const QRect target = run.recording.target;
+            // The pushes move out what the screen showed when they began.
+            const QImage old = run.recording.before.copy(target);
+            QImage replayed = run.recording.before.copy();
+            for (std::size_t step = 0; step < run.recording.steps.size(); ++step) {
+                for (const TransitionCopy& copy : run.recording.steps[step]) {
+                    const QImage& from = copy.source == CopySource::Picture ? run.work : old;
+                    const QRect inside = copy.dest.intersected(QRect(QPoint(0, 0), size));
+                    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                        for (int x = inside.left(); x <= inside.right(); ++x) {
+                            replayed.setPixel(
+                                target.topLeft() + QPoint(x, y),
+                                from.pixel(copy.from + QPoint(x, y) - copy.dest.topLeft()));
+                        }
+                    }
+                }
+                ASSERT_EQ(run.recording.frames[step], replayed) << "at wait " << step;
+            }
+        }
+    }
+}
+
 // Both amounts reach their ends in the same step, also when one end is 0.
 TEST(TransitionEffects, ProportionalStepsEndTogether) {
     struct Case {
