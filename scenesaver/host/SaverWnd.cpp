@@ -7,6 +7,7 @@
 #include "platform/AppProfile.h"
 #include "platform/Drawing.h"
 #include "platform/VirtualKeys.h"
+#include "platform/X11Connection.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -290,6 +292,12 @@ bool CSaverWnd::event(QEvent* event) {
             OnButtonDown();
         }
         return true;
+    case QEvent::Show:
+        PublishServerWindow();
+        return QWidget::event(event);
+    case QEvent::Hide:
+        screen.SetServerWindow({});
+        return QWidget::event(event);
     case QEvent::MouseButtonDblClick:
         if (IsWatchedButton(static_cast<QMouseEvent*>(event)->button())) {
             OnDoubleClick();
@@ -307,6 +315,19 @@ QRectF CSaverWnd::ScaledSceneArea() {
     }
     const QSizeF fitted = scene.scaled(QSizeF(size()), Qt::KeepAspectRatio);
     return {QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
+}
+
+void CSaverWnd::PublishServerWindow() {
+    // The X server may draw on the window for the scene only where the window
+    // shows the buffer pixel for pixel.
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr || scaled || pixelRatio != 1.0) {
+        screen.SetServerWindow({});
+        return;
+    }
+    const QScreen* shownOn = QWidget::screen();
+    screen.SetServerWindow(ServerWindow{connection, static_cast<std::uint32_t>(winId()),
+                                        shownOn != nullptr ? shownOn->refreshRate() : 0.0});
 }
 
 void CSaverWnd::Present() {

@@ -76,6 +76,7 @@ protected:
 private:
     void PostClose();
     void Present();
+    void PublishServerWindow();
     // Where the scene lands in the window (logical pixels) when scaled: as
     // large as fits with its shape kept, in the middle.
     QRectF ScaledSceneArea();

@@ -56,3 +56,7 @@ QImage CDC::Copy(const QRect& area) {
     auto lock = screen->Lock();
     return CopyImageArea(screen->Image(), area);
 }
+
+ServerWindow CDC::GetServerWindow() const {
+    return screen != nullptr ? screen->GetServerWindow() : ServerWindow{};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Drawing.h"
+#include "platform/ServerWindow.h"
 
 #include <QImage>
 #include <QRect>
@@ -37,6 +38,9 @@ public:
     void DrawWith(const QRect& changed, const std::function<void(QImage& device)>& draw);
     // The area as a new bitmap; parts off the device are black.
     QImage Copy(const QRect& area);
+    // The window that shows the screen, where the X server can draw for us;
+    // empty for a memory context and wherever the screen is not shown as it is.
+    ServerWindow GetServerWindow() const;
 
 private:
     template <class Draw>

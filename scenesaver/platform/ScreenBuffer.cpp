@@ -54,3 +54,13 @@ QRect CScreenBuffer::TakeDirty() {
     std::lock_guard lock(mutex);
     return std::exchange(dirty, QRect());
 }
+
+void CScreenBuffer::SetServerWindow(const ServerWindow& window) {
+    std::lock_guard lock(mutex);
+    serverWindow = window;
+}
+
+ServerWindow CScreenBuffer::GetServerWindow() {
+    std::lock_guard lock(mutex);
+    return serverWindow;
+}

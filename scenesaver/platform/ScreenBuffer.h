@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServerWindow.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -33,9 +35,15 @@ public:
     // GUI thread: the dirty rectangle, now cleared.
     QRect TakeDirty();
 
+    // The window showing the buffer, for drawing that the X server does on
+    // it directly; set by the window's GUI thread, empty while it cannot.
+    void SetServerWindow(const ServerWindow& window);
+    ServerWindow GetServerWindow();
+
 private:
     std::mutex mutex;
     QImage image;
     QRect dirty;
     Presenter presenter;
+    ServerWindow serverWindow;
 };

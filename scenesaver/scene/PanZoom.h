@@ -18,6 +18,13 @@ struct PanZoomPath {
 inline constexpr double PAN_ZOOM_FACTOR = 1.15;
 // A slow motion needs no more frames than this to look smooth.
 inline constexpr int MOTION_FRAMES_PER_SECOND = 30;
+// Drawn by the X server, frames may follow the display up to this rate.
+inline constexpr int FASTEST_MOTION_FRAMES_PER_SECOND = 60;
+// A frame is drawn when some edge of the view moved this many screen pixels:
+// a filtered frame shows a small fraction of a pixel; when frames cost
+// processor time, half a pixel is the least worth one.
+inline constexpr double FILTERED_MOVE_PIXELS = 1.0 / 64;
+inline constexpr double WHOLE_MOVE_PIXELS = 0.5;
 
 // The draw picks the direction and whether it zooms in or out, so that
 // pictures shown one after another move differently.

@@ -1,5 +1,6 @@
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
+#include "platform/MotionFrames.h"
 #include "platform/PhotoDrawing.h"
 #include "scene/PictureItem.h"
 #include "scene/Playback.h"
@@ -92,18 +93,16 @@ SourceArea InPixels(const SourceArea& part, QSize size) {
     return SourceArea{part.x * width, part.y * height, part.width * width, part.height * height};
 }
 
-// Whether two views of the source shown in an area differ by a visible
-// amount: some edge moved by half a screen pixel or more.
-bool VisiblyMoved(const SourceArea& from, const SourceArea& to, const QRect& area) {
-    constexpr double VISIBLE_PIXELS = 0.5;
+// How far (in screen pixels) some edge of the view moved between two views
+// of the source shown in an area.
+double MovedPixels(const SourceArea& from, const SourceArea& to, const QRect& area) {
     if (from.width <= 0 || to.width <= 0) {
-        return true;
+        return area.width();
     }
     const double scale = area.width() / to.width;
-    const double moved =
-        std::max({std::abs(to.x - from.x), std::abs(to.x + to.width - from.x - from.width),
-                  std::abs(to.y - from.y), std::abs(to.y + to.height - from.y - from.height)});
-    return moved * scale >= VISIBLE_PIXELS;
+    return scale *
+           std::max({std::abs(to.x - from.x), std::abs(to.x + to.width - from.x - from.width),
+                     std::abs(to.y - from.y), std::abs(to.y + to.height - from.y - from.height)});
 }
 } // namespace
 
@@ -139,13 +138,22 @@ void CPictureItem::Animate(CDC& dc, CPlayback& playback, std::uint32_t milliseco
         playback.WaitUntil(start + length);
         return;
     }
-    // Each frame shrinks the moving part of the working copy straight onto
-    // the screen, with the caption drawn once beforehand laid over it; a
-    // frame that would look the same as the last is not drawn at all.
+    // Each frame shrinks the moving part of the working copy onto the
+    // screen, with the caption drawn once beforehand laid over it. Where the
+    // X server scales, a frame is cheap: frames come at the display's rate
+    // and show every fraction of a pixel the view moved, as the filter
+    // blends it. Where this process scales, frames come at the slow
+    // motion's own rate, and a frame that would look the same as the last
+    // (no edge moved by half a pixel) is not drawn at all.
     const QRect area = m_motionArea;
-    const Overlay caption = CaptionOverlay(area.size(), m_caption);
+    CMotionFrames frames(dc, m_motionCopy, CaptionOverlay(area.size(), m_caption), area);
+    const double rate = frames.ServerScaled()
+                            ? std::clamp(frames.DisplayRate(), double{MOTION_FRAMES_PER_SECOND},
+                                         double{FASTEST_MOTION_FRAMES_PER_SECOND})
+                            : MOTION_FRAMES_PER_SECOND;
+    const double visible = frames.ServerScaled() ? FILTERED_MOVE_PIXELS : WHOLE_MOVE_PIXELS;
     SourceArea shown = InPixels(PanZoomAt(m_motionPath, 0.0), m_motionCopy.size());
-    const auto frameTime = std::chrono::nanoseconds(1'000'000'000 / MOTION_FRAMES_PER_SECOND);
+    const auto frameTime = std::chrono::nanoseconds(std::llround(1e9 / rate));
     for (;;) {
         // The next frame after now: a late frame is skipped, not queued.
         const auto elapsed = Clock::now() - start;
@@ -156,17 +164,15 @@ void CPictureItem::Animate(CDC& dc, CPlayback& playback, std::uint32_t milliseco
         const double progress = std::chrono::duration<double>(Clock::now() - start) /
                                 std::chrono::duration<double>(length);
         const SourceArea part = InPixels(PanZoomAt(m_motionPath, progress), m_motionCopy.size());
-        if (VisiblyMoved(shown, part, area)) {
-            dc.DrawWith(area, [&](QImage& device) {
-                DrawScaledArea(device, area, m_motionCopy, part);
-                DrawOver(device, area.topLeft(), caption);
-            });
+        if (MovedPixels(shown, part, area) >= visible) {
+            frames.Draw(part);
             shown = part;
         }
         if (progress >= 1.0) {
             break;
         }
     }
+    frames.Settle(shown);
     m_motionCopy = QImage();
 }
 

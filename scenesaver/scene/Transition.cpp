@@ -58,13 +58,25 @@ void CTransition::Copy(int dx, int dy, int cw, int ch, CopySource from, int sx, 
         m_observer->OnCopy(TransitionCopy{wanted, QPoint(sx, sy), from});
     }
     const QRect inside = wanted.intersected(QRect(0, 0, w, h));
-    if (inside.isEmpty() || m_counting || m_leaveOut || IsStopping()) {
+    if (inside.isEmpty() || m_counting || (m_leaveOut && !m_finalCopy) || IsStopping()) {
         return;
     }
     const QImage& image = from == CopySource::Picture ? m_work : m_old;
     const QPoint shift = inside.topLeft() - wanted.topLeft();
     m_screen->BitBlt(QPoint(X, Y) + inside.topLeft(), image,
                      QRect(QPoint(sx, sy) + shift, inside.size()));
+}
+
+void CTransition::CoveredCopy(int dx, int dy, int cw, int ch, CopySource from, int sx, int sy) {
+    if (m_observer != nullptr) {
+        m_observer->OnCopy(TransitionCopy{QRect(dx, dy, cw, ch), QPoint(sx, sy), from});
+    }
+}
+
+void CTransition::FinalCopy(int dx, int dy, int cw, int ch, CopySource from, int sx, int sy) {
+    m_finalCopy = true;
+    Copy(dx, dy, cw, ch, from, sx, sy);
+    m_finalCopy = false;
 }
 
 void CTransition::TakeOldContent() {
@@ -103,6 +115,9 @@ std::int64_t CTransition::NowMs() {
 // knows its steps; every other effect is first run without drawing to count
 // its steps, then for real.
 void CTransition::RunTimed(TransitionEffect effect) {
+    // The time counts from here: what the count costs is part of the
+    // duration, not added to it.
+    m_startMs = NowMs();
     if (!IsFade(m_effect) && m_effect != EFFECT_COLOUR_MORPH) {
         m_totalSteps = 0;
         m_counting = true;
@@ -114,7 +129,7 @@ void CTransition::RunTimed(TransitionEffect effect) {
     m_stepsDone = 0;
     m_mayLeaveOut = StepDrawingOf(m_effect) == StepDrawing::Absolute;
     m_leaveOut = false;
-    m_startMs = NowMs();
+    m_nextCovered = false;
     effect(*this);
     m_leaveOut = false;
 }
@@ -131,6 +146,7 @@ void CTransition::RunTimed(TransitionEffect effect) {
 void CTransition::PaceStep() {
     ++m_stepsDone;
     m_leaveOut = false;
+    const bool nextCovered = m_mayLeaveOut || std::exchange(m_nextCovered, false);
     if (m_totalSteps == 0) {
         return;
     }
@@ -161,5 +177,5 @@ void CTransition::PaceStep() {
     // The next step's own pacing will not wait when it is due in the frame
     // under way, so the step after it follows at once.
     const std::uint64_t next = m_stepsDone + 1;
-    m_leaveOut = m_mayLeaveOut && next + 1 < m_totalSteps && frameOf(dueMs(next)) <= frameOf(now);
+    m_leaveOut = nextCovered && next + 1 < m_totalSteps && frameOf(dueMs(next)) <= frameOf(now);
 }

@@ -81,6 +81,9 @@ public:
     // others are counted by a run that draws nothing.
     void ExpectSteps(std::uint64_t steps) { m_totalSteps = steps; }
     bool IsTimed() const { return m_durationMs > 0; }
+    // The run that counts the steps draws nothing: an effect with millions
+    // of copies may skip them and only wait.
+    bool IsCounting() const { return m_counting; }
 
     // Copies cw by ch pixels from (sx, sy) of the picture or the old content
     // to (dx, dy) of the target rectangle. Only the part inside the rectangle
@@ -89,6 +92,18 @@ public:
     // of holding up the exit (a full-screen diagonal band makes millions of
     // copies).
     void Copy(int dx, int dy, int cw, int ch, CopySource from, int sx, int sy);
+    // A copy that a later copy of the same step covers before the step's
+    // wait: it is accounted for like any other, but never drawn.
+    void CoveredCopy(int dx, int dy, int cw, int ch, CopySource from, int sx, int sy);
+    // A copy that no later step draws over: drawn even in a step that a timed
+    // run leaves out.
+    void FinalCopy(int dx, int dy, int cw, int ch, CopySource from, int sx, int sy);
+    // For an effect whose steps add up but some of which redraw all the step
+    // before them drew (pushes within one strip, a growing staircase whose
+    // finished strips are final copies): said before a wait, the step after
+    // the wait is covered by the one after it, so that a timed run may leave
+    // it out as it does the steps of an absolute effect.
+    void NextStepCovered(bool covered) { m_nextCovered = covered; }
     // The whole picture in place, what most effects end with.
     void FullCopy() { Copy(0, 0, w, h, CopySource::Picture, 0, 0); }
     // Keeps what the screen shows under the target rectangle now, for the
@@ -130,6 +145,8 @@ private:
     std::int64_t m_startMs = 0;
     bool m_mayLeaveOut = false; // a timed run of an effect whose steps are absolute
     bool m_leaveOut = false;    // the step under way is covered before the frame shows
+    bool m_nextCovered = false; // the effect says the next step is covered by its successor
+    bool m_finalCopy = false;   // the copy under way is drawn even in a step left out
 };
 
 // Fills the work bitmap with the background and copies the picture onto it

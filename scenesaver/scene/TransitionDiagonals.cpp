@@ -24,13 +24,21 @@ void DiagonalBand(CTransition& t, bool fromTopLeft) {
     // Single precision, as the band's slope has always been taken.
     const float q = static_cast<float>(w) / static_cast<float>(h);
     const float reach = static_cast<float>(fromTopLeft ? h : h + 1) * q;
-    for (int k = 0; reach - static_cast<float>(k / 2) > 0.0F || k <= w; ++k) {
-        for (int i = 0; i < h; ++i) {
+    const auto widens = [&](int k) { return reach - static_cast<float>(k / 2) > 0.0F || k <= w; };
+    for (int k = 0; widens(k); ++k) {
+        // Each width covers the narrower ones in every row, so of the widths
+        // between two waits only the last reaches the screen.
+        const bool shown = k % 15 == 0 || !widens(k + 1);
+        for (int i = 0; i < h && !t.IsCounting(); ++i) {
             const int o = fromTopLeft ? i : i + 1;
             const int row = fromTopLeft ? i : h - o;
             const int x = static_cast<int>(static_cast<float>(o) * q) - k / 2;
             const int n = x + k > w ? w - x : k;
-            t.Copy(x, row, n, 1, CopySource::Picture, x, row);
+            if (shown) {
+                t.Copy(x, row, n, 1, CopySource::Picture, x, row);
+            } else {
+                t.CoveredCopy(x, row, n, 1, CopySource::Picture, x, row);
+            }
         }
         if (k % 15 == 0) {
             t.StepWait(static_cast<double>(static_cast<int>(t.m_setting) / 2));

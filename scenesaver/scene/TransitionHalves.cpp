@@ -55,8 +55,15 @@ void Staircase(CTransition& t, bool fromRight, bool topFirst) {
             }
             const int y = STRIP * (topFirst ? j : last - j);
             const int x = fromRight ? w - n : 0;
-            t.Copy(x, y, n, STRIP, CopySource::Picture, x, y);
+            // A strip that reaches across is never drawn again; a growing
+            // one is drawn wider by the next step.
+            if (n == w) {
+                t.FinalCopy(x, y, n, STRIP, CopySource::Picture, x, y);
+            } else {
+                t.Copy(x, y, n, STRIP, CopySource::Picture, x, y);
+            }
         }
+        t.NextStepCovered(true);
         t.StepWait();
     }
 }

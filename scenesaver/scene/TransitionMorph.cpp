@@ -1,9 +1,11 @@
 #include "platform/DeviceContext.h"
+#include "platform/RowBands.h"
 #include "platform/VectorClones.h"
 #include "scene/Transition.h"
 #include "scene/TransitionFamilies.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,16 +15,18 @@ namespace {
 constexpr QRgb OPAQUE = 0xFF000000U;
 
 // Moves every value one step toward its goal; false once all are there.
-// Branch-free, so that the compiler can step many values at once: a frame of
-// a full-screen morph steps millions of them.
+// The goal held between the value's neighbours is the value one step on:
+// two saturating steps, a maximum and a minimum, which the compiler does
+// for many values at once (a frame of a full-screen morph steps millions).
 VECTOR_CLONES bool StepToward(std::uint8_t* values, const std::uint8_t* goal, std::size_t count) {
     std::uint8_t moved = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t value = values[i];
-        const auto up = static_cast<std::uint8_t>(value < goal[i]);
-        const auto down = static_cast<std::uint8_t>(value > goal[i]);
-        values[i] = static_cast<std::uint8_t>(value + up - down);
-        moved |= static_cast<std::uint8_t>(up | down);
+        const auto below = static_cast<std::uint8_t>(value - (value != 0 ? 1 : 0));
+        const auto above = static_cast<std::uint8_t>(value + (value != 0xFF ? 1 : 0));
+        const std::uint8_t stepped = std::min(std::max(goal[i], below), above);
+        values[i] = stepped;
+        moved |= static_cast<std::uint8_t>(stepped ^ value);
     }
     return moved != 0;
 }
@@ -104,13 +108,23 @@ void ColourMorph(CTransition& t) {
     }
     const std::size_t rowBytes = static_cast<std::size_t>(visible.width()) * sizeof(QRgb);
     for (int frame = 0; !t.IsStopping(); ++frame) {
-        bool moved = false;
+        std::atomic<bool> moved = false;
         t.m_screen->DrawWith(visible, [&](QImage& screen) {
-            for (int y = visible.top(); y <= visible.bottom(); ++y) {
-                moved |= StepToward(screen.scanLine(y) +
-                                        static_cast<std::size_t>(visible.left()) * sizeof(QRgb),
-                                    goalRow(y, visible.left()), rowBytes);
-            }
+            // Taken here, once: the bands must not each ask the image for
+            // writable rows at the same time.
+            std::uint8_t* const pixels = screen.bits();
+            const auto stride = static_cast<std::size_t>(screen.bytesPerLine());
+            const std::size_t left = static_cast<std::size_t>(visible.left()) * sizeof(QRgb);
+            ForRowBands(visible.height(), visible.width(), [&](int first, int end) {
+                bool bandMoved = false;
+                for (int y = visible.top() + first; y < visible.top() + end; ++y) {
+                    bandMoved |= StepToward(pixels + static_cast<std::size_t>(y) * stride + left,
+                                            goalRow(y, visible.left()), rowBytes);
+                }
+                if (bandMoved) {
+                    moved = true;
+                }
+            });
         });
         if (!moved && frame >= offScreenSteps) {
             return;

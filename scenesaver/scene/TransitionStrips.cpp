@@ -45,20 +45,27 @@ void AlternatingPushes(CTransition& t, bool columns, bool fromFarEdge) {
         const bool forward = f % 2 == 0;
         for (int o = 0; o <= along; ++o) {
             const int rest = along - o;
+            // Each offset redraws the whole strip: of the offsets between two
+            // waits only the strip's last reaches the screen.
+            const bool waits = o % WAIT_EVERY == 0;
+            const auto copy = waits || o == along ? &CTransition::Copy : &CTransition::CoveredCopy;
             if (columns && forward) {
-                t.Copy(e, 0, STRIP, o, CopySource::Picture, e, rest);
-                t.Copy(e, o, STRIP, rest, CopySource::OldContent, e, 0);
+                (t.*copy)(e, 0, STRIP, o, CopySource::Picture, e, rest);
+                (t.*copy)(e, o, STRIP, rest, CopySource::OldContent, e, 0);
             } else if (columns) {
-                t.Copy(e, rest, STRIP, o, CopySource::Picture, e, 0);
-                t.Copy(e, 0, STRIP, rest, CopySource::OldContent, e, o);
+                (t.*copy)(e, rest, STRIP, o, CopySource::Picture, e, 0);
+                (t.*copy)(e, 0, STRIP, rest, CopySource::OldContent, e, o);
             } else if (forward) {
-                t.Copy(0, e, o, STRIP, CopySource::Picture, rest, e);
-                t.Copy(o, e, rest, STRIP, CopySource::OldContent, 0, e);
+                (t.*copy)(0, e, o, STRIP, CopySource::Picture, rest, e);
+                (t.*copy)(o, e, rest, STRIP, CopySource::OldContent, 0, e);
             } else {
-                t.Copy(rest, e, o, STRIP, CopySource::Picture, 0, e);
-                t.Copy(0, e, rest, STRIP, CopySource::OldContent, o, e);
+                (t.*copy)(rest, e, o, STRIP, CopySource::Picture, 0, e);
+                (t.*copy)(0, e, rest, STRIP, CopySource::OldContent, o, e);
             }
-            if (o % WAIT_EVERY == 0) {
+            if (waits) {
+                // The strip's next step is redrawn by the one after it,
+                // unless the next reaches the strip's end.
+                t.NextStepCovered(o + WAIT_EVERY < along);
                 t.StepWait();
             }
         }

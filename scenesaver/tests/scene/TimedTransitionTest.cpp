@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -16,17 +17,25 @@ class SleepLog : public FadeClock {
 public:
     std::int64_t NowMs() override { return now; }
     void SleepUntilMs(std::int64_t due) override {
+        if (onFrameEnd) {
+            onFrameEnd();
+        }
         wakes.push_back(due - START);
         now = std::max(now, due);
     }
     static constexpr std::int64_t START = 5000;
     std::int64_t now = START;
-    std::vector<std::int64_t> wakes; // after the start
+    std::vector<std::int64_t> wakes;  // after the start
+    std::function<void()> onFrameEnd; // called as a frame's drawing ends
 };
 
 struct TimedRun {
-    TimedRun(std::uint32_t effect, std::uint32_t durationMs, QSize size, bool keepFrames = false)
+    TimedRun(std::uint32_t effect, std::uint32_t durationMs, QSize size, bool keepFrames = false,
+             std::function<void(const TransitionRecording&)> onFrameEnd = {})
         : recording(size), source(PatternPicture(size)), work(MakeBitmap(size, qRgb(0, 0, 0))) {
+        if (onFrameEnd) {
+            clock.onFrameEnd = [this, onFrameEnd] { onFrameEnd(recording); };
+        }
         recording.target = QRect(QPoint(0, 0), size);
         recording.keepFrames = keepFrames;
         CTransition transition(effect, recording.target, qRgb(0, 0, 0), nullptr, source, work);
@@ -130,6 +139,34 @@ TEST(TimedTransition, AbsoluteStepsAreLeftOutUpToTheLastOfEachFrame) {
         EXPECT_EQ(run.recording.screen, run.source) << c.effect;
         EXPECT_LE(run.clock.wakes.back(), DURATION) << c.effect;
         EXPECT_GE(run.clock.wakes.back(), DURATION - FRAME_MS - 1) << c.effect;
+    }
+}
+
+// The pushes redraw a strip whole at every step, the staircase every strip
+// still growing: a timed run leaves out the steps the next one covers, yet
+// each frame shows exactly what the untimed run shows after the same step.
+TEST(TimedTransition, CoveredStepsAreLeftOutYetEveryFrameIsExact) {
+    constexpr std::uint32_t DURATION = 500;
+    const QSize size(160, 100);
+    for (const std::uint32_t effect : {57U, 60U, 71U, 74U}) {
+        SCOPED_TRACE("effect " + std::to_string(effect));
+        const TimedRun untimed(effect, 0, size, true);
+        std::size_t framesChecked = 0;
+        const TimedRun timed(effect, DURATION, size, true,
+                             [&](const TransitionRecording& recording) {
+                                 ASSERT_FALSE(recording.frames.empty());
+                                 const std::size_t step = recording.frames.size() - 1;
+                                 ASSERT_LT(step, untimed.recording.frames.size());
+                                 EXPECT_EQ(recording.screen, untimed.recording.frames[step])
+                                     << "the frame ending at step " << step;
+                                 ++framesChecked;
+                             });
+        EXPECT_GT(framesChecked, 10U);
+        const std::size_t steps = timed.recording.frames.size();
+        EXPECT_EQ(steps, untimed.recording.frames.size());
+        EXPECT_LT(StepsThatChangedTheScreen(timed.recording), steps / 2);
+        EXPECT_EQ(timed.recording.screen, timed.source);
+        EXPECT_GE(timed.clock.wakes.back(), DURATION - FRAME_MS - 1);
     }
 }
 

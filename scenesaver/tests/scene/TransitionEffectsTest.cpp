@@ -316,6 +316,39 @@ TEST(TransitionEffects, DiagonalBandWidensAroundTheDiagonal) {
     EXPECT_EQ(afterFirstWait.size(), 14U);
 }
 
+// The band, the alternating pushes and the staircase leave out copies that
+// a later copy of the same step covers; at every wait the screen must still
+// be what drawing every copy asked for gives.
+TEST(TransitionEffects, EveryCopyAskedForIsOnTheScreenAtEachWait) {
+    for (const std::uint32_t id : {57U, 58U, 59U, 60U, 62U, 64U, 71U, 72U, 73U, 74U}) {
+        for (const QSize size : {QSize(17, 13), QSize(64, 48), QSize(13, 40)}) {
+            SCOPED_TRACE("effect " + std::to_string(id) + " on " + std::to_string(size.width()) +
+                         "x" + std::to_string(size.height()));
+            EffectRun run(id, size, QPoint(5, 4), QPoint(0, 0), QSize(80, 64), true);
+            ASSERT_EQ(run.recording.frames.size(), run.recording.steps.size());
+            ASSERT_GT(run.recording.steps.size(), 1U);
+            const QRect target = run.recording.target;
+            // The pushes move out what the screen showed when they began.
+            const QImage old = run.recording.before.copy(target);
+            QImage replayed = run.recording.before.copy();
+            for (std::size_t step = 0; step < run.recording.steps.size(); ++step) {
+                for (const TransitionCopy& copy : run.recording.steps[step]) {
+                    const QImage& from = copy.source == CopySource::Picture ? run.work : old;
+                    const QRect inside = copy.dest.intersected(QRect(QPoint(0, 0), size));
+                    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                        for (int x = inside.left(); x <= inside.right(); ++x) {
+                            replayed.setPixel(
+                                target.topLeft() + QPoint(x, y),
+                                from.pixel(copy.from + QPoint(x, y) - copy.dest.topLeft()));
+                        }
+                    }
+                }
+                ASSERT_EQ(run.recording.frames[step], replayed) << "at wait " << step;
+            }
+        }
+    }
+}
+
 // Both amounts reach their ends in the same step, also when one end is 0.
 TEST(TransitionEffects, ProportionalStepsEndTogether) {
     struct Case {
@@ -444,46 +477,77 @@ TEST(TransitionEffects, ColourMorphLastsForThePartOffTheScreen) {
     EXPECT_FALSE(recording.OutsideChanged());
 }
 
-// On a picture taller than the rows the morph works on at once, with rows that
-// already match the screen and others far from it, every frame is the screen
-// moved one step toward the picture, and the morph ends when all arrived.
-TEST(TransitionEffects, ColourMorphFramesMatchStepByStep) {
-    Stage stage;
-    TransitionRecording recording(QSize(30, 50));
-    recording.target = QRect(3, 2, 23, 41);
-    recording.keepFrames = true;
-    QImage source = recording.screen.copy(recording.target);
-    for (int y = 20; y < source.height(); ++y) {
-        for (int x = 0; x < source.width(); ++x) {
-            source.setPixel(x, y, qRgb((x * 37 + y) % 256, (y * 53) % 256, (x + y) % 40));
+// One frame of the morph worked out value by value: the screen's pixels
+// under the goal (placed at `at`) each moved one step toward it. False when
+// nothing moved.
+bool MorphOneFrame(QImage& screen, QPoint at, const QImage& goal) {
+    const auto step = [](int value, int target) {
+        return value + (value < target) - (value > target);
+    };
+    bool moved = false;
+    for (int y = 0; y < goal.height(); ++y) {
+        for (int x = 0; x < goal.width(); ++x) {
+            const QRgb now = screen.pixel(at + QPoint(x, y));
+            const QRgb to = goal.pixel(x, y);
+            const QRgb next = qRgb(step(qRed(now), qRed(to)), step(qGreen(now), qGreen(to)),
+                                   step(qBlue(now), qBlue(to)));
+            moved = moved || next != now;
+            screen.setPixel(at + QPoint(x, y), next);
         }
     }
-    RunMorph(stage, recording, source);
+    return moved;
+}
 
-    QImage expected = recording.before.copy();
-    const auto step = [](int value, int goal) { return value + (value < goal) - (value > goal); };
-    std::size_t frame = 0;
-    for (bool moved = true; moved;) {
-        moved = false;
+// Every frame is the screen moved one step toward the picture, and the
+// morph ends when all arrived: on a picture taller than the rows the morph
+// works on at once, with rows that already match the screen and others far
+// from it; and on one large enough to be stepped in bands of rows at once,
+// where every row of every band, the last rows and columns included, must
+// take each step.
+TEST(TransitionEffects, ColourMorphFramesMatchStepByStep) {
+    struct Case {
+        const char* what;
+        QSize screen;
+        QRect target;
+        QRgb (*goal)(QRgb screen, int x, int y);
+    };
+    const Case cases[] = {
+        {"rows near and far", QSize(30, 50), QRect(3, 2, 23, 41),
+         [](QRgb screen, int x, int y) {
+             return y < 20 ? screen : qRgb((x * 37 + y) % 256, (y * 53) % 256, (x + y) % 40);
+         }},
+        {"a large area", QSize(1100, 620), QRect(5, 4, 1091, 613),
+         [](QRgb screen, int x, int y) {
+             // Near the screen's own colours, so that it takes a few frames.
+             const int shift = (x + 3 * y) % 7;
+             return qRgb(std::min(255, qRed(screen) + shift), std::max(0, qGreen(screen) - shift),
+                         qBlue(screen) ^ (y % 5));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage;
+        TransitionRecording recording(c.screen);
+        recording.target = c.target;
+        recording.keepFrames = true;
+        QImage source = recording.screen.copy(recording.target);
         for (int y = 0; y < source.height(); ++y) {
             for (int x = 0; x < source.width(); ++x) {
-                const QPoint at = recording.target.topLeft() + QPoint(x, y);
-                const QRgb now = expected.pixel(at);
-                const QRgb goal = source.pixel(x, y);
-                const QRgb next = qRgb(step(qRed(now), qRed(goal)), step(qGreen(now), qGreen(goal)),
-                                       step(qBlue(now), qBlue(goal)));
-                moved = moved || next != now;
-                expected.setPixel(at, next);
+                source.setPixel(x, y, c.goal(source.pixel(x, y), x, y));
             }
         }
-        if (moved) {
+        RunMorph(stage, recording, source);
+
+        QImage expected = recording.before.copy();
+        std::size_t frame = 0;
+        while (MorphOneFrame(expected, recording.target.topLeft(), source)) {
             ASSERT_LT(frame, recording.frames.size());
             ASSERT_EQ(recording.frames[frame], expected) << "frame " << frame;
             ++frame;
         }
+        EXPECT_EQ(frame, recording.frames.size());
+        EXPECT_EQ(recording.screen.copy(recording.target), source);
     }
-    EXPECT_EQ(frame, recording.frames.size());
-    EXPECT_EQ(recording.screen.copy(recording.target), source);
 }
 
 // Once the saver is stopping no effect draws anything more, and each runs out

@@ -13,7 +13,8 @@
 //    change, against copying the files with cp.
 // 4. The saver on a private 1920x1080 X server (display :147 unless
 //    --display names another): pan and zoom over a 12-MP photo, the frames
-//    that reach the screen a second and the processor time it takes.
+//    that reach the screen a second and the processor time it takes, ours
+//    and the X server's.
 // 5. A saver of 200 photos: from exec to the first photo on the screen, and
 //    its peak memory above the same saver's with one tiny photo.
 //
@@ -152,11 +153,15 @@ void Row(const char* what, double ours, double peer, const char* peerName, doubl
 
 struct MotionCost {
     double framesPerSecond = 0;
-    double coreShare = 0; // of one core
+    double coreShare = 0;       // of one core
+    double serverCoreShare = 0; // the X server's, which may scale for the saver
 };
 
-// The saver moving one photo, watched for ten seconds once it shows.
-std::optional<MotionCost> MeasureMotion(const std::string& saver, ScreenWatch& screen) {
+// The saver moving one photo, watched for ten seconds from a second after it
+// shows: the photo stays longer than that, so that what is counted is the
+// motion alone, not the next photo's decoding.
+std::optional<MotionCost> MeasureMotion(const std::string& saver, ScreenWatch& screen,
+                                        pid_t server) {
     constexpr auto WATCHED = std::chrono::seconds(10);
     const pid_t pid = SpawnQuiet({saver, "/s"});
     if (pid < 0) {
@@ -166,10 +171,12 @@ std::optional<MotionCost> MeasureMotion(const std::string& saver, ScreenWatch& s
     if (screen.WaitForPicture(std::chrono::seconds(30))) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const double before = ProcessorSeconds(pid);
+        const double serverBefore = ProcessorSeconds(server);
         const int frames = screen.CountFrames(WATCHED);
         const double used = ProcessorSeconds(pid) - before;
+        const double serverUsed = ProcessorSeconds(server) - serverBefore;
         const double seconds = std::chrono::duration<double>(WATCHED).count();
-        cost = MotionCost{frames / seconds, used / seconds};
+        cost = MotionCost{frames / seconds, used / seconds, serverUsed / seconds};
     }
     kill(pid, SIGTERM);
     Wait(pid);
@@ -210,6 +217,9 @@ bool Pack(const fs::path& here, const fs::path& folder, const fs::path& saver,
     return RunQuiet(arguments) == 0;
 }
 
+// Longer than the ten seconds the motion is watched, and the second before.
+constexpr const char* MOTION_SECONDS = "14";
+
 // The savers measures 4 and 5 run: one moving photo; 200 photos and one
 // tiny photo (the player's own memory). Cuts between photos: what is
 // measured is the motion and the start.
@@ -219,7 +229,7 @@ bool PackOnScreenSavers(const fs::path& here, const fs::path& work, bool motion,
         fs::copy_file(work / "large" / "photo-000.jpg", work / "one" / "photo.jpg",
                       fs::copy_options::overwrite_existing);
         if (!Pack(here, work / "one", work / "moving.saver",
-                  {"--transition", "0", "--captions", "name"})) {
+                  {"--transition", "0", "--captions", "name", "--seconds", MOTION_SECONDS})) {
             return false;
         }
     }
@@ -252,8 +262,8 @@ bool PackOnScreenSavers(const fs::path& here, const fs::path& work, bool motion,
            Pack(here, work / "tiny", work / "tiny.saver", {"--transition", "0", "--seconds", "2"});
 }
 
-void ReportMotion(const fs::path& work, ScreenWatch& screen) {
-    const auto motion = MeasureMotion((work / "moving.saver").string(), screen);
+void ReportMotion(const fs::path& work, ScreenWatch& screen, pid_t server) {
+    const auto motion = MeasureMotion((work / "moving.saver").string(), screen, server);
     if (!motion) {
         std::printf("| pan and zoom at 1920x1080 | the photo never showed | | | |\n");
         return;
@@ -262,6 +272,10 @@ void ReportMotion(const fs::path& work, ScreenWatch& screen) {
                 motion->framesPerSecond);
     std::printf("| pan and zoom at 1920x1080, share of one core | %.1f %% | - | - | <= 15 %% |\n",
                 100.0 * motion->coreShare);
+    std::printf(
+        "| pan and zoom at 1920x1080, the X server's share of one core | %.1f %% | - | - | - "
+        "|\n",
+        100.0 * motion->serverCoreShare);
 }
 
 void ReportStart(const fs::path& work, ScreenWatch& screen) {
@@ -316,7 +330,7 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
         if (screen.Ready()) {
             ran = true;
             if (motion) {
-                ReportMotion(work, screen);
+                ReportMotion(work, screen, server);
             }
             if (start) {
                 ReportStart(work, screen);
