@@ -128,8 +128,13 @@ private:
     // True while this copy holds the notes lock, taking it when it can;
     // otherwise false with the reason pushed.
     bool TakeLock();
+    // A message that waits for its OK: only where the program ends after it.
     void Alert(std::uint16_t title, std::uint16_t text);
-    void AlertText(std::uint16_t title, const plat::String& text);
+    // A notice: shown, and the keeper goes on (see NotesUser::Notice).
+    void Tell(std::uint16_t title, std::uint16_t text);
+    void TellText(std::uint16_t title, const plat::String& text, const char* topic = nullptr);
+    // The topic of the notices of failed saves: a new one replaces the last.
+    static constexpr const char* SaveFailedTopic = "save failed";
     bool Ask(std::uint16_t title, const plat::String& text);
     bool AskAboutFailedSave(const plat::ErrorInfo& error);
     // A failed save, told with its reason: always when the user asked for

@@ -33,7 +33,7 @@ void NotesKeeper::EndQuietly() {
             plat::String text;
             plat::ResourceID{plat::ResourceID::StringKind, StringRecoveryFailed}.FormatString(
                 text, reason.c_str());
-            AlertText(StringProblemTitle, text);
+            TellText(StringProblemTitle, text);
         }
     }
     errors.Clear();
@@ -73,5 +73,5 @@ void NotesKeeper::TellOfRecoveries() {
     plat::String text;
     plat::ResourceID{plat::ResourceID::StringKind, StringRecovered}.FormatString(text,
                                                                                  path.c_str());
-    AlertText(StringProgramName, text);
+    TellText(StringProgramName, text);
 }

@@ -22,6 +22,8 @@ Application::Application() {
 }
 
 Application::~Application() {
+    // Kept windows go while their back-end is still there.
+    kept_.clear();
     // Timers and windows may still call in while the back-end winds down.
     imp_.reset();
     if (current == this) {
@@ -291,6 +293,10 @@ void Application::WaitForTypingPause() {
     }
 }
 
+std::optional<Rect> Application::WindowTypedInto() const {
+    return imp_ ? imp_->WindowTypedInto() : std::nullopt;
+}
+
 void Application::ScheduleIdleWork() {
     InputArrived();
 }
@@ -345,6 +351,13 @@ void Application::AddTopLevel(Window* window) {
 
 void Application::RemoveTopLevel(Window* window) {
     topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), window), topLevel_.end());
+}
+
+void Application::Keep(std::unique_ptr<Window> window) {
+    // Not freed from inside their own handlers (the window is closing): the
+    // ones gone are freed when the next one comes.
+    std::erase_if(kept_, [](const std::unique_ptr<Window>& kept) { return !kept->Exists(); });
+    kept_.push_back(std::move(window));
 }
 
 ApplicationDialog::~ApplicationDialog() {

@@ -487,6 +487,8 @@ TEST_F(NotesKeeperTest, ASecondCopyLeavesTheNotesAlone) {
         EXPECT_FALSE(second.StartUp());
         ASSERT_EQ(secondUser.alerts.size(), 1u);
         EXPECT_NE(secondUser.alerts[0].find("already running"), std::string::npos);
+        // The program ends after it: this one waits to be read.
+        EXPECT_TRUE(secondUser.notices.empty());
         EXPECT_EQ(second.Store().Count(), 0u);
     }
     first.Quit();
@@ -637,10 +639,15 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
             timers.Elapse();
         }
     };
-    // The save fails and its alert opens; the ticks while it is open wait.
+    // The save fails: its notice holds nothing up, no loop runs inside it,
+    // and the next try is a period later.
     timers.Elapse();
-    EXPECT_EQ(user.alerts.size(), 1u);
+    ASSERT_EQ(user.notices.size(), 1u);
+    EXPECT_EQ(user.notices[0].substr(user.notices[0].rfind('|')), "|save failed");
+    EXPECT_EQ(ticks, 0);
     EXPECT_EQ(faults.fullDiskSaves, 9);
+    EXPECT_FALSE(keeper.IsDialogOpen());
+    EXPECT_TRUE(keeper.IsAutosaveDue());
     // The program's own dialogs hold the same guard.
     faults.fullDiskSaves = 0;
     user.whileDialogOpen = nullptr;
