@@ -157,13 +157,14 @@ sigterm)
   grep -q '^#recover me' "$recovery" || fail "the typed note is not in the recovery file"
   grep -q '^#Noterix - How to Use' "$recovery" || fail "the first note is not in the recovery file"
   grep -q "kept in $recovery" "$work/out.txt" || fail "the end did not say where the notes were kept"
-  # The next start says where they are.
+  # The next start says where they are, and brings them back.
   rm "$HOME/Documents"
   mv "$HOME/Documents.gone" "$HOME/Documents"
   before=$(windows | wc -l)
   start_noterix
   wait_for "the next start did not say where the notes were kept" 30 \
     'xdotool search --onlyvisible --name "^Noterix$" >/dev/null 2>&1'
+  wait_for "the kept notes did not come back" 30 'test "$(note_count)" -eq 2'
   import -window root "$shots/desktops-recovered.png"
   ;;
 typing)

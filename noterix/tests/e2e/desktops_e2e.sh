@@ -8,7 +8,8 @@
 #          note, a right click shows the whole menu (DBusMenu) and its Exit
 #          ends the program;
 #   sigterm SIGTERM while the notes cannot be saved: ended within 2 s, a
-#          recovery file holding every note, named by the next start;
+#          recovery file holding every note, named by the next start, which
+#          brings them back;
 #   typing a save fails while a note is being typed into: the message comes
 #          at once above the note, the keyboard stays with the note, no
 #          keystroke is lost; SIGTERM while it shows ends within 2 s, saved.

@@ -898,8 +898,13 @@ TEST_F(NotesKeeperTest,
     {
         NotesKeeper keeper(user);
         ASSERT_TRUE(keeper.StartUp());
+        ASSERT_TRUE(keeper.SaveNow()); // the file as this version writes it
+        const std::string before = TestFolder::ReadFile(NotesPath());
         keeper.CreateNote().SetText(String("first unsaved"));
         keeper.CreateNote().SetText(String("second unsaved"));
+        Note* mine = nullptr;
+        ASSERT_TRUE(keeper.Store().GetAt(0, mine));
+        mine->SetText(String("Mine, edited"));
         FaultyFileSystem faults;
         faults.fullDiskSaves = 1;
         keeper.EndQuietly();
@@ -907,21 +912,32 @@ TEST_F(NotesKeeperTest,
         EXPECT_TRUE(user.questions.empty());
         ASSERT_FALSE(keeper.RecoveryPath().IsEmpty());
         const std::string kept = TestFolder::ReadFile(keeper.RecoveryPath().c_str());
-        for (const char* text : {"#Mine", "#first unsaved", "#second unsaved"}) {
+        for (const char* text : {"#Mine, edited", "#first unsaved", "#second unsaved"}) {
             EXPECT_NE(kept.find(text), std::string::npos) << text;
         }
         EXPECT_EQ(std::string(keeper.RecoveryPath().c_str())
                       .rfind(home.Join(".local/state/noterix/recovery-"), 0),
                   0u)
             << keeper.RecoveryPath().c_str();
-        EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
+        EXPECT_EQ(TestFolder::ReadFile(NotesPath()), before);
     }
+    // The next start says where they were kept, and they are back: the new
+    // notes, and the unsaved edit beside the saved text, marked.
     ScriptedUser next;
     NotesKeeper later(next);
     ASSERT_TRUE(later.StartUp());
-    ASSERT_EQ(next.alerts.size(), 1u);
-    EXPECT_NE(next.alerts[0].find("/.local/state/noterix/recovery-"), std::string::npos);
+    ASSERT_EQ(next.notices.size(), 1u);
+    EXPECT_NE(next.notices[0].find("/.local/state/noterix/recovery-"), std::string::npos);
+    EXPECT_NE(next.notices[0].find("They are back among your notes"), std::string::npos);
+    std::vector<std::string> titles = Titles(later);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Mine", "Mine, edited (changed elsewhere)",
+                                                "first unsaved", "second unsaved"}));
     later.Quit();
+    const std::string saved = TestFolder::ReadFile(NotesPath());
+    for (const char* text : {"#Mine\r", "#first unsaved", "#second unsaved"}) {
+        EXPECT_NE(saved.find(text), std::string::npos) << text;
+    }
     ScriptedUser third;
     NotesKeeper again(third);
     ASSERT_TRUE(again.StartUp());
