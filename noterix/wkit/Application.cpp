@@ -177,15 +177,20 @@ bool Application::RestoreIcon() {
 }
 
 void Application::HandleIconFlags(std::uint32_t flags) {
-    switch (ClassifyIconClick(flags)) {
+    const IconAction action = ClassifyIconClick(flags);
+    switch (action) {
     case IconShowMenu:
         ShowIconMenu(flags);
         break;
     case IconDefaultCommand:
-        OnCommand(defaultIconCommand);
-        break;
     case IconAlternateCommand:
-        OnCommand(alternateIconCommand);
+        OnCommand(action == IconDefaultCommand ? defaultIconCommand : alternateIconCommand);
+        // What the command changed is in the panel's menu before the next
+        // right click: a panel that gets a new layout while it shows the
+        // menu cuts it off, and the idle refresh may not have come yet.
+        if (imp_) {
+            imp_->TrayIcon().RefreshMenu();
+        }
         break;
     case IconNothing:
         break;

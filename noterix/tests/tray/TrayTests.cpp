@@ -130,6 +130,17 @@ TEST_F(Tray, OnceIdleAfterTheStartTheIconsMenusAreReadiedWithoutShowingThem) {
     EXPECT_EQ(LastMenu(), Recorder().preparedMenus[0]);
 }
 
+// A StatusNotifierItem panel given a new layout while it shows the menu cuts
+// it off: a note made from the icon is in the exported menu before the next
+// right click, not only once the user is idle.
+TEST_F(Tray, ANoteMadeFromTheIconIsInThePanelsMenuAtOnce) {
+    Recorder().InjectIconFlags(wkit::IconMiddle | wkit::IconUp);
+    ASSERT_EQ(Store().Count(), 1u);
+    ASSERT_FALSE(Recorder().refreshedMenus.empty());
+    const std::vector<std::string>& menu = Recorder().refreshedMenus.back();
+    EXPECT_EQ(std::count(menu.begin(), menu.end(), "Show"), 1);
+}
+
 TEST_F(Tray, TheShowItemComesAndGoesWithTheNotesAtItsOwnPlace) {
     const auto rightClick = [this] { Recorder().InjectIconFlags(wkit::IconRight | wkit::IconUp); };
     rightClick();
