@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 
 namespace wkit {
@@ -340,6 +341,8 @@ void Notice(const plat::String& title, const plat::String& text, const char* top
     notice->SetTitle(title);
     notice->SetMessage(text);
     if (!notice->Create(false)) {
+        // Said somewhere all the same.
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
         return;
     }
     notice->SetTopmost(true);
