@@ -141,6 +141,7 @@ private:
     // it, otherwise only when the reason differs from the one told last.
     void ReportSaveFailure(bool always);
     bool WriteRecovery();
+    void CancelAutosave();
     // Tells the user of a version of the notes file that a save kept aside.
     void TellOfChangedCopy();
     // Of the notes files' temporaries, those a killed copy left behind.
@@ -170,7 +171,6 @@ private:
     // user's, and a save then keeps the other copy's file aside.)
     bool standingDown_ = false;
     bool claimed_ = false;
-    void CancelAutosave();
     std::uint32_t autosavePeriod_ = 0; // 0 while there is no autosave
     std::uint32_t timer_ = 0;
     int dialogsOpen_ = 0;
