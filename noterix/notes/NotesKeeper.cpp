@@ -32,20 +32,27 @@ NotesKeeper::~NotesKeeper() {
 }
 
 void NotesKeeper::Alert(std::uint16_t title, std::uint16_t text) {
-    plat::String bodyText;
+    plat::String titleText, bodyText;
+    plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
     plat::ResourceID{plat::ResourceID::StringKind, text}.LoadString(bodyText);
-    AlertText(title, bodyText);
+    const DialogOpen open(*this);
+    user_.Alert(titleText, bodyText);
 }
 
-void NotesKeeper::AlertText(std::uint16_t title, const plat::String& text) {
-    plat::String titleText;
-    plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
+void NotesKeeper::Tell(std::uint16_t title, std::uint16_t text) {
+    plat::String bodyText;
+    plat::ResourceID{plat::ResourceID::StringKind, text}.LoadString(bodyText);
+    TellText(title, bodyText);
+}
+
+void NotesKeeper::TellText(std::uint16_t title, const plat::String& text, const char* topic) {
     if (quiet_) {
         std::fprintf(stderr, "Noterix: %s\n", text.c_str());
         return;
     }
-    const DialogOpen open(*this);
-    user_.Alert(titleText, text);
+    plat::String titleText;
+    plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
+    user_.Notice(titleText, text, topic);
 }
 
 bool NotesKeeper::Ask(std::uint16_t title, const plat::String& text) {
@@ -90,7 +97,7 @@ void NotesKeeper::TellOfChangedCopy() {
     if (store_.TakeChangedCopy(copy)) {
         plat::ResourceID{plat::ResourceID::StringKind, StringChangedElsewhere}.FormatString(
             text, copy.c_str());
-        AlertText(StringProgramName, text);
+        TellText(StringProgramName, text);
     }
 }
 
@@ -147,7 +154,7 @@ void NotesKeeper::RecoverUnreadable(const plat::FileSpec& path) {
     if (!TakeLock() || !store_.KeepUnreadable(path, kept) || kept.IsEmpty()) {
         // Nowhere to keep it now: the first save keeps it aside instead.
         errors.Clear();
-        Alert(StringLoadFailedTitle, StringLoadFailed);
+        Tell(StringLoadFailedTitle, StringLoadFailed);
         return;
     }
     plat::String text;
@@ -171,14 +178,14 @@ void NotesKeeper::RecoverUnreadable(const plat::FileSpec& path) {
             text, kept.c_str());
     }
     errors.Clear();
-    AlertText(StringLoadFailedTitle, text);
+    TellText(StringLoadFailedTitle, text);
 }
 
 bool NotesKeeper::LoadNotes() {
     plat::FileSpec path;
     if (!GetNotesPath(path)) {
         plat::ErrorStateStack::Get().Clear();
-        Alert(StringLoadFailedTitle, StringLoadFailed);
+        Tell(StringLoadFailedTitle, StringLoadFailed);
         return false;
     }
     const bool read = store_.LoadFromFile(path);
@@ -260,7 +267,7 @@ void NotesKeeper::ReportSaveFailure(bool always) {
     plat::String text;
     plat::ResourceID{plat::ResourceID::StringKind, StringSaveFailedKept}.FormatString(
         text, path.Path().c_str(), reason.c_str());
-    AlertText(StringProblemTitle, text);
+    TellText(StringProblemTitle, text, SaveFailedTopic);
 }
 
 bool NotesKeeper::SaveOpenNotes() {

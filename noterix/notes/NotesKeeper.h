@@ -128,14 +128,20 @@ private:
     // True while this copy holds the notes lock, taking it when it can;
     // otherwise false with the reason pushed.
     bool TakeLock();
+    // A message that waits for its OK: only where the program ends after it.
     void Alert(std::uint16_t title, std::uint16_t text);
-    void AlertText(std::uint16_t title, const plat::String& text);
+    // A notice: shown, and the keeper goes on (see NotesUser::Notice).
+    void Tell(std::uint16_t title, std::uint16_t text);
+    void TellText(std::uint16_t title, const plat::String& text, const char* topic = nullptr);
+    // The topic of the notices of failed saves: a new one replaces the last.
+    static constexpr const char* SaveFailedTopic = "save failed";
     bool Ask(std::uint16_t title, const plat::String& text);
     bool AskAboutFailedSave(const plat::ErrorInfo& error);
     // A failed save, told with its reason: always when the user asked for
     // it, otherwise only when the reason differs from the one told last.
     void ReportSaveFailure(bool always);
     bool WriteRecovery();
+    void CancelAutosave();
     // Tells the user of a version of the notes file that a save kept aside.
     void TellOfChangedCopy();
     // Of the notes files' temporaries, those a killed copy left behind.
@@ -165,7 +171,6 @@ private:
     // user's, and a save then keeps the other copy's file aside.)
     bool standingDown_ = false;
     bool claimed_ = false;
-    void CancelAutosave();
     std::uint32_t autosavePeriod_ = 0; // 0 while there is no autosave
     std::uint32_t timer_ = 0;
     int dialogsOpen_ = 0;

@@ -23,7 +23,12 @@ public:
     virtual void NoteRemovedElsewhere(Note&) {}
     // The notes of the open note windows, in window-list order.
     virtual std::vector<Note*> OpenNotes() = 0;
+    // A message that waits for its OK.
     virtual void Alert(const plat::String& title, const plat::String& text) = 0;
+    // A message nobody waits on (a save that failed, a file kept aside):
+    // shown, and the caller goes on at once. One of the same topic still
+    // shown gives its place to it.
+    virtual void Notice(const plat::String& title, const plat::String& text, const char* topic) = 0;
     // True for "Yes".
     virtual bool AskYesNo(const plat::String& title, const plat::String& text) = 0;
     // Another copy of the program has the notes: hand it this start's

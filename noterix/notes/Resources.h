@@ -28,6 +28,7 @@ enum StringId : std::uint16_t {
     StringChangedElsewhereMark = 130,
     StringRestoredPrevious = 131,
     StringKeptUnreadable = 132,
+    StringRecoveredBack = 133,
 };
 
 enum TextId : std::uint16_t {

@@ -33,7 +33,7 @@ void NotesKeeper::EndQuietly() {
             plat::String text;
             plat::ResourceID{plat::ResourceID::StringKind, StringRecoveryFailed}.FormatString(
                 text, reason.c_str());
-            AlertText(StringProblemTitle, text);
+            TellText(StringProblemTitle, text);
         }
     }
     errors.Clear();
@@ -70,8 +70,17 @@ void NotesKeeper::TellOfRecoveries() {
         return;
     }
     preferences.SetString(recoveryKey, plat::String(""));
+    // The kept notes come back as a sync tool's conflict copy does: notes
+    // missing here are added, and a text changed since its last save comes
+    // as a note of its own beside the saved one; nothing replaces a text.
+    NoteStore kept;
+    const bool back = kept.LoadFromFile(plat::FileSpec(path)) && !kept.ReadEmptyFile();
+    if (back) {
+        LogMerge(path, MergeNotes(store_, kept, versions_, MergeSource::ConflictCopy, user_));
+    }
+    plat::ErrorStateStack::Get().Clear();
     plat::String text;
-    plat::ResourceID{plat::ResourceID::StringKind, StringRecovered}.FormatString(text,
-                                                                                 path.c_str());
-    AlertText(StringProgramName, text);
+    plat::ResourceID{plat::ResourceID::StringKind, back ? StringRecoveredBack : StringRecovered}
+        .FormatString(text, path.c_str());
+    TellText(StringProgramName, text);
 }

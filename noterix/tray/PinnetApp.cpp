@@ -374,6 +374,10 @@ void PinnetApp::Alert(const plat::String& title, const plat::String& text) {
     wkit::Alert(title, text);
 }
 
+void PinnetApp::Notice(const plat::String& title, const plat::String& text, const char* topic) {
+    wkit::Notice(title, text, topic);
+}
+
 bool PinnetApp::AskYesNo(const plat::String& title, const plat::String& text) {
     return wkit::Question(title, text).AskYesNo();
 }

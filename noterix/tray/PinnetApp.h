@@ -30,6 +30,7 @@ public:
     void NoteRemovedElsewhere(Note& note) override;
     std::vector<Note*> OpenNotes() override;
     void Alert(const plat::String& title, const plat::String& text) override;
+    void Notice(const plat::String& title, const plat::String& text, const char* topic) override;
     bool AskYesNo(const plat::String& title, const plat::String& text) override;
     bool HandToRunningCopy(const plat::FileSpec& channel) override;
 

@@ -22,6 +22,8 @@ Application::Application() {
 }
 
 Application::~Application() {
+    // Kept windows go while their back-end is still there.
+    kept_.clear();
     // Timers and windows may still call in while the back-end winds down.
     imp_.reset();
     if (current == this) {
@@ -175,15 +177,20 @@ bool Application::RestoreIcon() {
 }
 
 void Application::HandleIconFlags(std::uint32_t flags) {
-    switch (ClassifyIconClick(flags)) {
+    const IconAction action = ClassifyIconClick(flags);
+    switch (action) {
     case IconShowMenu:
         ShowIconMenu(flags);
         break;
     case IconDefaultCommand:
-        OnCommand(defaultIconCommand);
-        break;
     case IconAlternateCommand:
-        OnCommand(alternateIconCommand);
+        OnCommand(action == IconDefaultCommand ? defaultIconCommand : alternateIconCommand);
+        // What the command changed is in the panel's menu before the next
+        // right click: a panel that gets a new layout while it shows the
+        // menu cuts it off, and the idle refresh may not have come yet.
+        if (imp_) {
+            imp_->TrayIcon().RefreshMenu();
+        }
         break;
     case IconNothing:
         break;
@@ -291,6 +298,10 @@ void Application::WaitForTypingPause() {
     }
 }
 
+std::optional<Rect> Application::WindowTypedInto() const {
+    return imp_ ? imp_->WindowTypedInto() : std::nullopt;
+}
+
 void Application::ScheduleIdleWork() {
     InputArrived();
 }
@@ -345,6 +356,13 @@ void Application::AddTopLevel(Window* window) {
 
 void Application::RemoveTopLevel(Window* window) {
     topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), window), topLevel_.end());
+}
+
+void Application::Keep(std::unique_ptr<Window> window) {
+    // Not freed from inside their own handlers (the window is closing): the
+    // ones gone are freed when the next one comes.
+    std::erase_if(kept_, [](const std::unique_ptr<Window>& kept) { return !kept->Exists(); });
+    kept_.push_back(std::move(window));
 }
 
 ApplicationDialog::~ApplicationDialog() {

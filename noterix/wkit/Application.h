@@ -79,6 +79,10 @@ public:
     // message) is shown: it would take keys meant for a note.
     static constexpr std::uint32_t TypingPause = 1500;
     void WaitForTypingPause();
+    // The window whose text box has the keyboard (on the screen), if one
+    // of the program's has it: someone may be typing into it, and a window
+    // that took the keyboard now would take their next keys.
+    std::optional<Rect> WindowTypedInto() const;
     void IdleTimerFired();
     // The main dialog was destroyed: the icon goes and the loop ends.
     void MainWindowDestroyed();
@@ -99,6 +103,9 @@ public:
     void RemoveIdleHandler(IdleHandler* handler);
     void AddTopLevel(Window* window);
     void RemoveTopLevel(Window* window);
+    // A modeless window nobody else owns (a notice): freed once its window
+    // has gone, at the latest with the application.
+    void Keep(std::unique_ptr<Window> window);
     const std::vector<Window*>& TopLevelWindows() const { return topLevel_; }
 
     Window* MainWindow() const { return mainWindow_; }
@@ -140,6 +147,7 @@ private:
     std::vector<IdleHandler*> idleHandlers_;
     std::uint32_t idleCounter_ = 0;
     std::vector<Window*> topLevel_;
+    std::vector<std::unique_ptr<Window>> kept_;
     std::shared_ptr<Menu> loadedIconMenu_;
     bool iconMenuLoaded_ = false;
     std::uint16_t currentIcon_ = 0;

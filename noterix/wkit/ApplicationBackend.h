@@ -133,6 +133,9 @@ public:
     // it is unwatched. False when the loop cannot watch it.
     virtual bool WatchReadable(int, std::function<void()>) { return false; }
     virtual void Unwatch(int) {}
+    // The window, on the screen, whose text box has the keyboard; none when
+    // no text box of the program has it.
+    virtual std::optional<Rect> WindowTypedInto() const { return std::nullopt; }
 
     // The other parts, owned by the back-end.
     virtual TrayIconImp& TrayIcon() = 0;

@@ -5,7 +5,10 @@
 #include "wkit/Desktop.h"
 #include "wkit/GC.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <optional>
 
 namespace wkit {
 
@@ -20,6 +23,51 @@ Window* DefaultParent(Window* parent) {
     }
     Application* application = Application::Get();
     return application != nullptr ? application->MainWindow() : nullptr;
+}
+
+std::vector<NoticeDialog*>& Notices() {
+    static std::vector<NoticeDialog*> notices;
+    return notices;
+}
+
+// Room kept between a notice and the window it keeps clear of.
+constexpr std::int32_t noticeGap = 8;
+
+// Below the window being typed into, else above it, else beside it, where
+// the work area has room: the text being typed stays in sight. Where none
+// has, the notice keeps the place the window system gives it.
+void PlaceClearOf(Window& notice, const Rect& typedInto) {
+    const Rect work = Desktop::WorkArea();
+    Rect own = notice.GetWindowRect();
+    if (own.Height() == notice.GetClientRect().Height()) {
+        // Not framed yet: the window manager's caption is still to come.
+        own.bottom += Desktop::GetMetric(Desktop::Metric::CaptionHeight) +
+                      2 * Desktop::GetMetric(Desktop::Metric::SizeFrameHeight);
+    }
+    const std::int32_t width = own.Width();
+    const std::int32_t height = own.Height();
+    const auto clampX = [&](std::int32_t x) {
+        return std::clamp(x, work.left, std::max(work.left, work.right - width));
+    };
+    const auto clampY = [&](std::int32_t y) {
+        return std::clamp(y, work.top, std::max(work.top, work.bottom - height));
+    };
+    const std::int32_t centreX = clampX((typedInto.left + typedInto.right - width) / 2);
+    const std::int32_t centreY = clampY((typedInto.top + typedInto.bottom - height) / 2);
+    const Point places[] = {
+        {centreX, typedInto.bottom + noticeGap},
+        {centreX, typedInto.top - noticeGap - height},
+        {typedInto.right + noticeGap, centreY},
+        {typedInto.left - noticeGap - width, centreY},
+    };
+    for (const Point& place : places) {
+        const Rect at = Rect::FromSize(place.x, place.y, width, height);
+        Rect inside;
+        if (Rect::Intersect(at, work, inside) && inside == at) {
+            notice.Move(place.x, place.y);
+            return;
+        }
+    }
 }
 
 void MoveBy(Dialog& dialog, std::int32_t id, std::int32_t dx, std::int32_t dy) {
@@ -132,6 +180,22 @@ AlertDialog::AlertDialog(Window* parent)
 void AlertDialog::PlaceButtons(std::int32_t dx, std::int32_t& dy) {
     PlaceCheckBox(dx, dy);
     MoveBy(*this, MessageTemplates::Get().alertOK, dx / 2, dy);
+}
+
+NoticeDialog::NoticeDialog(const char* topic)
+    : AlertDialog(nullptr), topic_(topic != nullptr ? topic : "") {}
+
+NoticeDialog::~NoticeDialog() {
+    std::erase(Notices(), this);
+}
+
+bool NoticeDialog::OnDestroy() {
+    std::erase(Notices(), this);
+    return AlertDialog::OnDestroy();
+}
+
+const std::vector<NoticeDialog*>& OpenNotices() {
+    return Notices();
 }
 
 QuestionDialog::QuestionDialog(Window* parent, const std::vector<plat::String>& captions)
@@ -250,6 +314,46 @@ void Alert(const plat::String& title, const plat::String& text, Window* parent, 
     if (key != nullptr) {
         preferences.SetBool(key, dialog.AskAgain());
     }
+}
+
+void Notice(const plat::String& title, const plat::String& text, const char* topic) {
+    Application* application = Application::Get();
+    if (application == nullptr) {
+        Alert(title, text); // no loop to leave it to
+        return;
+    }
+    const std::optional<Rect> typedInto = application->WindowTypedInto();
+    const bool takesKeyboard = !typedInto;
+    // Copied: closing a notice takes it off the list.
+    const std::vector<NoticeDialog*> open = Notices();
+    for (NoticeDialog* notice : open) {
+        if (notice->Title() == title && notice->Message() == text) {
+            if (takesKeyboard) {
+                notice->Activate();
+            }
+            return;
+        }
+        if (topic != nullptr && notice->Topic() == topic) {
+            notice->Destroy();
+        }
+    }
+    auto notice = std::make_unique<NoticeDialog>(topic);
+    notice->SetTitle(title);
+    notice->SetMessage(text);
+    if (!notice->Create(false)) {
+        // Said somewhere all the same.
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        return;
+    }
+    notice->SetTopmost(true);
+    if (takesKeyboard) {
+        notice->Activate();
+    } else {
+        PlaceClearOf(*notice, *typedInto);
+        notice->ShowInactive();
+    }
+    Notices().push_back(notice.get());
+    application->Keep(std::move(notice));
 }
 
 const char* const Question::YesNo[] = {"&Yes", "&No", nullptr};

@@ -55,6 +55,19 @@ public:
     bool AskAgain() const { return !ticked_; }
 };
 
+// An alert nobody waits on: modeless, gone when closed.
+class NoticeDialog : public AlertDialog {
+public:
+    explicit NoticeDialog(const char* topic);
+    ~NoticeDialog() override;
+    bool OnDestroy() override;
+    const plat::String& Title() const { return title_; }
+    const plat::String& Topic() const { return topic_; }
+
+private:
+    plat::String topic_;
+};
+
 class QuestionDialog : public MsgDialog {
 public:
     QuestionDialog(Window* parent, const std::vector<plat::String>& captions);
@@ -95,6 +108,17 @@ void Alert(std::uint16_t titleId, std::uint16_t textId, Window* parent = nullptr
            const char* key = nullptr);
 void Alert(const plat::String& title, const plat::String& text, Window* parent = nullptr,
            const char* key = nullptr);
+
+// A message that answers nothing the user just did (a save that failed, a
+// file changed elsewhere): shown at once above the other windows, and the
+// caller goes on. It takes the keyboard, unless a text box of the program
+// has it: then it shows without, so that no key meant for the text (a
+// Space, an Enter) dismisses it unread. The same message still open is
+// brought forward rather than shown twice, and an open notice of the same
+// topic gives its place to the new one.
+void Notice(const plat::String& title, const plat::String& text, const char* topic = nullptr);
+// The notices on the screen, oldest first.
+const std::vector<NoticeDialog*>& OpenNotices();
 
 // A question with a row of buttons. With a preference key it offers "Don't
 // ask me about this again" and remembers the answer given with it ticked.

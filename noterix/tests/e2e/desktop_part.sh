@@ -157,19 +157,21 @@ sigterm)
   grep -q '^#recover me' "$recovery" || fail "the typed note is not in the recovery file"
   grep -q '^#Noterix - How to Use' "$recovery" || fail "the first note is not in the recovery file"
   grep -q "kept in $recovery" "$work/out.txt" || fail "the end did not say where the notes were kept"
-  # The next start says where they are.
+  # The next start says where they are, and brings them back.
   rm "$HOME/Documents"
   mv "$HOME/Documents.gone" "$HOME/Documents"
   before=$(windows | wc -l)
   start_noterix
   wait_for "the next start did not say where the notes were kept" 30 \
     'xdotool search --onlyvisible --name "^Noterix$" >/dev/null 2>&1'
+  wait_for "the kept notes did not come back" 30 'test "$(note_count)" -eq 2'
   import -window root "$shots/desktops-recovered.png"
   ;;
 typing)
-  # A save fails while a note is being typed into: the message waits for
-  # a pause in the typing, then comes above the note with the keyboard;
-  # not one keystroke went to it.
+  # A save fails while a note is being typed into: the message comes at
+  # once, above the note, but the keyboard stays with the note and not one
+  # keystroke goes astray. SIGTERM while it is showing ends the program
+  # within 2 s, the notes saved.
   start_window_manager
   export NOTERIX_AUTOSAVE_MS=500
   start_noterix
@@ -182,24 +184,48 @@ typing)
   mv "$HOME/Documents" "$HOME/Documents.gone"
   touch "$HOME/Documents"
   message() { xdotool search --onlyvisible --name '^Noterix problem' 2>/dev/null | head -n1; }
-  typed="every word of this reaches the note"
+  typed="every word of this reaches the note, message or not"
+  came=
   for ((i = 0; i < ${#typed}; i++)); do
     xdotool type --delay 0 "${typed:i:1}"
-    [[ -z $(message) ]] || fail "a message came while the note was being typed into"
+    if [[ -z $came && -n $(message) ]]; then
+      came=$i
+      echo "typing: the message came after $i of ${#typed} characters"
+    fi
     sleep 0.1
   done
-  wait_for "no message after the typing paused" 30 'test -n "$(message)"'
+  [[ -n $came ]] || wait_for "no message about the failing save" 30 'test -n "$(message)"'
   shown=$(message)
-  wait_for "the message did not get the keyboard" 10 \
-    'test "$(xdotool getactivewindow 2>/dev/null)" = "$shown"'
+  [[ $(xdotool getactivewindow 2>/dev/null) == "$note" ]] ||
+    fail "the message took the keyboard from the note"
+  # Above the note: later in the window manager's stacking order.
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  position() {
+    local i=0 w
+    for w in $stacking; do
+      ((w == $1)) && echo "$i"
+      i=$((i + 1))
+    done
+  }
+  (($(position "$shown") > $(position "$note"))) || fail "the message is under the note"
+  # And beside it, not over the text being typed.
+  eval "$(xdotool getwindowgeometry --shell "$note" | sed 's/^/NOTE_/')"
+  eval "$(xdotool getwindowgeometry --shell "$shown" | sed 's/^/MESSAGE_/')"
+  if ((MESSAGE_X < NOTE_X + NOTE_WIDTH && NOTE_X < MESSAGE_X + MESSAGE_WIDTH &&
+    MESSAGE_Y < NOTE_Y + NOTE_HEIGHT && NOTE_Y < MESSAGE_Y + MESSAGE_HEIGHT)); then
+    fail "the message covers the note being typed into"
+  fi
+  [[ $(xdotool search --onlyvisible --name '^Noterix problem' | wc -l) -eq 1 ]] ||
+    fail "the failing save was told more than once"
   import -window root "$shots/desktops-typing-message.png"
-  # OK; saving can work again, and the save at the end holds every keystroke.
-  xdotool key Return
-  wait_for "the message stayed after OK" 10 'test -z "$(message)"'
+  # Saving can work again; SIGTERM while the message is still up.
   rm "$HOME/Documents"
   mv "$HOME/Documents.gone" "$HOME/Documents"
+  sent=$(now_ms)
   kill -TERM "$app_pid"
-  wait_for "Noterix did not end after SIGTERM" 30 '! kill -0 "$app_pid" 2>/dev/null'
+  wait_for "Noterix did not end within 2 s of SIGTERM with a message showing" 2 \
+    '! kill -0 "$app_pid" 2>/dev/null'
+  echo "typing: ended $(($(now_ms) - sent)) ms after SIGTERM, the message showing"
   app_pid=
   tr -d '\r' <"$HOME/Documents/Noterix.notes" | grep -qx "#$typed" ||
     fail "keystrokes were lost: the note is not \"$typed\""

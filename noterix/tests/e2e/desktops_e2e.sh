@@ -8,9 +8,11 @@
 #          note, a right click shows the whole menu (DBusMenu) and its Exit
 #          ends the program;
 #   sigterm SIGTERM while the notes cannot be saved: ended within 2 s, a
-#          recovery file holding every note, named by the next start;
-#   typing a save fails while a note is being typed into: the message waits
-#          for a pause, then comes with the keyboard; no keystroke is lost.
+#          recovery file holding every note, named by the next start, which
+#          brings them back;
+#   typing a save fails while a note is being typed into: the message comes
+#          at once above the note, the keyboard stays with the note, no
+#          keystroke is lost; SIGTERM while it shows ends within 2 s, saved.
 #   desktops_e2e.sh BIN_DIR SCREENSHOT_DIR [bare|sni|sigterm|typing]...
 set -euo pipefail
 

@@ -487,6 +487,8 @@ TEST_F(NotesKeeperTest, ASecondCopyLeavesTheNotesAlone) {
         EXPECT_FALSE(second.StartUp());
         ASSERT_EQ(secondUser.alerts.size(), 1u);
         EXPECT_NE(secondUser.alerts[0].find("already running"), std::string::npos);
+        // The program ends after it: this one waits to be read.
+        EXPECT_TRUE(secondUser.notices.empty());
         EXPECT_EQ(second.Store().Count(), 0u);
     }
     first.Quit();
@@ -637,10 +639,15 @@ TEST_F(NotesKeeperTest, TheAutosaveNeverRunsInsideItsOwnDialogs) {
             timers.Elapse();
         }
     };
-    // The save fails and its alert opens; the ticks while it is open wait.
+    // The save fails: its notice holds nothing up, no loop runs inside it,
+    // and the next try is a period later.
     timers.Elapse();
-    EXPECT_EQ(user.alerts.size(), 1u);
+    ASSERT_EQ(user.notices.size(), 1u);
+    EXPECT_EQ(user.notices[0].substr(user.notices[0].rfind('|')), "|save failed");
+    EXPECT_EQ(ticks, 0);
     EXPECT_EQ(faults.fullDiskSaves, 9);
+    EXPECT_FALSE(keeper.IsDialogOpen());
+    EXPECT_TRUE(keeper.IsAutosaveDue());
     // The program's own dialogs hold the same guard.
     faults.fullDiskSaves = 0;
     user.whileDialogOpen = nullptr;
@@ -891,8 +898,13 @@ TEST_F(NotesKeeperTest,
     {
         NotesKeeper keeper(user);
         ASSERT_TRUE(keeper.StartUp());
+        ASSERT_TRUE(keeper.SaveNow()); // the file as this version writes it
+        const std::string before = TestFolder::ReadFile(NotesPath());
         keeper.CreateNote().SetText(String("first unsaved"));
         keeper.CreateNote().SetText(String("second unsaved"));
+        Note* mine = nullptr;
+        ASSERT_TRUE(keeper.Store().GetAt(0, mine));
+        mine->SetText(String("Mine, edited"));
         FaultyFileSystem faults;
         faults.fullDiskSaves = 1;
         keeper.EndQuietly();
@@ -900,21 +912,32 @@ TEST_F(NotesKeeperTest,
         EXPECT_TRUE(user.questions.empty());
         ASSERT_FALSE(keeper.RecoveryPath().IsEmpty());
         const std::string kept = TestFolder::ReadFile(keeper.RecoveryPath().c_str());
-        for (const char* text : {"#Mine", "#first unsaved", "#second unsaved"}) {
+        for (const char* text : {"#Mine, edited", "#first unsaved", "#second unsaved"}) {
             EXPECT_NE(kept.find(text), std::string::npos) << text;
         }
         EXPECT_EQ(std::string(keeper.RecoveryPath().c_str())
                       .rfind(home.Join(".local/state/noterix/recovery-"), 0),
                   0u)
             << keeper.RecoveryPath().c_str();
-        EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
+        EXPECT_EQ(TestFolder::ReadFile(NotesPath()), before);
     }
+    // The next start says where they were kept, and they are back: the new
+    // notes, and the unsaved edit beside the saved text, marked.
     ScriptedUser next;
     NotesKeeper later(next);
     ASSERT_TRUE(later.StartUp());
-    ASSERT_EQ(next.alerts.size(), 1u);
-    EXPECT_NE(next.alerts[0].find("/.local/state/noterix/recovery-"), std::string::npos);
+    ASSERT_EQ(next.notices.size(), 1u);
+    EXPECT_NE(next.notices[0].find("/.local/state/noterix/recovery-"), std::string::npos);
+    EXPECT_NE(next.notices[0].find("They are back among your notes"), std::string::npos);
+    std::vector<std::string> titles = Titles(later);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Mine", "Mine, edited (changed elsewhere)",
+                                                "first unsaved", "second unsaved"}));
     later.Quit();
+    const std::string saved = TestFolder::ReadFile(NotesPath());
+    for (const char* text : {"#Mine\r", "#first unsaved", "#second unsaved"}) {
+        EXPECT_NE(saved.find(text), std::string::npos) << text;
+    }
     ScriptedUser third;
     NotesKeeper again(third);
     ASSERT_TRUE(again.StartUp());

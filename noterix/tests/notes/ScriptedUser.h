@@ -12,7 +12,8 @@
 // answers questions from a script (No once the script runs out).
 class ScriptedUser : public NotesUser {
 public:
-    std::vector<std::string> alerts;    // "title|text"
+    std::vector<std::string> alerts;    // "title|text", each message shown, waited on or not
+    std::vector<std::string> notices;   // "title|text|topic", those nobody waited on
     std::vector<std::string> questions; // "title|text"
     std::deque<bool> answers;
     std::vector<Note*> opened;
@@ -32,6 +33,10 @@ public:
     void Alert(const plat::String& title, const plat::String& text) override {
         alerts.push_back(std::string(title.c_str()) + "|" + text.c_str());
         RunDialogLoop();
+    }
+    void Notice(const plat::String& title, const plat::String& text, const char* topic) override {
+        alerts.push_back(std::string(title.c_str()) + "|" + text.c_str());
+        notices.push_back(alerts.back() + "|" + (topic != nullptr ? topic : ""));
     }
     bool AskYesNo(const plat::String& title, const plat::String& text) override {
         questions.push_back(std::string(title.c_str()) + "|" + text.c_str());

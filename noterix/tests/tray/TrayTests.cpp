@@ -3,6 +3,7 @@
 
 #include "../wkit/WkitTestSupport.h"
 #include "FakeTimers.h"
+#include "FaultyFileSystem.h"
 #include "TestFolder.h"
 #include "tray/AutosavePeriod.h"
 #include "tray/OptionsDialog.h"
@@ -10,6 +11,7 @@
 #include "tray/PinnetWindow.h"
 #include "tray/StartRequests.h"
 #include "tray/TrayResources.h"
+#include "wkit/MsgDialog.h"
 
 #include <chrono>
 #include <functional>
@@ -130,6 +132,17 @@ TEST_F(Tray, OnceIdleAfterTheStartTheIconsMenusAreReadiedWithoutShowingThem) {
     Recorder().InjectIconFlags(wkit::IconLeft | wkit::IconUp);
     ASSERT_EQ(Recorder().shownMenus.size(), 1u);
     EXPECT_EQ(LastMenu(), Recorder().preparedMenus[0]);
+}
+
+// A StatusNotifierItem panel given a new layout while it shows the menu cuts
+// it off: a note made from the icon is in the exported menu before the next
+// right click, not only once the user is idle.
+TEST_F(Tray, ANoteMadeFromTheIconIsInThePanelsMenuAtOnce) {
+    Recorder().InjectIconFlags(wkit::IconMiddle | wkit::IconUp);
+    ASSERT_EQ(Store().Count(), 1u);
+    ASSERT_FALSE(Recorder().refreshedMenus.empty());
+    const std::vector<std::string>& menu = Recorder().refreshedMenus.back();
+    EXPECT_EQ(std::count(menu.begin(), menu.end(), "Show"), 1);
 }
 
 TEST_F(Tray, TheShowItemComesAndGoesWithTheNotesAtItsOwnPlace) {
@@ -290,6 +303,46 @@ TEST_F(Tray, TheUsersChangesArmTheAutosaveAndTheProgramsShowingDoesNot) {
     EXPECT_EQ(Store().Count(), 0u);
     EXPECT_TRUE(timers.Running());
     saved();
+}
+
+// A save that fails while a note is being typed into: told at once, above
+// the notes, but the keyboard stays with the note; told once for each
+// reason, the later reason in the earlier one's place; nothing waits.
+TEST_F(Tray, AFailingSaveWhileANoteIsTypedIntoIsToldOnceWithoutTakingTheKeyboard) {
+    FakeTimers timers;
+    Note& note = AddNote("typing");
+    NoteEditBox& edit = PinnetWindow::Find(note)->Edit();
+    const auto type = [&](const char* text) {
+        edit.SetText(text);
+        PinnetWindow::Find(note)->OnEdited(ControlNoteEdit, wkit::EditChanged, 0);
+    };
+    Recorder().windowTypedInto = PinnetWindow::Find(note)->GetWindowRect();
+    FaultyFileSystem faults;
+    faults.fullDiskSaves = 2;
+    timers.Elapse();
+    ASSERT_EQ(wkit::OpenNotices().size(), 1u);
+    wkit::NoticeDialog& notice = *wkit::OpenNotices()[0];
+    const auto& shown = static_cast<wkit::Recording_WindowImp&>(*notice.OwnImp());
+    EXPECT_TRUE(notice.IsVisible());
+    EXPECT_TRUE(shown.topmost);
+    EXPECT_EQ(shown.activations, 0);
+    EXPECT_NE(std::string(notice.Message().c_str()).find("Nothing is lost"), std::string::npos);
+    EXPECT_TRUE(Recorder().dialogs.empty()) << "nothing modal";
+    EXPECT_TRUE(timers.Running()) << "tried again later";
+
+    type("typing on");
+    timers.Elapse();
+    EXPECT_EQ(wkit::OpenNotices().size(), 1u) << "the same reason again";
+    faults.refusedTemporaries = 1;
+    faults.refusedErrno = EACCES;
+    type("typing on and on");
+    timers.Elapse();
+    ASSERT_EQ(wkit::OpenNotices().size(), 1u);
+    EXPECT_NE(std::string(wkit::OpenNotices()[0]->Message().c_str()).find("ermission"),
+              std::string::npos);
+    timers.Elapse();
+    EXPECT_FALSE(Store().IsModified());
+    EXPECT_STREQ(note.PeekText().c_str(), "typing on and on");
 }
 
 TEST_F(Tray, TheErrorDialogHoldsTheAutosaveWhileItIsOpen) {

@@ -5,6 +5,8 @@
 #include "wkit/MsgDialog.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,68 @@ TEST_F(Questions, AnAlertWaitsForAPauseInTheTypingBeforeItTakesTheKeyboard) {
         ASSERT_EQ(Recorder().dialogs.size(), 1u) << c.what;
         EXPECT_EQ(shownAt - 100000, c.waited) << c.what;
     }
+}
+
+class Notices : public RecordingFixture {
+protected:
+    static wkit::Recording_WindowImp& Imp(wkit::NoticeDialog& notice) {
+        return static_cast<wkit::Recording_WindowImp&>(*notice.OwnImp());
+    }
+    static std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        for (wkit::NoticeDialog* notice : wkit::OpenNotices()) {
+            texts.emplace_back(notice->Message().c_str());
+        }
+        return texts;
+    }
+    const plat::String title{"Noterix problem..."};
+};
+
+// Nobody waits on a notice: it is up at once, above the other windows, and
+// it takes the keyboard only from no text box of the program; where one has
+// it, the notice keeps clear of its window.
+TEST_F(Notices, ANoticeShowsAtOnceAboveTheWindowsAndLeavesATextBoxItsKeyboard) {
+    const struct {
+        const char* what;
+        std::optional<wkit::Rect> typedInto;
+        int activations;
+    } cases[] = {
+        {"no text box has the keyboard", std::nullopt, 1},
+        {"a note in the middle is typed into", wkit::Rect{500, 300, 700, 450}, 0},
+        {"a note low on the screen", wkit::Rect{500, 850, 700, 1000}, 0},
+        {"a note as tall as the screen", wkit::Rect{0, 0, 640, 1000}, 0},
+    };
+    for (const auto& c : cases) {
+        Recorder().windowTypedInto = c.typedInto;
+        wkit::Notice(title, plat::String("Saving failed."));
+        EXPECT_TRUE(Recorder().dialogs.empty()) << c.what << ": nothing modal";
+        ASSERT_EQ(Texts(), std::vector<std::string>{"Saving failed."}) << c.what;
+        wkit::NoticeDialog& notice = *wkit::OpenNotices()[0];
+        EXPECT_TRUE(notice.IsVisible()) << c.what;
+        EXPECT_TRUE(Imp(notice).topmost) << c.what;
+        EXPECT_EQ(Imp(notice).activations, c.activations) << c.what;
+        if (c.typedInto) {
+            wkit::Rect overlap;
+            EXPECT_FALSE(wkit::Rect::Intersect(notice.GetWindowRect(), *c.typedInto, overlap))
+                << c.what;
+        }
+        Imp(notice).Click(wkit::IdOK);
+        EXPECT_TRUE(wkit::OpenNotices().empty()) << c.what;
+    }
+}
+
+TEST_F(Notices, TheSameNoticeIsShownOnceAndOneOfTheSameTopicGivesItsPlace) {
+    wkit::Notice(title, plat::String("The disk is full."), "save failed");
+    wkit::Notice(title, plat::String("The disk is full."), "save failed");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"The disk is full."});
+    wkit::Notice(title, plat::String("The notes changed elsewhere."));
+    wkit::Notice(title, plat::String("Permission denied."), "save failed");
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"The notes changed elsewhere.", "Permission denied."}));
+    // Escape, or the close box, puts one away like its OK.
+    wkit::OpenNotices()[0]->ControlClicked(wkit::IdCancel);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Permission denied."});
+    EXPECT_TRUE(Recorder().dialogs.empty());
 }
 
 class ErrorReporting : public RecordingFixture {

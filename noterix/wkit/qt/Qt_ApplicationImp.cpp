@@ -234,6 +234,18 @@ void Qt_ApplicationImp::Quit(std::int32_t code) {
     QCoreApplication::exit(code);
 }
 
+std::optional<Rect> Qt_ApplicationImp::WindowTypedInto() const {
+    // What takes typed text takes input methods too: the edit boxes, and no
+    // button or menu.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !focus->isActiveWindow() ||
+        !focus->testAttribute(Qt::WA_InputMethodEnabled)) {
+        return std::nullopt;
+    }
+    const QRect frame = focus->window()->frameGeometry();
+    return Rect::FromSize(frame.x(), frame.y(), frame.width(), frame.height());
+}
+
 void Qt_ApplicationImp::EndHook() {
     idleTimer_.stop();
     clickTimer_.stop();

@@ -67,6 +67,7 @@ public:
     void RunFor(std::uint32_t milliseconds) override;
     bool WatchReadable(int descriptor, std::function<void()> readable) override;
     void Unwatch(int descriptor) override;
+    std::optional<Rect> WindowTypedInto() const override;
 
     TrayIconImp& TrayIcon() override { return tray_; }
     MenuImp& Menus() override { return menus_; }

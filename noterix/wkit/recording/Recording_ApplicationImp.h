@@ -116,6 +116,9 @@ public:
         return true;
     }
     void Unwatch(int descriptor) override { watched.erase(descriptor); }
+    // Where the test has a text box of the program holding the keyboard.
+    std::optional<Rect> windowTypedInto;
+    std::optional<Rect> WindowTypedInto() const override { return windowTypedInto; }
     // The descriptors the program watches; a test calls back as the loop would.
     std::map<int, std::function<void()>> watched;
     std::uint32_t ModifierFlags() const override { return modifiers; }
