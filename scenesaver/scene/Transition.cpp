@@ -138,15 +138,17 @@ void CTransition::RunTimed(TransitionEffect effect) {
 // begun are drawn at once; for a later frame the wait is to that frame's
 // start, so that many small steps cost one wake-up a frame, and the last
 // step, due at the end, is never late by more than the drawing. An effect
-// whose steps are absolute draws only the last step due in a frame: one
-// that the next step covers before the frame is shown is left out, which
-// spares the effects that redraw their whole moving area every step from
-// drawing it hundreds of times a frame. The last two steps are always drawn,
+// whose steps are absolute, or one that says the next step is covered,
+// draws only the last step due in a frame: one that the next step covers
+// before the frame is shown is left out, which spares the effects that
+// redraw their whole moving area every step from drawing it hundreds of
+// times a frame. The last two steps are always drawn,
 // and so is whatever the effect draws after them.
 void CTransition::PaceStep() {
     ++m_stepsDone;
     m_leaveOut = false;
-    const bool nextCovered = m_mayLeaveOut || std::exchange(m_nextCovered, false);
+    const bool effectSaysCovered = std::exchange(m_nextCovered, false);
+    const bool nextCovered = m_mayLeaveOut || effectSaysCovered;
     if (m_totalSteps == 0) {
         return;
     }

@@ -47,7 +47,9 @@ using TransitionEffect = void (*)(CTransition& transition);
 // run may leave steps out.
 enum class StepDrawing {
     // Each step adds pixels to what the steps before it drew: leaving one out
-    // would leave its pixels out of the picture, so every step is drawn.
+    // would leave its pixels out of the picture, so every step is drawn,
+    // unless the effect says of a step that the one after it covers it
+    // (NextStepCovered).
     Cumulative,
     // Each step but the last redraws everything the steps before it drew,
     // so the screen after step k is the same whether steps 1 to k-1 were

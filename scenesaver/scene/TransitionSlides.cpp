@@ -54,16 +54,16 @@ void UncoveredLine(CTransition& t, Heading heading, int k) {
     const int h = t.h;
     switch (heading) {
     case Heading::Down:
-        t.Copy(0, k - 1, w, 1, CopySource::Picture, 0, k - 1);
+        t.FinalCopy(0, k - 1, w, 1, CopySource::Picture, 0, k - 1);
         break;
     case Heading::Up:
-        t.Copy(0, h - k, w, 1, CopySource::Picture, 0, h - k);
+        t.FinalCopy(0, h - k, w, 1, CopySource::Picture, 0, h - k);
         break;
     case Heading::Left:
-        t.Copy(w - k, 0, 1, h, CopySource::Picture, w - k, 0);
+        t.FinalCopy(w - k, 0, 1, h, CopySource::Picture, w - k, 0);
         break;
     case Heading::Right:
-        t.Copy(k - 1, 0, 1, h, CopySource::Picture, k - 1, 0);
+        t.FinalCopy(k - 1, 0, 1, h, CopySource::Picture, k - 1, 0);
         break;
     }
 }
@@ -95,6 +95,9 @@ void Uncover(CTransition& t, Heading heading) {
     for (int k = 1; k <= Extent(t, heading); ++k) {
         MovedOldContent(t, heading, k);
         UncoveredLine(t, heading, k);
+        // The next step's old content and line cover all this one's old
+        // content; the lines uncovered stay as they are, drawn as final.
+        t.NextStepCovered(true);
         t.StepWait();
     }
 }

@@ -112,6 +112,23 @@ std::size_t StepsThatChangedTheScreen(const TransitionRecording& recording) {
     return changed;
 }
 
+// Steps that drew more than the given number of pixels.
+std::size_t StepsThatDrewMoreThan(const TransitionRecording& recording, int pixels) {
+    std::size_t drew = 0;
+    const QImage* last = &recording.before;
+    for (const QImage& frame : recording.frames) {
+        int changed = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                changed += frame.pixel(x, y) != last->pixel(x, y) ? 1 : 0;
+            }
+        }
+        drew += static_cast<std::size_t>(changed > pixels);
+        last = &frame;
+    }
+    return drew;
+}
+
 // With many more steps than frames, an effect whose steps are absolute draws
 // about one step a frame and still ends on the exact picture; one whose steps
 // add to each other draws every step.
@@ -143,12 +160,19 @@ TEST(TimedTransition, AbsoluteStepsAreLeftOutUpToTheLastOfEachFrame) {
 }
 
 // The pushes redraw a strip whole at every step, the staircase every strip
-// still growing: a timed run leaves out the steps the next one covers, yet
+// still growing, the uncovers all the old content: a timed run leaves out the
+// steps the next one covers (but for their final copies), yet
 // each frame shows exactly what the untimed run shows after the same step.
 TEST(TimedTransition, CoveredStepsAreLeftOutYetEveryFrameIsExact) {
     constexpr std::uint32_t DURATION = 500;
     const QSize size(160, 100);
-    for (const std::uint32_t effect : {57U, 60U, 71U, 74U}) {
+    struct Case {
+        std::uint32_t effect;
+        int finalPixels; // what a step left out still draws: an uncover's line
+    };
+    const Case cases[] = {
+        {31, size.height()}, {30, size.width()}, {57, 0}, {60, 0}, {71, 0}, {74, 0}};
+    for (const auto& [effect, finalPixels] : cases) {
         SCOPED_TRACE("effect " + std::to_string(effect));
         const TimedRun untimed(effect, 0, size, true);
         std::size_t framesChecked = 0;
@@ -164,7 +188,7 @@ TEST(TimedTransition, CoveredStepsAreLeftOutYetEveryFrameIsExact) {
         EXPECT_GT(framesChecked, 10U);
         const std::size_t steps = timed.recording.frames.size();
         EXPECT_EQ(steps, untimed.recording.frames.size());
-        EXPECT_LT(StepsThatChangedTheScreen(timed.recording), steps / 2);
+        EXPECT_LT(StepsThatDrewMoreThan(timed.recording, finalPixels), steps / 2);
         EXPECT_EQ(timed.recording.screen, timed.source);
         EXPECT_GE(timed.clock.wakes.back(), DURATION - FRAME_MS - 1);
     }

@@ -316,11 +316,13 @@ TEST(TransitionEffects, DiagonalBandWidensAroundTheDiagonal) {
     EXPECT_EQ(afterFirstWait.size(), 14U);
 }
 
-// The band, the alternating pushes and the staircase leave out copies that
-// a later copy of the same step covers; at every wait the screen must still
-// be what drawing every copy asked for gives.
+// The band and the alternating pushes leave out copies that a later copy of
+// the same step covers, and the uncovers, pushes and staircases mark copies
+// final; at every wait the screen must still be what drawing every copy
+// asked for gives.
 TEST(TransitionEffects, EveryCopyAskedForIsOnTheScreenAtEachWait) {
-    for (const std::uint32_t id : {57U, 58U, 59U, 60U, 62U, 64U, 71U, 72U, 73U, 74U}) {
+    for (const std::uint32_t id :
+         {29U, 30U, 31U, 32U, 57U, 58U, 59U, 60U, 62U, 64U, 71U, 72U, 73U, 74U}) {
         for (const QSize size : {QSize(17, 13), QSize(64, 48), QSize(13, 40)}) {
             SCOPED_TRACE("effect " + std::to_string(id) + " on " + std::to_string(size.width()) +
                          "x" + std::to_string(size.height()));
