@@ -1,6 +1,7 @@
 // Note windows on the offscreen platform: what the toolkit decides about
 // their sizes.
 
+#include "../QtTestApplication.h"
 #include "../wkit/WkitTestSupport.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
@@ -21,12 +22,7 @@ namespace {
 class NoteWindowQt : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "tests";
-        static char* argv[] = {name, nullptr};
-        if (qApp == nullptr) {
-            new QApplication(argc, argv);
-        }
+        EnsureQtApplication();
         app.CreateImp();
         app.Imp()->Initialise(app);
         InstallTrayResources();

@@ -1,6 +1,7 @@
 // A window that draws its own caption strip, as the note windows do, on the
 // offscreen platform.
 
+#include "../QtTestApplication.h"
 #include "WkitTestSupport.h"
 
 #include "wkit/GC.h"
@@ -57,12 +58,7 @@ public:
 class OwnCaption : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "tests";
-        static char* argv[] = {name, nullptr};
-        if (qApp == nullptr) {
-            new QApplication(argc, argv);
-        }
+        EnsureQtApplication();
         imp = std::make_unique<ImpHolder>();
         wkit::TemplateRegistry::Add(&noteTemplate);
     }

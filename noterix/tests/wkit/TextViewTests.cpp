@@ -1,6 +1,7 @@
 // The large edit box on the offscreen platform, driven as a person does:
 // keys, composed input, the mouse, the clipboard.
 
+#include "../QtTestApplication.h"
 #include "wkit/qt/Qt_TextView.h"
 
 #include <QApplication>
@@ -20,12 +21,7 @@ using wkit::Qt_TextView;
 class TextView : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "tests";
-        static char* argv[] = {name, nullptr};
-        if (qApp == nullptr) {
-            new QApplication(argc, argv);
-        }
+        EnsureQtApplication();
         view = std::make_unique<Qt_TextView>();
         view->resize(240, 120);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
