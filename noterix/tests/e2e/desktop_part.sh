@@ -118,8 +118,23 @@ sni)
   # The icon sits at the bar's right end.
   icon_x=$((BAR_X + BAR_WIDTH - 15)) icon_y=$((BAR_Y + BAR_HEIGHT / 2))
   sleep 1 # the panel draws the icon
+  # Another program the user was just working in has the keyboard.
+  xmessage -geometry +400+300 "another program" &
+  other_pid=$!
+  other() { xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n1; }
+  wait_for "xmessage did not show" 30 'test -n "$(other)"'
+  xdotool mousemove --window "$(other)" 5 5 click 1
+  wait_for "the other program did not get the keyboard" 30 \
+    'test "$(xdotool getwindowfocus 2>/dev/null)" = "$(other)"'
   xdotool mousemove "$icon_x" "$icon_y" click 2
   wait_for "a middle click made no note" 30 'test "$(note_count)" -eq 1'
+  # The click came over D-Bus, with no X time: the new note still gets the
+  # keyboard, and what is typed next is in it.
+  made=$(notes | head -n1)
+  wait_for "the note made by a middle click did not get the keyboard" 30 \
+    'test "$(xdotool getwindowfocus 2>/dev/null)" = "$made"'
+  xdotool type --delay 20 "typed after a middle click"
+  kill "$other_pid"
   # The right click: the panel shows our menu; its last item is Exit.
   before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
   xdotool mousemove "$icon_x" "$icon_y" click 3
@@ -131,7 +146,8 @@ sni)
   wait_for "Exit from the panel's menu did not end Noterix" 30 '! kill -0 "$app_pid" 2>/dev/null'
   wait "$app_pid" || fail "Noterix ended with status $?"
   app_pid=
-  grep -q '^\[start:note\]' "$HOME/Documents/Noterix.notes" || fail "the note was not saved at Exit"
+  tr -d '\r' <"$HOME/Documents/Noterix.notes" | grep -qx '#typed after a middle click' ||
+    fail "the words typed into the new note were not saved at Exit"
   ;;
 sigterm)
   # SIGTERM while the notes cannot be saved: no question holds the end up,
