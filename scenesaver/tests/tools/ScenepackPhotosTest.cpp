@@ -71,6 +71,10 @@ TEST(ScenepackPhotos, PacksAShowOfEveryReadablePhotoAndNamesTheOthers) {
         const ToolRun run = Scenepack(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.err.find("e.jpg"), std::string::npos) << run.err;
+        EXPECT_NE(
+            run.out.find(std::to_string(c.names.size()) + " photos in " + saver.toStdString()),
+            std::string::npos)
+            << run.out;
         CScene scene;
         std::string why;
         ASSERT_TRUE(ReadSaver(saver, scene, why)) << why;

@@ -390,6 +390,13 @@ int PackPhotos(const PhotoOptions& options) {
         std::cerr << "scenepack: " << error << "\n";
         return 1;
     }
+    // What came of it, and how to look at it, for a person packing by hand.
+    constexpr double BYTES_PER_MB = 1024.0 * 1024.0;
+    std::cout << "scenepack: " << usable.size() << (usable.size() == 1 ? " photo" : " photos")
+              << " in " << options.output << " ("
+              << static_cast<long>(
+                     std::lround(static_cast<double>(saver.bytes.size()) / BYTES_PER_MB))
+              << " MB); try it with: " << options.output << " /s\n";
     if (options.installName.empty()) {
         return 0;
     }
