@@ -24,13 +24,25 @@ public:
     CEmbeddedBytes() = default;
     // Takes the bytes as its own.
     CEmbeddedBytes(std::vector<std::uint8_t> bytes) // NOLINT(google-explicit-constructor)
-        : owned(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))), view(*owned) {
+    {
+        auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        view = *owned;
+        keeper = std::move(owned);
     }
     // Bytes that something else keeps alive for as long as this is used.
     static CEmbeddedBytes View(std::span<const std::uint8_t> bytes) {
         CEmbeddedBytes viewed;
         viewed.view = bytes;
         return viewed;
+    }
+    // Bytes that live as long as their keeper (a mapped file), which every
+    // copy shares.
+    static CEmbeddedBytes Kept(std::span<const std::uint8_t> bytes,
+                               std::shared_ptr<const void> keeper) {
+        CEmbeddedBytes kept;
+        kept.view = bytes;
+        kept.keeper = std::move(keeper);
+        return kept;
     }
     // Bytes kept lowered by shift, which reveal puts right where they lie the
     // first time they are read through data(); reveal is called once.
@@ -106,7 +118,7 @@ private:
         }
     }
 
-    std::shared_ptr<const std::vector<std::uint8_t>> owned;
+    std::shared_ptr<const void> keeper; // what keeps the bytes alive, if this does
     std::span<const std::uint8_t> view;
     std::shared_ptr<Pending> pending; // shared by copies: the bytes are one
 };

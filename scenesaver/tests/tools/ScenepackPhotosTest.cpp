@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -109,6 +110,50 @@ TEST(ScenepackPhotos, PacksAShowOfEveryReadablePhotoAndNamesTheOthers) {
         EXPECT_EQ(show->m_placement.m_motion, c.motion);
         EXPECT_EQ(show->m_placement.m_transitionMs, 1500U);
     }
+}
+
+// Photos that need no change stream from their files into the saver: every
+// byte as it was, across the chunks the block is written in.
+TEST(ScenepackPhotos, PhotosThatNeedNoChangeGoInByteForByte) {
+    QTemporaryDir dir;
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(photos);
+    // Noise, so that the JPEG is several of the writer's chunks long.
+    QImage noise(1200, 1000, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525U + 1013904223U;
+            row[x] = 0xFF000000U | (state >> 8);
+        }
+    }
+    ASSERT_TRUE(noise.save(photos + "/a-noise.jpg", "JPEG", 100));
+    ASSERT_GT(QFileInfo(photos + "/a-noise.jpg").size(), 2 << 20);
+    SavePicture(photos + "/b-small.jpg", QSize(40, 30), qRgb(10, 20, 30), "JPEG");
+    SavePicture(photos + "/c.bmp", QSize(33, 7), qRgb(0, 0, 200), "BMP");
+
+    const QString saver = dir.filePath("saver");
+    const ToolRun run = Scenepack({"photos", photos, "-o", saver, "--player", player, "--order",
+                                   "name", "--captions", "name"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    CScene scene;
+    std::string why;
+    ASSERT_TRUE(ReadSaver(saver, scene, why)) << why;
+    std::vector<std::string> names;
+    for (const auto& item : scene.Items()) {
+        if (const auto* picture = dynamic_cast<const CPictureItem*>(item.get())) {
+            names.push_back(picture->m_fileName);
+            QFile file(photos + "/" + QString::fromStdString(picture->m_fileName));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray original = file.readAll();
+            EXPECT_TRUE(picture->m_imageBytes ==
+                        std::vector<std::uint8_t>(original.begin(), original.end()))
+                << picture->m_fileName;
+            EXPECT_EQ(picture->m_caption, picture->m_fileName);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a-noise.jpg", "b-small.jpg", "c.bmp"}));
 }
 
 TEST(ScenepackPhotos, RefusesWhatItCannotUse) {

@@ -201,10 +201,13 @@ std::vector<std::uint8_t> WriteSceneBlock(const CScene::ItemList& items, std::ui
 }
 
 void WriteSceneBlock(ByteWriter& out, const CScene::ItemList& items, std::uint32_t reserved) {
-    // Room for the whole block at once: a buffer grown step by step would
-    // copy every photo again at each step.
-    out.bytes.reserve(out.bytes.size() + static_cast<std::size_t>(EmbeddedSize(items) +
-                                                                  ITEM_FIELDS_ROOM * items.size()));
+    // In memory, room for the whole block at once: a buffer grown step by
+    // step would copy every photo again at each step.
+    if (!out.Streams()) {
+        out.bytes.reserve(
+            out.bytes.size() +
+            static_cast<std::size_t>(EmbeddedSize(items) + ITEM_FIELDS_ROOM * items.size()));
+    }
     out.U32(reserved);
     out.String(std::string(SCENE_SIGNATURE));
     // Scenes that use nothing of the photo format keep the classic one, so

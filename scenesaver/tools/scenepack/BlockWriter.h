@@ -10,5 +10,5 @@
 // each resource's list of users, taken from the actions' resource pointers.
 std::vector<std::uint8_t> WriteSceneBlock(const CScene::ItemList& items,
                                           std::uint32_t reserved = 0);
-// The same block appended to what the writer holds (a player's image).
+// The same block through a writer: appended to what it holds, or streamed.
 void WriteSceneBlock(ByteWriter& out, const CScene::ItemList& items, std::uint32_t reserved = 0);

@@ -6,10 +6,19 @@
 #include <bit>
 #include <cstddef>
 
+bool ByteWriter::Flush() {
+    if (sink && !bytes.empty()) {
+        failed = !sink(bytes) || failed;
+        bytes.clear();
+    }
+    return !failed;
+}
+
 void ByteWriter::U32(std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
+    Spill();
 }
 
 void ByteWriter::F32(float value) {
@@ -35,6 +44,7 @@ void ByteWriter::LengthPrefix(std::uint64_t length) {
 void ByteWriter::String(const std::string& text) {
     LengthPrefix(text.size());
     bytes.insert(bytes.end(), text.begin(), text.end());
+    Spill();
 }
 
 void ByteWriter::ScrambledString(const std::string& text) {
@@ -49,9 +59,20 @@ void ByteWriter::ScrambledFont(const LOGFONTA& font) {
 
 void ByteWriter::ScrambledBytes(std::span<const std::uint8_t> data) {
     const std::uint8_t shift = ScrambleShift(data.size());
-    // One pass the compiler vectorises: embedded photos are most of a block.
-    const std::size_t at = bytes.size();
-    bytes.resize(at + data.size());
-    std::transform(data.begin(), data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                   [shift](std::uint8_t byte) { return static_cast<std::uint8_t>(byte - shift); });
+    // A chunk at a time when streaming, so that a large photo passes through
+    // a buffer that stays in the cache; each chunk in one pass the compiler
+    // vectorises.
+    const std::size_t step = sink ? CHUNK : data.size();
+    for (std::size_t done = 0; done < data.size();) {
+        const std::size_t part = std::min(step, data.size() - done);
+        const std::size_t at = bytes.size();
+        bytes.resize(at + part);
+        const auto from = data.begin() + static_cast<std::ptrdiff_t>(done);
+        std::transform(from, from + static_cast<std::ptrdiff_t>(part),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at), [shift](std::uint8_t byte) {
+                           return static_cast<std::uint8_t>(byte - shift);
+                       });
+        done += part;
+        Spill();
+    }
 }

@@ -109,23 +109,22 @@ bool MadeByUs(const fs::path& description) {
     return text && std::search(text->begin(), text->end(), mark.begin(), mark.end()) != text->end();
 }
 
-// The saver to install: a saver as it is, or a manifest packed now.
-bool SaverBytes(const HackInstallRequest& request, PackedSaver& saver, std::string& error) {
+// Writes the saver to install: a saver as it is, or a manifest packed now.
+bool WriteHack(const HackInstallRequest& request, const std::string& hack, std::string& error) {
     std::optional<Bytes> file = ReadFile(request.scene);
     if (!file) {
         error = "cannot read " + request.scene;
         return false;
     }
     if (!IsExecutable(*file)) {
-        return PackManifest(request.scene, request.player, false, saver, error);
+        return WriteManifestSaver(request.scene, hack, request.player, false, error);
     }
     std::string why;
     if (!HoldsScene(request.scene, why)) {
         error = request.scene + ": carries no scene: " + why;
         return false;
     }
-    saver = {std::move(*file), 0755};
-    return true;
+    return WriteOutput(hack, *file, 0755, error);
 }
 
 int Fail(const std::string& message) {
@@ -226,11 +225,7 @@ int InstallHack(const HackInstallRequest& request) {
         std::cerr << "scenepack: " << why << "\n";
         return 2;
     }
-    PackedSaver saver;
     std::string error;
-    if (!SaverBytes(request, saver, error)) {
-        return Fail(error);
-    }
     const HackFolders folders = ChooseFolders(request);
     const fs::path hack = fs::path(folders.hacks) / request.name;
     const fs::path description = fs::path(folders.config) / (request.name + ".xml");
@@ -245,7 +240,7 @@ int InstallHack(const HackInstallRequest& request) {
     fs::create_directories(folders.hacks, made);
     fs::create_directories(folders.config, made);
     const std::string text = SettingsDescription(request.name, label);
-    if (!WriteOutput(hack.string(), saver.bytes, 0755, error) ||
+    if (!WriteHack(request, hack.string(), error) ||
         !WriteOutput(description.string(), Bytes(text.begin(), text.end()), 0644, error)) {
         return Fail(error);
     }

@@ -20,15 +20,15 @@ bool WriteOutput(const std::string& path, const Bytes& bytes, mode_t mode, std::
 // The bare player next to this program.
 std::string DefaultPlayer();
 
-// A packed saver: the player's image (a player that carries a scene already
-// is cut back to it) with the scene block of the manifest appended, and the
-// player's permissions. With raw, the bare block with mode 0644.
-struct PackedSaver {
-    Bytes bytes;
-    mode_t mode = 0755;
-};
-bool PackManifest(const std::string& manifestPath, std::string playerPath, bool raw,
-                  PackedSaver& out, std::string& error);
-// The same for items made otherwise.
-bool PackScene(const CScene::ItemList& items, std::uint32_t reserved, std::string playerPath,
-               bool raw, PackedSaver& out, std::string& error);
+// Writes a packed saver to path, as WriteOutput writes: the player's image
+// (a player that carries a scene already is cut back to it) with the scene
+// block of the items appended, and the player's permissions; with raw, the
+// bare block with mode 0644. The block streams to the file, so the photos
+// of a saver are never all in memory at once. The saver's size goes to
+// written.
+bool WriteSaver(const std::string& path, const CScene::ItemList& items, std::uint32_t reserved,
+                std::string playerPath, bool raw, std::string& error,
+                std::uint64_t* written = nullptr);
+// The same for the scene of a manifest.
+bool WriteManifestSaver(const std::string& manifestPath, const std::string& path,
+                        std::string playerPath, bool raw, std::string& error);

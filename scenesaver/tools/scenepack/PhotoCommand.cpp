@@ -384,9 +384,8 @@ int PackPhotos(const PhotoOptions& options) {
         items[i]->m_index = static_cast<std::int32_t>(i);
     }
 
-    PackedSaver saver;
-    if (!PackScene(items, 0, options.player, false, saver, error) ||
-        !WriteOutput(options.output, saver.bytes, saver.mode, error)) {
+    std::uint64_t saverSize = 0;
+    if (!WriteSaver(options.output, items, 0, options.player, false, error, &saverSize)) {
         std::cerr << "scenepack: " << error << "\n";
         return 1;
     }
@@ -394,8 +393,7 @@ int PackPhotos(const PhotoOptions& options) {
     constexpr double BYTES_PER_MB = 1024.0 * 1024.0;
     std::cout << "scenepack: " << usable.size() << (usable.size() == 1 ? " photo" : " photos")
               << " in " << options.output << " ("
-              << static_cast<long>(
-                     std::lround(static_cast<double>(saver.bytes.size()) / BYTES_PER_MB))
+              << static_cast<long>(std::lround(static_cast<double>(saverSize) / BYTES_PER_MB))
               << " MB); try it with: " << options.output << " /s\n";
     if (options.installName.empty()) {
         return 0;

@@ -1,6 +1,7 @@
 #include "PhotoImport.h"
 
-#include "Packing.h"
+#include "imglib/JpegGlue.h"
+#include "platform/MappedFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -95,6 +96,27 @@ bool IsJpeg(const QByteArray& bytes) {
     return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
            static_cast<unsigned char>(bytes[1]) == 0xD8 &&
            static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+// The stored size, from the JPEG's frame header as libjpeg reads it: a photo
+// kept as it is is never decoded, nor handed to an image plugin.
+QSize JpegSize(const QByteArray& bytes) {
+    jpeg_decompress_struct decode{};
+    ImgErrorMgr errors{};
+    decode.err = ImgJpegErrorManager(&errors);
+    jpeg_create_decompress(&decode);
+    JDIMENSION width = 0;
+    JDIMENSION height = 0;
+    if (setjmp(errors.jump) == 0) {
+        jpeg_mem_src(&decode, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                     static_cast<unsigned long>(bytes.size()));
+        if (jpeg_read_header(&decode, TRUE) == JPEG_HEADER_OK) {
+            width = decode.image_width;
+            height = decode.image_height;
+        }
+    }
+    jpeg_destroy_decompress(&decode);
+    return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 bool IsBmp(const QByteArray& bytes) {
@@ -202,14 +224,21 @@ ImportedPhoto ImportPhoto(const std::string& path, QSize largest) {
         photo.error = "is larger than 512 MiB";
         return photo;
     }
-    // Read in one go into the photo's own buffer: a photo that needs no
-    // change is read once and copied once, into the saver.
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
-    if (!bytes) {
+    if (info.size() == 0) {
+        photo.error = "is empty";
+        return photo;
+    }
+    // Mapped, not read: a photo that needs no change goes from the page
+    // cache straight into the saver, through no buffer of its own.
+    std::string why;
+    std::shared_ptr<const CMappedFile> mapped =
+        CMappedFile::Map(path, 0, static_cast<std::uint64_t>(info.size()), why);
+    if (!mapped) {
         photo.error = "cannot be read";
         return photo;
     }
-    ImportFileBytes(*bytes, largest, photo);
+    const std::span<const std::uint8_t> bytes = mapped->Bytes();
+    ImportFileBytes(CEmbeddedBytes::Kept(bytes, std::move(mapped)), largest, photo);
     return photo;
 }
 
@@ -220,17 +249,23 @@ bool IsPlayerPicture(const QByteArray& bytes) {
 }
 
 void ImportPhotoBytes(const QByteArray& bytes, QSize largest, ImportedPhoto& photo) {
-    std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
-    ImportFileBytes(file, largest, photo);
+    ImportFileBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), largest, photo);
 }
 
-void ImportFileBytes(std::vector<std::uint8_t>& file, QSize largest, ImportedPhoto& photo) {
+void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& photo) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
                                                      static_cast<qsizetype>(file.size()));
     const ExifFacts exif = IsJpeg(bytes) ? ReadExif(bytes) : ExifFacts{};
     if (exif.taken.isValid()) {
         photo.taken = exif.taken;
         photo.dateFromExif = true;
+    }
+    if (IsJpeg(bytes) && exif.orientation == UPRIGHT) {
+        const QSize stored = JpegSize(bytes);
+        if (stored.isValid() && Limited(stored, largest) == stored) {
+            photo.bytes = file;
+            return;
+        }
     }
     QImage image;
     if (IsHeif(bytes)) {
@@ -253,9 +288,8 @@ void ImportFileBytes(std::vector<std::uint8_t>& file, QSize largest, ImportedPho
             photo.error = "is no picture this program reads";
             return;
         }
-        const bool keep = (IsJpeg(bytes) && exif.orientation == UPRIGHT) || IsBmp(bytes);
-        if (keep && Limited(stored, largest) == stored) {
-            photo.bytes = std::move(file); // the buffer stays where it is
+        if (IsBmp(bytes) && Limited(stored, largest) == stored) {
+            photo.bytes = file;
             return;
         }
         // Large JPEGs decode scaled (libjpeg's DCT scaling, through Qt's

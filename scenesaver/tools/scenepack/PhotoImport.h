@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/EmbeddedBytes.h"
+
 #include <QDateTime>
 #include <QSize>
 
@@ -14,9 +16,9 @@ struct ImportedPhoto {
     std::string name; // the file's name
     QDateTime taken;  // EXIF DateTimeOriginal, else the file's time
     bool dateFromExif = false;
-    std::vector<std::uint8_t> bytes; // JPEG or BMP
-    bool converted = false;          // false: the file's own bytes
-    std::string error;               // why it could not be read; then no bytes
+    CEmbeddedBytes bytes;   // JPEG or BMP
+    bool converted = false; // false: the file's own bytes, mapped
+    std::string error;      // why it could not be read; then no bytes
 };
 
 // Reads the photo at the path. JPEG and BMP files that are upright and fit
@@ -28,9 +30,9 @@ ImportedPhoto ImportPhoto(const std::string& path, QSize largest);
 // The same over a file's bytes already read; the facts go into the photo.
 class QByteArray;
 void ImportPhotoBytes(const QByteArray& bytes, QSize largest, ImportedPhoto& photo);
-// The same over a file read into memory, taken (left empty) when the photo
-// is kept as it is.
-void ImportFileBytes(std::vector<std::uint8_t>& file, QSize largest, ImportedPhoto& photo);
+// The same over a file's bytes, which become the photo's when it is kept as
+// it is.
+void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& photo);
 // Whether the player shows the bytes as they are: JPEG, BMP, icon, cursor.
 bool IsPlayerPicture(const QByteArray& bytes);
 

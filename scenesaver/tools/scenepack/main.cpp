@@ -55,10 +55,8 @@ int Fail(const std::string& message) {
 
 int Build(const std::string& manifestPath, const std::string& outPath, const std::string& player,
           bool raw) {
-    PackedSaver saver;
     std::string error;
-    if (!PackManifest(manifestPath, player, raw, saver, error) ||
-        !WriteOutput(outPath, saver.bytes, saver.mode, error)) {
+    if (!WriteManifestSaver(manifestPath, outPath, player, raw, error)) {
         return Fail(error);
     }
     return 0;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+// A file written whole or not at all. The bytes go to a temporary file
+// beside the target, which takes the target's name only when all is
+// written: a failed write leaves no half file, and a program running from
+// the old file keeps it.
+class COutputFile {
+public:
+    // Null, with the reason, when the temporary file cannot be made.
+    static std::unique_ptr<COutputFile> Create(const std::string& path, std::string& why);
+    COutputFile(const COutputFile&) = delete;
+    COutputFile& operator=(const COutputFile&) = delete;
+    // Removes the temporary file unless it was committed.
+    ~COutputFile();
+
+    bool Append(std::span<const std::uint8_t> bytes);
+    // Appends the first length bytes of another file, copied by the kernel
+    // where it can: they never pass through this process.
+    bool AppendFile(const std::string& path, std::uint64_t length);
+    // Gives the file its permissions and its name.
+    bool Commit(mode_t mode);
+
+    std::uint64_t Size() const { return size; }
+    // Why the first failed call failed.
+    const std::string& Why() const { return why; }
+
+private:
+    COutputFile(int fd, std::string path, std::string temporary)
+        : fd(fd), path(std::move(path)), temporary(std::move(temporary)) {}
+    bool Fail(const std::string& reason);
+
+    int fd;
+    std::string path;
+    std::string temporary;
+    std::uint64_t size = 0;
+    bool committed = false;
+    std::string why;
+};
