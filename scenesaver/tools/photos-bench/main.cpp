@@ -94,18 +94,28 @@ double ProcessorMs() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Wall and processor time of one run of something.
+// Processor time (user and system) of the children waited for so far.
+double ChildrenMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Wall and processor time of one run of something: the processor time of
+// this process, or with ChildrenMs of the programs it ran.
 struct Cost {
     double wall = 1e9;
     double processor = 1e9;
+    double (*processorMs)() = ProcessorMs;
 
     template <class Work>
     void KeepBest(Work&& work) {
-        const double processorStart = ProcessorMs();
+        const double processorStart = processorMs();
         const auto start = Clock::now();
         work();
         wall = std::min(wall, Since(start));
-        processor = std::min(processor, ProcessorMs() - processorStart);
+        processor = std::min(processor, processorMs() - processorStart);
     }
 };
 
@@ -342,17 +352,10 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
     return ran;
 }
 
-// Processor time (user and system) of the children waited for so far.
-double ChildrenSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Measure 2: scenepack scaling large photos down, against convert.
 void PackLarge(const fs::path& work, const std::string& scenepack, const std::string& player,
                int count) {
+    fs::remove(work / "large.saver");
     auto start = Clock::now();
     RunQuiet({scenepack, "photos", (work / "large").string(), "-o", (work / "large.saver").string(),
               "--player", player, "--max-size", "1920x1080"});
@@ -368,28 +371,33 @@ void PackLarge(const fs::path& work, const std::string& scenepack, const std::st
     Row(label, ours, peer, "convert -resize", 0.5);
 }
 
-// Measure 3: scenepack packing photos as they are, against cp. The
-// processor time is given too: on a busy machine the wall time of two short
-// runs is mostly the wait for a core.
+// Measure 3: scenepack packing photos as they are, against cp, each the
+// best of a few runs into a file or folder that is not there yet (ext4
+// writes a file out at once when a rename replaces another). The processor
+// time is given too: on a busy machine the wall time of two short runs is
+// mostly the wait for a core.
 void PackUnchanged(const fs::path& work, const std::string& scenepack, const std::string& player,
                    int count) {
-    double processor = ChildrenSeconds();
-    auto start = Clock::now();
-    RunQuiet({scenepack, "photos", (work / "small").string(), "-o", (work / "small.saver").string(),
-              "--player", player});
-    const double ours = Since(start);
-    const double oursProcessor = 1000.0 * (ChildrenSeconds() - processor);
-    fs::remove_all(work / "copied");
-    processor = ChildrenSeconds();
-    start = Clock::now();
-    RunQuiet({"cp", "-r", (work / "small").string(), (work / "copied").string()});
-    const double peer = Since(start);
-    const double peerProcessor = 1000.0 * (ChildrenSeconds() - processor);
+    constexpr int RUNS = 5;
+    Cost ours{.processorMs = ChildrenMs};
+    Cost peer{.processorMs = ChildrenMs};
+    for (int run = 0; run < RUNS; ++run) {
+        fs::remove(work / "small.saver");
+        ours.KeepBest([&] {
+            RunQuiet({scenepack, "photos", (work / "small").string(), "-o",
+                      (work / "small.saver").string(), "--player", player});
+        });
+        fs::remove_all(work / "copied");
+        peer.KeepBest([&] {
+            RunQuiet({"cp", "-r", (work / "small").string(), (work / "copied").string()});
+        });
+    }
     char label[96];
-    std::snprintf(label, sizeof label, "pack %d photos that need no change", count);
-    Row(label, ours, peer, "cp", 1.5);
+    std::snprintf(label, sizeof label, "pack %d photos that need no change (best of %d)", count,
+                  RUNS);
+    Row(label, ours.wall, peer.wall, "cp", 1.5);
     std::snprintf(label, sizeof label, "pack %d photos that need no change, processor time", count);
-    Row(label, oursProcessor, peerProcessor, "cp", 1.5);
+    Row(label, ours.processor, peer.processor, "cp", 1.5);
 }
 
 } // namespace
