@@ -67,6 +67,7 @@ COutputFile::~COutputFile() {
 }
 
 bool COutputFile::Fail(const std::string& reason) {
+    const std::lock_guard<std::mutex> lock(failing);
     if (why.empty()) {
         why = "cannot write " + path + ": " + reason;
     }
@@ -116,7 +117,38 @@ bool COutputFile::AppendFile(const std::string& from, std::uint64_t length) {
     return true;
 }
 
+std::uint64_t COutputFile::Skip(std::uint64_t length) {
+    const std::uint64_t offset = size;
+    if (why.empty() && lseek(fd, static_cast<off_t>(length), SEEK_CUR) < 0) {
+        Fail(std::strerror(errno));
+    }
+    size += length;
+    return offset;
+}
+
+bool COutputFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* data = bytes.data();
+    std::size_t length = bytes.size();
+    while (length > 0) {
+        const ssize_t wrote = pwrite(fd, data, length, static_cast<off_t>(offset));
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return Fail(std::strerror(errno));
+        }
+        data += wrote;
+        length -= static_cast<std::size_t>(wrote);
+        offset += static_cast<std::uint64_t>(wrote);
+    }
+    return true;
+}
+
 bool COutputFile::Commit(mode_t mode) {
+    // A place kept last and never filled would leave the file short.
+    if (why.empty() && ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        Fail(std::strerror(errno));
+    }
     if (!why.empty()) {
         return false;
     }

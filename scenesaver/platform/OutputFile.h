@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
     // Appends the first length bytes of another file, copied by the kernel
     // where it can: they never pass through this process.
     bool AppendFile(const std::string& path, std::uint64_t length);
+    // Keeps a place of length bytes, to be filled by WriteAt; its offset.
+    std::uint64_t Skip(std::uint64_t length);
+    // Writes into a kept place; may run on several threads at once.
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Gives the file its permissions and its name.
     bool Commit(mode_t mode);
 
@@ -41,5 +46,6 @@ private:
     std::string temporary;
     std::uint64_t size = 0;
     bool committed = false;
+    std::mutex failing; // guards why, which WriteAt's threads may set
     std::string why;
 };

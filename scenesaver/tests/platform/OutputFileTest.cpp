@@ -51,16 +51,23 @@ TEST(OutputFile, CommitsTheBytesAndTheBeginningOfAnotherFileInOrder) {
     std::string why;
     auto out = COutputFile::Create(target.string(), why);
     ASSERT_NE(out, nullptr) << why;
+    const std::vector<std::uint8_t> kept = {5, 6, 7, 8};
     ASSERT_TRUE(out->Append(head));
+    const std::uint64_t place = out->Skip(kept.size());
     ASSERT_TRUE(out->AppendFile(source.string(), other.size() - 4));
     ASSERT_TRUE(out->Append(tail));
+    // A place kept last, never filled, still counts: it reads as zeros.
+    out->Skip(2);
+    ASSERT_TRUE(out->WriteAt(place, kept));
     EXPECT_FALSE(fs::exists(target)) << "seen before it is whole";
     ASSERT_TRUE(out->Commit(0750)) << out->Why();
-    EXPECT_EQ(out->Size(), head.size() + other.size() - 4 + tail.size());
 
     std::vector<std::uint8_t> expected = head;
+    expected.insert(expected.end(), kept.begin(), kept.end());
     expected.insert(expected.end(), other.begin(), other.end() - 4);
     expected.insert(expected.end(), tail.begin(), tail.end());
+    expected.insert(expected.end(), 2, 0);
+    EXPECT_EQ(out->Size(), expected.size());
     EXPECT_EQ(Read(target), expected);
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);

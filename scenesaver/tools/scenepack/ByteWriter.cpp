@@ -57,21 +57,28 @@ void ByteWriter::ScrambledFont(const LOGFONTA& font) {
     ScrambledBytes(plain);
 }
 
+void ByteWriter::Lower(std::span<const std::uint8_t> plain, std::uint8_t shift,
+                       std::uint8_t* stored) {
+    // One pass the compiler vectorises: embedded files are most of a block.
+    std::transform(plain.begin(), plain.end(), stored,
+                   [shift](std::uint8_t byte) { return static_cast<std::uint8_t>(byte - shift); });
+}
+
 void ByteWriter::ScrambledBytes(std::span<const std::uint8_t> data) {
     const std::uint8_t shift = ScrambleShift(data.size());
-    // A chunk at a time when streaming, so that a large photo passes through
-    // a buffer that stays in the cache; each chunk in one pass the compiler
-    // vectorises.
+    if (later && data.size() >= LATER_RUN) {
+        Flush();
+        failed = !later(data, shift) || failed;
+        return;
+    }
+    // A chunk at a time when streaming, so that a large file passes through
+    // a buffer that stays in the cache.
     const std::size_t step = sink ? CHUNK : data.size();
     for (std::size_t done = 0; done < data.size();) {
         const std::size_t part = std::min(step, data.size() - done);
         const std::size_t at = bytes.size();
         bytes.resize(at + part);
-        const auto from = data.begin() + static_cast<std::ptrdiff_t>(done);
-        std::transform(from, from + static_cast<std::ptrdiff_t>(part),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(at), [shift](std::uint8_t byte) {
-                           return static_cast<std::uint8_t>(byte - shift);
-                       });
+        Lower(data.subspan(done, part), shift, bytes.data() + at);
         done += part;
         Spill();
     }

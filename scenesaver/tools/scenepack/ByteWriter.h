@@ -11,13 +11,24 @@
 
 // Appends the scene block's encodings, little-endian, to a byte vector.
 // With a sink the vector is a buffer: whenever it holds a chunk the bytes
-// are handed on, so a block of any size takes a chunk of memory.
+// are handed on, so a block of any size takes a chunk of memory. With a
+// sink for later too, each embedded file of some size goes there whole, as
+// it is and with what it is to be lowered by, after the bytes before it:
+// the sink keeps its place and fills it when it will.
 class ByteWriter {
 public:
     using Sink = std::function<bool(std::span<const std::uint8_t>)>;
+    using LaterSink = std::function<bool(std::span<const std::uint8_t> plain, std::uint8_t shift)>;
 
     ByteWriter() = default;
-    explicit ByteWriter(Sink sink) : sink(std::move(sink)) {}
+    explicit ByteWriter(Sink sink, LaterSink later = {})
+        : sink(std::move(sink)), later(std::move(later)) {}
+
+    // Writes plain lowered by shift to stored, which holds as many bytes.
+    static void Lower(std::span<const std::uint8_t> plain, std::uint8_t shift,
+                      std::uint8_t* stored);
+    // The shortest run of bytes that goes to the sink for later.
+    static constexpr std::size_t LATER_RUN = std::size_t{64} << 10;
 
     std::vector<std::uint8_t> bytes;
 
@@ -50,5 +61,6 @@ private:
 
     static constexpr std::size_t CHUNK = std::size_t{1} << 20;
     Sink sink;
+    LaterSink later;
     bool failed = false;
 };
