@@ -23,6 +23,12 @@ const void* OpenModuleTable(const std::string& fileName, const std::vector<std::
         if (!why.empty()) {
             why += "; ";
         }
+        // dlopen takes a relative path from the current folder, which is
+        // not ours to load code from (an unknown program folder is empty).
+        if (!std::filesystem::path(folder).is_absolute()) {
+            why += "\"" + folder + "\": not an absolute folder";
+            continue;
+        }
         std::error_code ignored;
         if (!std::filesystem::exists(path, ignored)) {
             why += path + ": no such file";

@@ -9,10 +9,12 @@
 // rest of the process.
 
 // The table of functions the module's extern "C" entry returns, from the
-// first of the folders that holds the file. Null otherwise, with why naming
-// every path tried and what stopped each.
+// first of the folders that holds the file; folders that are not absolute
+// are passed over. Null otherwise, with why naming every path tried and what
+// stopped each.
 const void* OpenModuleTable(const std::string& fileName, const std::vector<std::string>& folders,
                             const char* entryName, std::string& why);
 
-// The folder of the running program's executable.
+// The folder of the running program's executable; empty when it cannot be
+// read.
 std::string ProgramFolder();

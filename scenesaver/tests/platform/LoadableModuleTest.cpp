@@ -41,6 +41,9 @@ TEST(LoadableModule, AModuleThatCannotBeUsedIsReportedWithEveryPathTried) {
         {"formats.so",
          {empty, text},
          {(empty / "formats.so").string() + ": no such file; ", (text / "formats.so").string()}},
+        // A library in the current folder is never taken: the program's own
+        // folder is empty when it cannot be found.
+        {mathPath.filename(), {"", "."}, {"\"\": not an absolute folder; ", "\".\": not an"}},
         {mathPath.filename(),
          {mathPath.parent_path()},
          {mathPath.string() + ": has no NoSuchEntry"}},
