@@ -110,4 +110,13 @@ for program in "$root"/usr/bin/*; do
   echo "$base: ${out%%$'\n'*}"
   programs=$((programs + 1))
 done
+# scenepack opens its formats module where the package puts it: a HEIC photo
+# packs without being skipped.
+if [[ -e $root/usr/bin/scenepack ]]; then
+  convert -size 16x16 xc:'#2040c0' "$work/photo.heic"
+  (cd "$work" && "$root/usr/bin/scenepack" photos photo.heic -o saver 2>"$work/stderr") ||
+    { cat "$work/stderr" >&2; fail "scenepack cannot pack a HEIC photo"; }
+  ! grep -q skipped "$work/stderr" || { cat "$work/stderr" >&2; fail "scenepack skipped the HEIC photo"; }
+  echo "scenepack: packs a HEIC photo with its formats module"
+fi
 echo "package test: all passed ($programs programs)"

@@ -1,6 +1,8 @@
 // scenepack photos and the photo format in manifests, as users run them:
 // the scene it packs, the conversions, and what it says about bad input.
 
+#include "media/MP3Header.h"
+#include "scene/MediaItem.h"
 #include "scene/PictureActions.h"
 #include "scene/PictureItem.h"
 #include "scene/Scene.h"
@@ -34,6 +36,53 @@ void SavePicture(const QString& path, QSize size, QRgb colour, const char* forma
 bool ReadSaver(const QString& path, CScene& scene, std::string& why) {
     std::vector<std::uint8_t> block;
     return ReadAppendedBlock(path.toStdString(), block, why) && ReadSceneBlock(block, scene, why);
+}
+
+// A picture of one colour in a format Qt does not write (HEIC, AVIF), made
+// by ImageMagick through libheif.
+void ConvertPicture(const QString& path, QSize size, const char* colour) {
+    const ToolRun run = RunProgram(
+        "convert", {"-size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                    QStringLiteral("xc:") + colour, path});
+    ASSERT_EQ(run.exitCode, 0) << path.toStdString() << "\n" << run.err;
+}
+
+const QString mediaFixtures = QStringLiteral(SCENESAVER_MEDIA_FIXTURES);
+// Music the saver plays as it is, and music to convert (22.05 kHz mono).
+const QString plainMusic = mediaFixtures + "/tone-44100-stereo.mp3";
+const QString musicToConvert = mediaFixtures + "/tone-22050-mono.mp3";
+
+struct PackedShow {
+    std::vector<std::string> names;
+    std::vector<QImage> pictures;
+    std::optional<MP3FrameHeader> music; // the first frame of the music
+};
+
+PackedShow ReadShow(const QString& saver) {
+    PackedShow show;
+    CScene scene;
+    std::string why;
+    EXPECT_TRUE(ReadSaver(saver, scene, why)) << why;
+    for (const auto& item : scene.Items()) {
+        if (const auto* picture = dynamic_cast<const CPictureItem*>(item.get())) {
+            show.names.push_back(picture->m_fileName);
+            QImage image;
+            EXPECT_TRUE(
+                image.loadFromData(reinterpret_cast<const uchar*>(picture->m_imageBytes.data()),
+                                   static_cast<int>(picture->m_imageBytes.size())))
+                << picture->m_fileName;
+            show.pictures.push_back(image);
+        } else if (const auto* media = dynamic_cast<const CMediaItem*>(item.get())) {
+            show.music =
+                ScanFirstFrameHeader(media->m_mediaBytes.data(), media->m_mediaBytes.size());
+        }
+    }
+    return show;
+}
+
+int Distance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
 }
 
 TEST(ScenepackPhotos, PacksAShowOfEveryReadablePhotoAndNamesTheOthers) {
@@ -219,6 +268,97 @@ TEST(ScenepackPhotos, ManifestPicturesAreConvertedOrRefusedByName) {
     EXPECT_NE(run.err.find(R"(item 0 ("J"): field "file" holds a picture that)"), std::string::npos)
         << run.err;
     EXPECT_FALSE(QFile::exists(dir.filePath("out")));
+}
+
+TEST(ScenepackPhotos, HeifPhotosAndMusicToConvertGoThroughTheFormatsModule) {
+    QTemporaryDir dir;
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(photos);
+    SavePicture(photos + "/a.jpg", QSize(64, 48), qRgb(200, 40, 30), "JPEG");
+    ConvertPicture(photos + "/b.heic", QSize(64, 48), "#2040c0");
+    ConvertPicture(photos + "/c.avif", QSize(40, 30), "#20c040");
+    const QString saver = dir.filePath("saver");
+    const ToolRun run = Scenepack({"photos", photos, "-o", saver, "--player", player, "--order",
+                                   "name", "--music", musicToConvert});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("skipped"), std::string::npos) << run.err;
+
+    const PackedShow show = ReadShow(saver);
+    EXPECT_EQ(show.names, (std::vector<std::string>{"a.jpg", "b.heic", "c.avif"}));
+    const QRgb colours[] = {qRgb(200, 40, 30), qRgb(0x20, 0x40, 0xc0), qRgb(0x20, 0xc0, 0x40)};
+    const QSize sizes[] = {{64, 48}, {64, 48}, {40, 30}};
+    for (std::size_t i = 0; i < show.pictures.size() && i < std::size(colours); ++i) {
+        const QImage& picture = show.pictures[i];
+        EXPECT_EQ(picture.size(), sizes[i]) << show.names[i];
+        EXPECT_LT(Distance(picture.pixel(picture.width() / 2, picture.height() / 2), colours[i]),
+                  40)
+            << show.names[i];
+    }
+    ASSERT_TRUE(show.music.has_value()) << "no MP3 music in the saver";
+    EXPECT_EQ(show.music->layer, 3);
+    EXPECT_EQ(show.music->sampleRate, 44100);
+    EXPECT_EQ(show.music->Channels(), 2);
+}
+
+// A scenepack whose formats module is missing still packs every photo but
+// HEIF ones, which it names with the module's paths tried, and music that
+// needs no converting; music to convert is refused, nothing written.
+TEST(ScenepackPhotos, WithoutTheFormatsModuleOnlyHeifPhotosAndMusicToConvertAreRefused) {
+    QTemporaryDir dir;
+    const QString alone = dir.filePath("bin/scenepack");
+    QDir().mkpath(dir.filePath("bin"));
+    ASSERT_TRUE(QFile::copy(ToolPath("scenepack"), alone));
+    const QString modulePath = dir.filePath("bin/scenepack-formats.so");
+
+    // The program itself needs none of the libraries behind the module.
+    const ToolRun libraries = RunProgram("ldd", {alone});
+    ASSERT_EQ(libraries.exitCode, 0) << libraries.err;
+    for (const char* library : {"libheif", "libavformat", "libavcodec", "libswresample"}) {
+        EXPECT_EQ(libraries.out.find(library), std::string::npos) << library;
+    }
+
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(photos);
+    SavePicture(photos + "/a.jpg", QSize(64, 48), qRgb(200, 40, 30), "JPEG");
+    SavePicture(photos + "/b.png", QSize(30, 20), qRgba(0, 200, 0, 128), "PNG");
+    SavePicture(photos + "/c.bmp", QSize(16, 16), qRgb(0, 0, 200), "BMP");
+    SavePicture(photos + "/d.webp", QSize(30, 20), qRgb(9, 90, 9), "WEBP");
+    ConvertPicture(photos + "/e.heic", QSize(64, 48), "#2040c0");
+
+    struct Case {
+        QStringList music;
+        int status;
+        const char* message; // on stderr, after the module's path
+    };
+    const Case cases[] = {
+        {{}, 0, "e.heic: it is a HEIF picture that needs scenepack's formats module"},
+        {{"--music", plainMusic}, 0, "e.heic: it is a HEIF picture"},
+        {{"--music", musicToConvert},
+         1,
+         "tone-22050-mono.mp3 needs converting to MP3 by scenepack's formats module"},
+    };
+    for (const Case& c : cases) {
+        const QString saver = dir.filePath("saver");
+        QFile::remove(saver);
+        const ToolRun run = RunProgram(alone, QStringList{"photos", photos, "-o", saver, "--player",
+                                                          player, "--order", "name"} +
+                                                  c.music);
+        EXPECT_EQ(run.exitCode, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(modulePath.toStdString() + ": no such file"), std::string::npos)
+            << run.err;
+        // Only the HEIF photo is skipped: the others never ask for the module.
+        for (const char* other : {"a.jpg", "b.png", "c.bmp", "d.webp"}) {
+            EXPECT_EQ(run.err.find(other), std::string::npos) << other << "\n" << run.err;
+        }
+        if (c.status != 0) {
+            EXPECT_FALSE(QFile::exists(saver));
+            continue;
+        }
+        const PackedShow show = ReadShow(saver);
+        EXPECT_EQ(show.names, (std::vector<std::string>{"a.jpg", "b.png", "c.bmp", "d.webp"}));
+        EXPECT_EQ(show.music.has_value(), !c.music.isEmpty());
+    }
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // stereo are taken as they are (their tags left out); other MP3s and every
 // other format FFmpeg reads (OGG, FLAC, M4A, WAV, ...) are decoded and
 // encoded to MP3 with libmp3lame. False with the reason when nothing
-// playable is left; files that cannot be read are named on stderr and
+// playable is left, or when a file needs converting and the formats module
+// cannot be opened; files that cannot be read are named on stderr and
 // skipped.
 bool ImportMusic(const std::string& fileOrFolder, std::vector<std::uint8_t>& mp3,
                  std::string& error);

@@ -1,5 +1,6 @@
 #include "PhotoImport.h"
 
+#include "FormatFunctions.h"
 #include "imglib/JpegGlue.h"
 #include "platform/MappedFile.h"
 
@@ -11,7 +12,6 @@
 #include <QTransform>
 
 #include <libexif/exif-data.h>
-#include <libheif/heif.h>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -123,45 +123,30 @@ bool IsBmp(const QByteArray& bytes) {
     return bytes.size() > 26 && bytes.startsWith("BM");
 }
 
-// HEIC and AVIF: an ISO base media file whose brand libheif knows.
+// HEIC and AVIF are ISO base media files, which start with an "ftyp" box;
+// only those are shown to libheif, so that the other photos never load it.
 bool IsHeif(const QByteArray& bytes) {
-    return bytes.size() > 12 &&
-           heif_check_filetype(reinterpret_cast<const uint8_t*>(bytes.constData()), 12) ==
-               heif_filetype_yes_supported;
+    constexpr qsizetype BOX_TYPE_OFFSET = 4;
+    if (bytes.size() <= BOX_TYPE_OFFSET + 4 || bytes.sliced(BOX_TYPE_OFFSET, 4) != "ftyp") {
+        return false;
+    }
+    // Without the module the file cannot be told from other ISO media; it
+    // is taken for a HEIF photo, so that the reason it is skipped says why.
+    std::string why;
+    const FormatFunctions* formats = FormatModule(why);
+    return formats == nullptr ||
+           formats->isHeif(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                           static_cast<std::size_t>(bytes.size()));
 }
 
-// libheif applies the file's own turn and mirror while decoding.
 QImage DecodeHeif(const QByteArray& bytes, std::string& error) {
-    heif_context* context = heif_context_alloc();
-    QImage image;
-    heif_image_handle* handle = nullptr;
-    heif_image* decoded = nullptr;
-    heif_error result = heif_context_read_from_memory_without_copy(
-        context, bytes.constData(), static_cast<size_t>(bytes.size()), nullptr);
-    if (result.code == heif_error_Ok) {
-        result = heif_context_get_primary_image_handle(context, &handle);
+    std::string why;
+    const FormatFunctions* formats = FormatModule(why);
+    if (formats == nullptr) {
+        error = "needs " + why;
+        return {};
     }
-    if (result.code == heif_error_Ok) {
-        result = heif_decode_image(handle, &decoded, heif_colorspace_RGB,
-                                   heif_chroma_interleaved_RGB, nullptr);
-    }
-    if (result.code == heif_error_Ok) {
-        int stride = 0;
-        const uint8_t* plane =
-            heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-        const int width = heif_image_get_width(decoded, heif_channel_interleaved);
-        const int height = heif_image_get_height(decoded, heif_channel_interleaved);
-        if (plane != nullptr && width > 0 && height > 0) {
-            image = QImage(plane, width, height, stride, QImage::Format_RGB888)
-                        .convertToFormat(QImage::Format_RGB32);
-        }
-    } else {
-        error = result.message != nullptr ? result.message : "cannot be decoded";
-    }
-    heif_image_release(decoded);
-    heif_image_handle_release(handle);
-    heif_context_free(context);
-    return image;
+    return formats->decodeHeif(bytes, error);
 }
 
 // A transparent photo (PNG, WebP, GIF) over black, as the saver shows it.

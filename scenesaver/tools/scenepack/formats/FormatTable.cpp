@@ -1,0 +1,11 @@
+#include "FormatFunctions.h"
+
+#include "HeifDecode.h"
+#include "MusicTranscode.h"
+
+extern "C" __attribute__((visibility("default"))) const FormatFunctions*
+ScenepackFormatFunctions() {
+    static constexpr FormatFunctions table = {FORMAT_FUNCTIONS_VERSION, IsHeif, DecodeHeif,
+                                              TranscodeToMp3};
+    return &table;
+}

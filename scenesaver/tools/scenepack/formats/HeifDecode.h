@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class QByteArray;
+class QImage;
+
+// HEIC and AVIF: an ISO base media file whose brand libheif knows.
+bool IsHeif(const std::uint8_t* data, std::size_t size);
+
+// The primary picture as RGB32; libheif applies the file's own turn and
+// mirror while decoding. Null with why when it cannot be decoded.
+QImage DecodeHeif(const QByteArray& bytes, std::string& why);
