@@ -74,6 +74,12 @@ bool COutputFile::Fail(const std::string& reason) {
     return false;
 }
 
+void COutputFile::Expect(std::uint64_t length) {
+    if (length > 0) {
+        fallocate(fd, 0, 0, static_cast<off_t>(length));
+    }
+}
+
 bool COutputFile::Append(std::span<const std::uint8_t> bytes) {
     if (!why.empty()) {
         return false;

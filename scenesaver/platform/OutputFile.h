@@ -21,6 +21,10 @@ public:
     // Removes the temporary file unless it was committed.
     ~COutputFile();
 
+    // Says how long the file will be, so that the file system places it
+    // whole at once rather than page by page as it is written; a file system
+    // that cannot is no failure.
+    void Expect(std::uint64_t length);
     bool Append(std::span<const std::uint8_t> bytes);
     // Appends the first length bytes of another file, copied by the kernel
     // where it can: they never pass through this process.
