@@ -161,18 +161,15 @@ std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSiz
 }
 
 std::string Caption(const ImportedPhoto& photo, const std::string& captions) {
-    const std::string date =
-        QLocale::system().toString(photo.taken.date(), QLocale::LongFormat).toStdString();
     if (captions == "name") {
         return photo.name;
     }
-    if (captions == "date") {
-        return date;
+    if (captions != "date" && captions != "name+date") {
+        return {};
     }
-    if (captions == "name+date") {
-        return photo.name + "  \u00B7  " + date;
-    }
-    return {};
+    const std::string date =
+        QLocale::system().toString(photo.taken.date(), QLocale::LongFormat).toStdString();
+    return captions == "date" ? date : photo.name + "  \u00B7  " + date;
 }
 
 template <class Item>
@@ -305,6 +302,16 @@ int PackPhotos(const PhotoOptions& options) {
     for (const std::string& path : missing) {
         std::cerr << "scenepack: " << path << ": no such file or folder\n";
     }
+    // The music first: a music file that cannot be used is said at once,
+    // not after every photo has been read.
+    std::vector<std::uint8_t> music;
+    if (!options.music.empty()) {
+        std::string why;
+        if (!ImportMusic(options.music, music, why)) {
+            std::cerr << "scenepack: --music " << options.music << ": " << why << "\n";
+            return 1;
+        }
+    }
     std::vector<ImportedPhoto> photos = ImportAll(files, options.largest);
     std::vector<ImportedPhoto> usable;
     for (ImportedPhoto& photo : photos) {
@@ -321,14 +328,6 @@ int PackPhotos(const PhotoOptions& options) {
     if (options.order == "date") {
         std::stable_sort(usable.begin(), usable.end(),
                          [](const auto& a, const auto& b) { return a.taken < b.taken; });
-    }
-    std::vector<std::uint8_t> music;
-    if (!options.music.empty()) {
-        std::string why;
-        if (!ImportMusic(options.music, music, why)) {
-            std::cerr << "scenepack: --music " << options.music << ": " << why << "\n";
-            return 1;
-        }
     }
 
     std::string error;
