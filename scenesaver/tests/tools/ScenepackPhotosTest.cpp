@@ -93,10 +93,14 @@ TEST(ScenepackPhotos, PacksAShowOfEveryReadablePhotoAndNamesTheOthers) {
     SavePicture(photos + "/a.jpg", QSize(5000, 1000), qRgb(0, 200, 0), "JPEG");
     SavePicture(photos + "/c.bmp", QSize(64, 48), qRgb(0, 0, 200), "BMP");
     SavePicture(photos + "/deeper/d.jpg", QSize(50, 50), qRgb(9, 9, 9), "JPEG");
-    QFile broken(photos + "/e.jpg");
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a photo");
-    broken.close();
+    // Not a photo at all, and a JPEG's first bytes with no picture behind.
+    for (const auto& [name, text] : {std::pair{"/e.jpg", "not a photo"},
+                                     std::pair{"/f.jpg", "\xFF\xD8\xFF and then nothing"}}) {
+        QFile broken(photos + name);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(text);
+        broken.close();
+    }
 
     struct Case {
         QStringList options;
@@ -121,6 +125,7 @@ TEST(ScenepackPhotos, PacksAShowOfEveryReadablePhotoAndNamesTheOthers) {
         const ToolRun run = Scenepack(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.err.find("e.jpg"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("f.jpg"), std::string::npos) << run.err;
         EXPECT_NE(
             run.out.find(std::to_string(c.names.size()) + " photos in " + saver.toStdString()),
             std::string::npos)

@@ -99,7 +99,8 @@ bool IsJpeg(const QByteArray& bytes) {
 }
 
 // The stored size, from the JPEG's frame header as libjpeg reads it: a photo
-// kept as it is is never decoded, nor handed to an image plugin.
+// kept as it is is never decoded, nor handed to an image plugin. Empty when
+// libjpeg finds no picture.
 QSize JpegSize(const QByteArray& bytes) {
     jpeg_decompress_struct decode{};
     ImgErrorMgr errors{};
@@ -247,7 +248,7 @@ void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& p
     }
     if (IsJpeg(bytes) && exif.orientation == UPRIGHT) {
         const QSize stored = JpegSize(bytes);
-        if (stored.isValid() && Limited(stored, largest) == stored) {
+        if (!stored.isEmpty() && Limited(stored, largest) == stored) {
             photo.bytes = file;
             return;
         }
