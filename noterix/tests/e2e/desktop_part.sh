@@ -95,8 +95,12 @@ bare)
   ;;
 sni)
   start_window_manager
-  gtk-sni-tray-standalone --watcher --bottom --end >"$work/panel.txt" 2>&1 &
-  tray_pid=$!
+  start_panel() {
+    gtk-sni-tray-standalone --watcher --bottom --end >>"$work/panel.txt" 2>&1 &
+    tray_pid=$!
+    panel_starts=$((${panel_starts:-0} + 1))
+  }
+  start_panel
   items() {
     dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
       org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
@@ -107,7 +111,18 @@ sni)
       org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher 2>/dev/null |
       grep -q 'boolean true'
   }
-  wait_for "no StatusNotifierItem watcher" 30 watcher
+  # Now and then the panel ends at once, racing its own watcher onto the
+  # bus ("Pattern match failure" in its log); a person would start it again,
+  # and so does this, three times at most.
+  panel_up() {
+    watcher && return 0
+    if ! kill -0 "$tray_pid" 2>/dev/null && ((panel_starts < 3)); then
+      wait "$tray_pid" || true
+      start_panel
+    fi
+    return 1
+  }
+  wait_for "no StatusNotifierItem watcher" 30 panel_up
   printf '[System]\nFirstRun=dword:0\n' >"$XDG_CONFIG_HOME/Noterix.conf.tmp"
   mkdir -p "$XDG_CONFIG_HOME/Tallowbrook"
   mv "$XDG_CONFIG_HOME/Noterix.conf.tmp" "$XDG_CONFIG_HOME/Tallowbrook/Noterix.conf"
