@@ -113,7 +113,11 @@ done
 # scenepack opens its formats module where the package puts it: a HEIC photo
 # packs without being skipped.
 if [[ -e $root/usr/bin/scenepack ]]; then
-  convert -size 16x16 xc:'#2040c0' "$work/photo.heic"
+  # libheif's own encoder, from full 8-bit RGB: ImageMagick's HEIF writing
+  # differs between the releases we build on.
+  convert -size 16x16 xc:'#2040c0' "PNG24:$work/photo.png"
+  heif-enc -q 90 "$work/photo.png" -o "$work/photo.heic" >/dev/null
+  rm "$work/photo.png"
   (cd "$work" && "$root/usr/bin/scenepack" photos photo.heic -o saver 2>"$work/stderr") ||
     { cat "$work/stderr" >&2; fail "scenepack cannot pack a HEIC photo"; }
   ! grep -q skipped "$work/stderr" || { cat "$work/stderr" >&2; fail "scenepack skipped the HEIC photo"; }

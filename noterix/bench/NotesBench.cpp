@@ -1,7 +1,7 @@
 // Load and save times of the notes file, next to the floor for the same
 // bytes: a plain line-by-line read, and a plain write with fsync.
 //
-//   notes-bench [folder]      (default: a new folder in /var/tmp)
+//   notes-bench [FOLDER]      (default: a new folder in /var/tmp)
 
 #include "notes/NoteStore.h"
 #include "notes/Resources.h"
@@ -125,9 +125,32 @@ Row Measure(const std::string& name, const std::vector<std::string>& texts,
     return row;
 }
 
+constexpr const char* usage =
+    "usage: notes-bench [FOLDER]\n"
+    "Times loading and saving notes files in FOLDER (default: a new folder in\n"
+    "/var/tmp, removed afterwards), beside a plain read and a plain write of\n"
+    "the same bytes.\n";
+constexpr int usageErrorStatus = 2;
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // A name that starts with '-' is an option, never a folder to write into.
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("notes-bench %s\n", NOTERIX_VERSION);
+            return 0;
+        }
+        if (argument.starts_with('-') || i > 1) {
+            std::fprintf(stderr, "notes-bench: unknown argument '%s'\n%s", argument.c_str(), usage);
+            return usageErrorStatus;
+        }
+    }
     InstallNoterixResources();
     std::string folder;
     if (argc > 1) {

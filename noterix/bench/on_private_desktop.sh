@@ -5,6 +5,9 @@
 # started here ends with the command.
 #   on_private_desktop.sh COMMAND [ARGS...]
 set -euo pipefail
+# shellcheck source=../scripts/standard_options.sh
+source "$(dirname "$0")/../scripts/standard_options.sh"
+answer_standard_options "$0" "$@"
 work=$(mktemp -d /tmp/noterix-desktop-XXXXXX)
 xvfb_pid= wm_pid= tray_pid=
 trap 'kill $tray_pid $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -4,6 +4,9 @@
 # outputs are committed beside this script; run it again only to change them.
 #   make-icons.sh       (needs ImageMagick's convert)
 set -euo pipefail
+# shellcheck source=../scripts/standard_options.sh
+source "$(dirname "$0")/../scripts/standard_options.sh"
+answer_standard_options "$0" "$@"
 cd "$(dirname "$0")"
 id=org.noterix.Noterix
 mkdir -p icons

@@ -5,6 +5,9 @@
 # look; it needs xpad (scripts/setup installs it).
 #   beside-xpad.sh [BIN_DIR]      (default: build/release/bin)
 set -euo pipefail
+# shellcheck source=../scripts/standard_options.sh
+source "$(dirname "$0")/../scripts/standard_options.sh"
+answer_standard_options "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${1:-$here/../../build/release/bin}
 out=$here/noterix-beside-xpad.png

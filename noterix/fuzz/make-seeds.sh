@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets. The seeds are committed; run
 # this again only to change them.
+#   make-seeds.sh
 set -euo pipefail
+# shellcheck source=../scripts/standard_options.sh
+source "$(dirname "$0")/../scripts/standard_options.sh"
+answer_standard_options "$0" "$@"
 cd "$(dirname "$0")/corpus"
 mkdir -p notes-reader preferences note-text
 

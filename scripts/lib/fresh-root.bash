@@ -1,6 +1,7 @@
-# A fresh minimal Debian 12 root (debootstrap --variant=minbase bookworm) to
-# run commands in, as on a newly installed machine. Sourced by .ci/run and
-# scripts/check-package-fresh, which define
+# A fresh minimal Debian root (debootstrap --variant=minbase SUITE) to run
+# commands in, as on a newly installed machine: Debian 13 (trixie) unless
+# FRESH_ROOT_SUITE names another, such as bookworm for Debian 12. Sourced by
+# .ci/run and scripts/check-package-fresh, which define
 #   prepare_work    on the host, before the root is made: puts what the root
 #                   needs into "$work" (optional)
 #   work_in_root    in the root's namespace with the root mounted at "$root";
@@ -18,13 +19,18 @@
 # system: whatever else a run needs, it installs in its own root.
 #
 # Debian's mirror is the one the host's apt uses (its deb822 .sources or
-# one-line .list entries for bookworm); FRESH_ROOT_MIRROR and
-# FRESH_ROOT_SECURITY_MIRROR override it.
+# one-line .list entries for the suite, or else for any Debian release: one
+# mirror serves them all); FRESH_ROOT_MIRROR and FRESH_ROOT_SECURITY_MIRROR
+# override it.
 
+fresh_root_suite=${FRESH_ROOT_SUITE:-trixie}
+[[ $fresh_root_suite =~ ^[a-z]+$ ]] || {
+  echo "fresh root: FRESH_ROOT_SUITE must be a Debian suite name such as trixie" >&2
+  exit 2
+}
 fresh_root_cache=/var/cache/desktop-programs-ci
-fresh_root_base=$fresh_root_cache/bookworm-minbase.tar
+fresh_root_base=$fresh_root_cache/$fresh_root_suite-minbase.tar
 fresh_root_base_days=7
-fresh_root_suite=bookworm
 fresh_root_name=${fresh_root_name:-$(basename "$0")} # what its messages start with
 
 say() { echo "$fresh_root_name: $*"; }
@@ -90,9 +96,13 @@ fresh_root_on_host() {
   local suite=$fresh_root_suite
   local mirror=${FRESH_ROOT_MIRROR:-$(mirror_for "^($suite|stable)$")}
   local security=${FRESH_ROOT_SECURITY_MIRROR:-$(mirror_for "^($suite|stable)-security$")}
+  # A host of another release names its own suites only; its mirror and
+  # security mirror carry the other releases too.
+  [[ -n $mirror ]] || mirror=$(mirror_for '^[a-z]+$')
+  [[ -n $security ]] || security=$(mirror_for '^[a-z]+-security$')
   [[ -n $mirror ]] ||
-    die "no Debian $suite mirror in the host's apt sources; set FRESH_ROOT_MIRROR"
-  say "Debian mirror $mirror${security:+, security updates from $security}"
+    die "no Debian mirror in the host's apt sources; set FRESH_ROOT_MIRROR"
+  say "Debian $suite from $mirror${security:+, security updates from $security}"
 
   mkdir -p /var/tmp
   work=$(mktemp -d "/var/tmp/$fresh_root_name.XXXXXX")

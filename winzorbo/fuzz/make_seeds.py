@@ -7,8 +7,22 @@ fuzz target's tile datafile (BAK = 1, tiles 1..6, FAST = 5, PAL = 8), a few
 text tables, a sample and a song for the sound data target, and settings
 files."""
 import os
+import re
+import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
+
+if len(sys.argv) > 1:
+    if sys.argv[1] == "--help":
+        print("usage: make_seeds.py\n\n" + __doc__)
+        sys.exit(0)
+    if sys.argv[1] == "--version":
+        with open(os.path.join(here, "..", "CMakeLists.txt")) as cmake:
+            found = re.search(r"set\(WINZORBO_VERSION ([0-9.]+)\)", cmake.read())
+        print(f"make_seeds.py (WinZorbo) {found.group(1) if found else 'unknown'}")
+        sys.exit(0)
+    sys.stderr.write(f"make_seeds.py: unknown argument '{sys.argv[1]}'\n")
+    sys.exit(2)
 
 
 def playfield(width, height, scenery, rows, magic=b"IZRB", datafile=b"tiles"):

@@ -6,6 +6,33 @@
 #   zorbo-idle-bench [BIN_DIR] [SECONDS]
 set -euo pipefail
 
+usage="usage: zorbo-idle-bench [BIN_DIR] [SECONDS]
+Per cent of a core WinZorbo (from BIN_DIR, default this script's folder)
+uses in its menu and on its results screen, beside luola in its menu, each
+over SECONDS (default 10) on a private X server."
+for argument in "$@"; do
+  case $argument in
+    --help)
+      echo "$usage"
+      exit 0
+      ;;
+    --version)
+      # The build puts the game's version here.
+      echo "zorbo-idle-bench (WinZorbo) @WINZORBO_VERSION@"
+      exit 0
+      ;;
+    -*)
+      echo "zorbo-idle-bench: unknown option '$argument'" >&2
+      echo "$usage" >&2
+      exit 2
+      ;;
+  esac
+done
+if [[ -n ${2:-} && ! ${2} =~ ^[1-9][0-9]*$ ]]; then
+  echo "zorbo-idle-bench: SECONDS must be a whole number above 0, not '$2'" >&2
+  exit 2
+fi
+
 bin=${1:-$(dirname "$(readlink -f "$0")")}
 span=${2:-10}
 work=$(mktemp -d /tmp/zorbo-idle-bench-XXXXXX)

@@ -16,10 +16,8 @@ namespace wkit {
 
 namespace {
 
-// The plain window's place and size before anyone sets them, and the id a
-// plain child window gets.
+// The plain window's place and size before anyone sets them.
 constexpr QRect plainGeometry(100, 100, 300, 300);
-constexpr std::int32_t plainChildId = 1200;
 
 } // namespace
 

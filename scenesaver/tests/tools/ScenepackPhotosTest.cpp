@@ -10,6 +10,7 @@
 
 #include "ToolRun.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,12 +39,17 @@ bool ReadSaver(const QString& path, CScene& scene, std::string& why) {
     return ReadAppendedBlock(path.toStdString(), block, why) && ReadSceneBlock(block, scene, why);
 }
 
-// A picture of one colour in a format Qt does not write (HEIC, AVIF), made
-// by ImageMagick through libheif.
-void ConvertPicture(const QString& path, QSize size, const char* colour) {
-    const ToolRun run = RunProgram(
-        "convert", {"-size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-                    QStringLiteral("xc:") + colour, path});
+// A picture of one colour in a format Qt does not write (HEIC, AVIF, told
+// by the name's suffix), made by libheif's own encoder from a PNG: not every
+// ImageMagick we build with can write AVIF. The PNG is full 8-bit RGB, since
+// the AV1 encoder of Debian 12 fails on palette pictures.
+void EncodeHeifPicture(const QString& path, QSize size, const char* colour) {
+    const QString source = path + ".png";
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(colour));
+    ASSERT_TRUE(image.save(source, "PNG")) << source.toStdString();
+    const ToolRun run = RunProgram("heif-enc", {"-q", "90", source, "-o", path});
+    QFile::remove(source);
     ASSERT_EQ(run.exitCode, 0) << path.toStdString() << "\n" << run.err;
 }
 
@@ -280,8 +286,8 @@ TEST(ScenepackPhotos, HeifPhotosAndMusicToConvertGoThroughTheFormatsModule) {
     const QString photos = dir.filePath("photos");
     QDir().mkpath(photos);
     SavePicture(photos + "/a.jpg", QSize(64, 48), qRgb(200, 40, 30), "JPEG");
-    ConvertPicture(photos + "/b.heic", QSize(64, 48), "#2040c0");
-    ConvertPicture(photos + "/c.avif", QSize(40, 30), "#20c040");
+    EncodeHeifPicture(photos + "/b.heic", QSize(64, 48), "#2040c0");
+    EncodeHeifPicture(photos + "/c.avif", QSize(40, 30), "#20c040");
     const QString saver = dir.filePath("saver");
     const ToolRun run = Scenepack({"photos", photos, "-o", saver, "--player", player, "--order",
                                    "name", "--music", musicToConvert});
@@ -328,7 +334,7 @@ TEST(ScenepackPhotos, WithoutTheFormatsModuleOnlyHeifPhotosAndMusicToConvertAreR
     SavePicture(photos + "/b.png", QSize(30, 20), qRgba(0, 200, 0, 128), "PNG");
     SavePicture(photos + "/c.bmp", QSize(16, 16), qRgb(0, 0, 200), "BMP");
     SavePicture(photos + "/d.webp", QSize(30, 20), qRgb(9, 90, 9), "WEBP");
-    ConvertPicture(photos + "/e.heic", QSize(64, 48), "#2040c0");
+    EncodeHeifPicture(photos + "/e.heic", QSize(64, 48), "#2040c0");
 
     struct Case {
         QStringList music;

@@ -5,6 +5,7 @@
 #include "Pictures.h"
 
 #include "imglib/ImgLib.h"
+#include "platform/StandardOptions.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <jpeglib.h>
 #include <optional>
 #include <stb_image.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,7 +117,18 @@ std::string Cell(const std::optional<double>& ours, const std::optional<double>&
 }
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string usage =
+        "usage: imglib-bench\n"
+        "Decode times of our picture decoders beside stb_image, Qt's reader and bare\n"
+        "libjpeg, on pictures it makes itself.\n";
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = AnswerStandardOptions(arguments, "imglib-bench", usage)) {
+        return *answered;
+    }
+    if (!arguments.empty()) {
+        return RejectOption("imglib-bench", arguments.front());
+    }
     std::printf(
         "Decode time in ms (best of several runs); (x) = ours / peer, below 1 is faster.\n\n");
     std::printf("%-28s %8s  %-17s  %-17s  %-17s\n", "picture", "ours", "stb_image", "Qt reader",

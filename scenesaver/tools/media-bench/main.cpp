@@ -9,6 +9,7 @@
 // parts (a 10 s track, a 5 s video).
 
 #include "media/MP3Player.h"
+#include "platform/StandardOptions.h"
 #include "platform/VideoStream.h"
 
 #include <mpg123.h>
@@ -114,7 +115,20 @@ std::string Format(const char* format, double value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    const std::string usage =
+        "usage: media-bench [--quick]\n"
+        "Processor time of the MP3 player and the video player beside ffmpeg decoding\n"
+        "the same files; --quick plays shorter files.\n";
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = AnswerStandardOptions(arguments, "media-bench", usage)) {
+        return *answered;
+    }
+    for (const std::string& argument : arguments) {
+        if (argument != "--quick") {
+            return RejectOption("media-bench", argument);
+        }
+    }
+    const bool quick = !arguments.empty();
     const int trackSeconds = quick ? 10 : 60;
     const int videoSeconds = quick ? 5 : 20;
 

@@ -27,6 +27,7 @@
 #include "SaverOnScreen.h"
 #include "picture/PictureLoad.h"
 #include "platform/PhotoDrawing.h"
+#include "platform/StandardOptions.h"
 #include "scene/PictureItem.h"
 
 #include <QImage>
@@ -407,6 +408,12 @@ int main(int argc, char** argv) {
     fs::path keep;
     std::string display = ":147";
     std::string measures = "1,2,3,4,5";
+    const std::string usage = "usage: photos-bench [--photos N] [--keep DIR] [--display :N] "
+                              "[--measures LIST]\n";
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = AnswerStandardOptions(arguments, "photos-bench", usage)) {
+        return *answered;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--photos" && i + 1 < argc) {
@@ -418,9 +425,8 @@ int main(int argc, char** argv) {
         } else if (argument == "--measures" && i + 1 < argc) {
             measures = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: photos-bench [--photos N] [--keep DIR] [--display :N] "
-                                 "[--measures LIST]\n");
-            return 2;
+            std::fputs(usage.c_str(), stderr);
+            return kUsageErrorStatus;
         }
     }
     const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();

@@ -17,6 +17,7 @@
 
 #include "BenchProcess.h"
 #include "platform/ExecutableImage.h"
+#include "platform/StandardOptions.h"
 
 #include <QColor>
 #include <QImage>
@@ -212,14 +213,26 @@ int main(int argc, char** argv) {
     int runs = 3;
     std::string sceneFolder;
     std::string player = SCENESAVER_BIN_DIR "/SceneSaver";
+    const std::string usage =
+        "usage: scene-start-bench [--scene FOLDER] [--player PATH] [RUNS]\n"
+        "Time from start to the first picture of a scene, beside djpeg decoding it\n"
+        "(best of RUNS, default 3).\n";
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = AnswerStandardOptions(arguments, "scene-start-bench", usage)) {
+        return *answered;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--scene" && i + 1 < argc) {
             sceneFolder = argv[++i];
         } else if (argument == "--player" && i + 1 < argc) {
             player = argv[++i];
+        } else if (const int count = std::atoi(argv[i]);
+                   count > 0 &&
+                   argument.find_first_not_of("0123456789") == std::string_view::npos) {
+            runs = count;
         } else {
-            runs = std::max(1, std::atoi(argv[i]));
+            return RejectOption("scene-start-bench", argv[i]);
         }
     }
     const bool sceneOnly = !sceneFolder.empty();

@@ -12,6 +12,7 @@
 #include "EffectNames.h"
 #include "EffectRunner.h"
 
+#include "platform/StandardOptions.h"
 #include "scene/Transition.h"
 
 #include <algorithm>
@@ -150,11 +151,16 @@ int RunTimed(EffectRunner& runner, const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string usage =
+        "usage: transitions-bench [--size WxH] [--effects 4,41,61-64] [--timed MS]\n";
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = AnswerStandardOptions(arguments, "transitions-bench", usage)) {
+        return *answered;
+    }
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: transitions-bench [--size WxH] [--effects 4,41,61-64] [--timed MS]\n");
-        return 2;
+        std::fputs(usage.c_str(), stderr);
+        return kUsageErrorStatus;
     }
     EffectRunner runner(options.size);
     if (options.timedMs > 0) {
