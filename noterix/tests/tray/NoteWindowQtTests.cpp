@@ -114,7 +114,7 @@ TEST_F(NoteWindowQt, ALargeTextGoesInPiecesAndComesBackWhole) {
 TEST_F(NoteWindowQt, ALargeNoteIsEditedInTheLargeTextView) {
     plat::Preferences::Get().SetBool("UI.ShowScrollBars", true);
     plat::String large;
-    for (int line = 0; large.Length() <= wkit::Qt_ControlImp::LargeTextBytes; ++line) {
+    while (large.Length() <= wkit::Qt_ControlImp::LargeTextBytes) {
         large.Append("caf\xC3\xA9 au lait, line after line of a large note\r\n");
     }
     note.SetText(large);

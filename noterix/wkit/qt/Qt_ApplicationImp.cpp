@@ -137,6 +137,12 @@ Qt_ApplicationImp::~Qt_ApplicationImp() {
     if (Current() == this) {
         SetCurrent(nullptr);
     }
+    // Windows closed on the way out are deleted later, by a loop that no
+    // longer runs. They go now, while the platform that shows them is still
+    // there: left to the process's exit, Qt 6.8 deletes them after it.
+    if (qApp != nullptr) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     ownedApplication_.reset();
 }
 
