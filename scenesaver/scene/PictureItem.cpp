@@ -131,11 +131,28 @@ bool CPictureItem::HoldPixels(CPlayback& playback, QSize shownAt) {
     return true;
 }
 
-void CPictureItem::ReleasePixels() {
+void CPictureItem::DropDecodedPixels() {
     if (m_pixelsOnDemand) {
         m_bitmap.image = QImage();
     }
-    m_motionCopy = QImage();
+}
+
+void CPictureItem::ReleasePixels() {
+    DropDecodedPixels();
+    m_onScreen.ReleaseMotionCopy();
+}
+
+// The desktop snapshot and the wallpaper are files the saver wrote at start;
+// they are read at the first show and kept from then on.
+bool CPictureItem::ReloadDesktopSource(CPlayback& playback) {
+    if (m_source != sourceDesktop && m_source != sourceWallpaper) {
+        return false;
+    }
+    const DesktopPictures& files = playback.GetDesktopPictures();
+    LoadPictureFile(m_source == sourceDesktop ? files.desktop : files.wallpaper);
+    m_source = sourceEmbedded;
+    m_pixelsOnDemand = false; // the file's pixels, kept from now on
+    return true;
 }
 
 int CPictureItem::LoadPictureFile(const std::string& path) {
@@ -161,7 +178,7 @@ bool CPictureItem::Prepare() {
         AfxMessageBox(MSG_CHOOSE_IMAGE, MessageIcon::Stop);
         return false;
     }
-    m_shown = false;
+    m_onScreen.ForgetShown();
     return true;
 }
 

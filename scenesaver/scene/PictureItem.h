@@ -6,7 +6,7 @@
 #include "scene/EmbeddedBytes.h"
 #include "scene/ItemSpecs.h"
 #include "scene/LogFont.h"
-#include "scene/PanZoom.h"
+#include "scene/PictureOnScreen.h"
 #include "scene/Placement.h"
 #include "scene/SceneItem.h"
 
@@ -60,8 +60,8 @@ public:
     std::vector<CItemRef> m_users;
 
     // The decoded picture; its dimension is the picture size. A transparent
-    // text's pixels carry alpha (premultiplied), all others are opaque. Icons also
-    // keep what they draw, with its transparency; null otherwise.
+    // text's pixels carry alpha (premultiplied), all others are opaque. Icons
+    // also keep what they draw, with its transparency; null otherwise.
     CBitmap m_bitmap;
     QImage m_icon;
 
@@ -73,11 +73,10 @@ public:
     void AddUser(CSceneItem& user) override;
 
     bool IsText() const { return m_contentKind == contentText; }
-    bool IsShown() const { return m_shown; }
     // The picture's size in pixels; 0 by 0 when there is none.
     QSize GetSize() const { return m_bitmap.dimension; }
-    // Where and how it was last shown or moved to.
-    const CPlacement& LastPlacement() const { return m_lastPlacement; }
+    // The embedded picture's own size, whatever scale its pixels have now.
+    QSize StoredSize() const { return m_storedSize; }
 
     // Decodes a picture file into m_bitmap (and m_icon for icons). Non-zero
     // on success.
@@ -87,64 +86,58 @@ public:
     // they cannot be made; the decoder's message has been shown.
     // A size to show it at lets a large JPEG decode scaled, no smaller.
     bool HoldPixels(CPlayback& playback, QSize shownAt = QSize());
-    // Gives back pixels that can be decoded again; the size stays.
+    // Gives back pixels that can be decoded again, and every copy made of
+    // them for the screen; the size stays.
     void ReleasePixels();
+    // Gives back only the decoded pixels, while a copy made of them is drawn.
+    void DropDecodedPixels();
+    // A desktop snapshot or wallpaper picture reads its file at its first
+    // show and keeps its pixels from then on. True when it was one.
+    bool ReloadDesktopSource(CPlayback& playback);
+    // Renders the text (the picture's own when empty) into the bitmap.
+    bool Render(const std::string& text);
 
-    // What the picture actions do. Show takes the placement (its positions
-    // computed) and the colour, keeps the screen under it when asked, and
-    // draws it, letter by letter for a typewritten text. Move takes the same
-    // and moves it step by step to the end; the colour is drawn again at
-    // every step. Hide puts back the screen kept at its show or move (always
-    // kept under a transparent or typed text at its own place), or erases
-    // its area.
-    void Show(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
-    void Move(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color);
-    void Hide(CDC& dc, CPlayback& playback);
-
+    // What the picture actions do, carried out by the picture as it stands
+    // on the screen. Show takes the placement (its positions computed) and
+    // the colour, keeps the screen under it when asked, and draws it, letter
+    // by letter for a typewritten text. Move takes the same and moves it
+    // step by step to the end; the colour is drawn again at every step. Hide
+    // puts back the screen kept at its show or move (always kept under a
+    // transparent or typed text at its own place), or erases its area.
+    void Show(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color) {
+        m_onScreen.Show(dc, playback, placement, color);
+    }
+    void Move(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color) {
+        m_onScreen.Move(dc, playback, placement, color);
+    }
+    void Hide(CDC& dc, CPlayback& playback) { m_onScreen.Hide(dc, playback); }
+    bool IsShown() const { return m_onScreen.IsShown(); }
+    // Where and how it was last shown or moved to.
+    const CPlacement& LastPlacement() const { return m_onScreen.LastPlacement(); }
     // Takes the placement and colour the next draw uses.
-    void Place(const CPlacement& placement, CColorSpec& color);
+    void Place(const CPlacement& placement, CColorSpec& color) {
+        m_onScreen.Place(placement, color);
+    }
     // Draws the picture with its last placement and colour: a display mode
     // or a transition. A target rectangle (from a move step) overrides where
     // it lands. Always true.
-    bool Draw(CDC& dc, CPlayback& playback, const QRect* target = nullptr);
+    bool Draw(CDC& dc, CPlayback& playback, const QRect* target = nullptr) {
+        return m_onScreen.Draw(dc, playback, target);
+    }
     // Paints the picture's last area (the whole screen after a display mode
     // or effect other than the normal one) with the window's background.
-    void Erase(CDC& dc, CPlayback& playback);
-    // Renders the text (the picture's own when empty) into the bitmap.
-    bool Render(const std::string& text);
+    void Erase(CDC& dc, CPlayback& playback) { m_onScreen.Erase(dc, playback); }
     // One typewriter step from character position, which moves past line
     // breaks; true while characters remain after it.
-    bool ShowNextCharacter(CDC& dc, CPlayback& playback, std::size_t& position);
+    bool ShowNextCharacter(CDC& dc, CPlayback& playback, std::size_t& position) {
+        return m_onScreen.ShowNextCharacter(dc, playback, position);
+    }
 
 private:
-    struct Frame;
-
     bool ReadHead(CArchive& ar);
     bool ReadBody(CArchive& ar);
-    bool ReloadDesktopSource(CPlayback& playback);
-    QRgb BackgroundColor(CPlayback& playback) const;
     bool PrepareImage();
     PictureBytes EmbeddedPicture() const;
-
-    void TakeColor(CColorSpec& color);
-    bool KeepsWhatIsUnder(const CPlacement& placement) const;
-    void RestoreBackground(CDC& dc);
-    void KeepBackground(CDC& dc, const CPlacement& placement, CPoint at);
-    void Typewrite(CDC& dc, CPlayback& playback, std::uint32_t delay);
-    void MoveStep(CDC& dc, CPlayback& playback, const CPlacement& working);
-
-    // A fitted picture: the screen with the picture as large as it holds it,
-    // the part the motion shows at its progress, and the caption.
-    QImage FittedFrame(QSize screen, QRgb background, double progress);
-    void PrepareMotionCopy(QSize screen, QRgb background);
-    // Holds the picture on screen for the time, moving it when it moves.
-    void Animate(CDC& dc, CPlayback& playback, std::uint32_t milliseconds);
-
-    // One per display mode, and the transitions.
-    void DrawNormal(CDC& dc, const Frame& frame);
-    void DrawTiled(CDC& dc, const Frame& frame);
-    void DrawStretched(CDC& dc, const Frame& frame);
-    void DrawTransition(CDC& dc, CPlayback& playback, const Frame& frame);
 
     // The embedded picture's pixels are decoded when it is shown and given
     // back when the playback no longer holds them; its size is known from
@@ -152,24 +145,9 @@ private:
     bool m_pixelsOnDemand = false;
     QSize m_storedSize;           // the embedded picture's own size
     int m_decodedDenominator = 1; // the JPEG scale the pixels were decoded at
-    bool m_shown = false;
-    bool m_typing = false;      // a typewriter's steps draw over the saved background
-    CPlacement m_lastPlacement; // of the last show or move
-    CColorSpec m_lastColor;
-    CBitmap m_savedBackground; // the screen under the picture, for a later hide
-    CPlacement m_savedPlacement;
-    QPoint m_savedAt;         // where the saved background was taken
-    CBitmap m_backdrop;       // the screen copy a restoring move draws from
-    bool m_moving = false;    // the last show moves the picture
-    PanZoomPath m_motionPath; // of the last show
-    QImage m_motionCopy;      // the moving picture's working copy, while it moves
-    QRect m_motionArea;       // where the moving picture lies on the screen
+    CPictureOnScreen m_onScreen{*this};
 };
 
 // The JPEG scale denominator (1, 2, 4 or 8) for a picture of the stored size
 // shown at the size: the smallest decode no smaller than that.
 int JpegScaleFor(QSize stored, QSize shownAt);
-
-// Where a picture of the size lands when fitted to the screen: as large as
-// the screen holds it with its shape kept, centred.
-QRect FitInside(QSize picture, QSize screen);

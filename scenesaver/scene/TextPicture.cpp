@@ -73,20 +73,3 @@ bool CPictureItem::Render(const std::string& given) {
     m_icon = QImage();
     return true;
 }
-
-bool CPictureItem::ShowNextCharacter(CDC& dc, CPlayback& playback, std::size_t& position) {
-    while (position < m_text.size() && (m_text[position] == '\r' || m_text[position] == '\n')) {
-        ++position;
-    }
-    if (position < m_text.size()) {
-        if (!Render(m_text.substr(0, position + 1))) {
-            return false;
-        }
-        const bool shown = Draw(dc, playback);
-        return shown && position + 1 < m_text.size();
-    }
-    if (Render({})) {
-        Draw(dc, playback);
-    }
-    return false;
-}
