@@ -51,6 +51,17 @@ char32_t cp1252_code_point(unsigned char byte) {
     return byte;
 }
 
+std::string cp1252_to_latin1(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 && byte < 0xa0) {
+            ch = '?';
+        }
+    }
+    return out;
+}
+
 std::string cp1252_to_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);

@@ -18,17 +18,34 @@ namespace {
 bool timer_runs() {
     return !wait_step_replaced() && system_driver && system_driver->id != SYSTEM_NONE;
 }
+
+// The rate set last; 0 while stopped.
+int running_milliseconds = 0;
 } // namespace
 
 void start_ticks(int milliseconds) {
+    running_milliseconds = milliseconds;
     if (timer_runs()) {
         install_int(tick, milliseconds);
     }
 }
 
 void stop_ticks() {
+    running_milliseconds = 0;
     if (timer_runs()) {
         remove_int(tick);
+    }
+}
+
+TicksHeld::TicksHeld() : milliseconds_(running_milliseconds) {
+    if (milliseconds_ > 0) {
+        stop_ticks();
+    }
+}
+
+TicksHeld::~TicksHeld() {
+    if (milliseconds_ > 0) {
+        start_ticks(milliseconds_);
     }
 }
 

@@ -26,6 +26,20 @@ void tick();
 void start_ticks(int milliseconds);
 void stop_ticks();
 
+// While it lives the clock stands still, and starts again at the rate it
+// had: a box that waits for a key (the pause, the round box) sleeps until
+// the key rather than waking at every 3 ms tick.
+class TicksHeld {
+public:
+    TicksHeld();
+    ~TicksHeld();
+    TicksHeld(const TicksHeld&) = delete;
+    TicksHeld& operator=(const TicksHeld&) = delete;
+
+private:
+    int milliseconds_;
+};
+
 // The counter back to 0 at the start of a frame or a wait.
 void restart_frame();
 

@@ -2,7 +2,10 @@
 
 #include "core/program_directory.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <system_error>
@@ -92,4 +95,25 @@ std::string settings_file_path() {
     bool writable = !installed_game_folder(folder) && writable_beside(folder, data_path(file_name));
     return choose_settings_file(folder, writable, std::getenv("XDG_CONFIG_HOME"),
                                 std::getenv("HOME"));
+}
+
+std::string settings_file_problem(const std::string& path) {
+    // Opened without truncating or creating: nothing changes until the game
+    // saves at its end.
+    int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        close(descriptor);
+        return {};
+    }
+    if (errno != ENOENT) {
+        return path + ": " + std::strerror(errno);
+    }
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return folder + ": " + std::strerror(errno);
+    }
+    return {};
 }

@@ -25,3 +25,8 @@ bool installed_game_folder(const std::string& folder);
 // values (nullptr when unset).
 std::string choose_settings_file(const std::string& program_folder, bool writable_there,
                                  const char* config_home, const char* home);
+
+// Why the settings cannot be written to path (the file cannot be opened for
+// writing, or its folder cannot take a new file), naming what is in the way;
+// empty when they can.
+std::string settings_file_problem(const std::string& path);

@@ -12,6 +12,7 @@
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
 #include "rocket/rocket_motion.h"
+#include "rocket/rocket_step.h"
 #include "rocket/surface_contact.h"
 #include "shots/shots.h"
 #include "sound/game_sounds.h"
@@ -202,18 +203,36 @@ void place_flags(int p) {
     }
 }
 
-void rocket_turn(int p) {
-    Rocket& rocket = rockets[p];
+namespace {
+// The match's own steps inside player p's frame: the shot and the flags.
+class MatchSteps final : public RocketFrameSteps {
+public:
+    explicit MatchSteps(int player) : player_(player) {}
+    void fire(Rocket& rocket) override { fire_shot(rocket); }
+    void place_flags(Rocket&) override { ::place_flags(player_); }
+    bool crash_test(Rocket& rocket) override { return ::crash_test(rocket, player_); }
+
+private:
+    int player_;
+};
+} // namespace
+
+void rocket_arrives(int p) {
     apply_flag_rules(p);
-    apply_cell_effects(rocket);
+    apply_cell_effects(rockets[p]);
+}
+
+void rocket_steers(int p) {
+    Rocket& rocket = rockets[p];
     take_controls(p);
-    rotate_rocket(rocket);
-    fire_shot(rocket);
-    thrust_rocket(rocket);
-    place_flags(p);
-    crash_test(rocket, p);
-    wrap_rocket(rocket);
+    MatchSteps steps(p);
+    steer_rocket(rocket, steps);
     count_down_carry(rocket);
+}
+
+void rocket_turn(int p) {
+    rocket_arrives(p);
+    rocket_steers(p);
 }
 
 void run_frame_body() {

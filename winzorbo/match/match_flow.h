@@ -16,8 +16,12 @@ bool prepare_frame();
 // collision, shots, cameras, drawing.
 void run_frame_body();
 
-// One rocket's turn in the frame (player 0 or 1).
+// One rocket's turn in the frame (player 0 or 1): it arrives where its
+// movement took it (the flag rules, then what the cell does), then steers
+// (its controls, then the rocket's own step with the shot and the flags).
 void rocket_turn(int player);
+void rocket_arrives(int player);
+void rocket_steers(int player);
 
 // The flag and score rules and the flag positions of player p.
 void apply_flag_rules(int player);

@@ -2,6 +2,7 @@
 
 #include "core/control_bits.h"
 #include "core/control_code.h"
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -52,6 +53,7 @@ void show_box(std::initializer_list<const char*> lines, bool (*go_on)()) {
     }
     // A key still held from play (the winner's fire, say) counts only when
     // let go and pressed again.
+    TicksHeld held;
     for (bool wanted_down : {false, true, false}) {
         while (go_on() != wanted_down && !close_requested()) {
             wait_a_moment();

@@ -1,10 +1,13 @@
 #include "menus/playfield_menu.h"
 
+#include "core/fatal_error.h"
 #include "core/pilot_level.h"
 #include "core/random.h"
 #include "core/settings.h"
+#include "core/text_format.h"
 #include "core/text_table.h"
 #include "core/waiting.h"
+#include "match/message_box.h"
 #include "match/play_playfield.h"
 #include "menus/game_menus.h"
 #include "playfield/playfield_loader.h"
@@ -12,8 +15,13 @@
 #include "sound/menu_music.h"
 
 #include <algorithm>
+#include <allegro.h>
+#include <string>
 
 namespace {
+// Room for a message line with the file's name.
+constexpr std::size_t max_text_length = 512;
+
 // rand() mod count, or nothing from an empty list.
 bool pick(int count, int offset, MatchSequence& sequence) {
     if (count <= 0) {
@@ -24,10 +32,20 @@ bool pick(int count, int offset, MatchSequence& sequence) {
     return true;
 }
 
-void play_one(int index, int totals[2], int target) {
+// A playfield that cannot be loaded (damaged after its header, or its
+// datafile) is said, in the box and on standard error, and passed over: the
+// game goes on. False when it was not played.
+bool play_one(int index, int totals[2], int target) {
     const PlayfieldEntry& entry = playfield_in_menu_order(index);
-    load_playfield(entry.base_name, playfield_display_name(entry));
-    play_playfield(totals, target);
+    auto failure = open_playfield(entry.base_name, playfield_display_name(entry));
+    if (!failure) {
+        play_playfield(totals, target);
+        return true;
+    }
+    std::string name = get_filename(failure->path.c_str());
+    report_error(format_text(text(failure->text_id), name, max_text_length), failure->path);
+    message_box(format_text(text(failure->text_id), name, max_text_length).c_str(), nullptr);
+    return false;
 }
 } // namespace
 
@@ -109,10 +127,12 @@ void play_sequences(MatchSequence sequence, const std::function<bool(MatchSequen
     bool again = true;
     while (again) {
         int totals[2] = {0, 0};
+        int played = 0;
         for (int i = 0; i < sequence.count && !close_requested(); ++i) {
-            play_one(sequence.playfields[i], totals, sequence.target);
+            played += play_one(sequence.playfields[i], totals, sequence.target) ? 1 : 0;
         }
-        again = show_results(totals[0], totals[1], label) == 1 && next(sequence);
+        // Nothing played: straight back to the menu.
+        again = played > 0 && show_results(totals[0], totals[1], label) == 1 && next(sequence);
     }
 }
 

@@ -1,22 +1,25 @@
 #include "pilot/flight_prediction.h"
 
-#include "core/game_style.h"
 #include "playfield/rocket.h"
-#include "rocket/rocket_motion.h"
-#include "rocket/surface_contact.h"
+#include "rocket/rocket_step.h"
 #include "shots/shots.h"
 #include "sound/game_sounds.h"
 
+namespace {
+// A copy flown ahead fires nothing and carries nothing; it only crashes.
+class PredictionSteps final : public RocketFrameSteps {
+public:
+    bool crash_test(Rocket& copy) override { return crashes_into_rock(copy); }
+};
+} // namespace
+
 bool predict_frame(Rocket& copy, int input) {
     copy.input = input;
-    rotate_rocket(copy);
-    thrust_rocket(copy);
-    if (game_style != style_bouncy && core_in_rock(copy)) {
+    PredictionSteps steps;
+    if (!steer_rocket(copy, steps)) {
         return false;
     }
-    wrap_rocket(copy);
-    move_rocket(copy);
-    apply_cell_effects(copy, false);
+    settle_rocket(copy, false);
     return true;
 }
 

@@ -9,15 +9,8 @@
 // field toward its goal (the other rocket, a flag, its base), chooses among
 // headings and ways of thrusting by flying copies of its rocket ahead
 // through the game's own physics, and fires only when a shot flown ahead
-// meets the other rocket before any rock. The levels differ in how often
-// they look again (reaction), how well they judge where the other rocket
-// will be (aim error) and how far they look ahead.
-struct PilotTraits {
-    int reaction_frames;   // frames between two looks at the situation
-    int aim_error_pixels;  // how far off the other rocket may be judged
-    int look_ahead_frames; // how long each copy is flown ahead
-};
-const PilotTraits& pilot_traits(PilotLevel level);
+// meets the other rocket before any rock. What sets the levels apart is in
+// pilot_tuning.h.
 
 // At the start of a match, for each player the computer flies: a fresh
 // pilot on the loaded playfield, its own random sequence from seed.

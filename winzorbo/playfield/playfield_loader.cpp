@@ -1,6 +1,5 @@
 #include "playfield/playfield_loader.h"
 
-#include "core/fatal_error.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
 #include "core/random.h"
@@ -338,11 +337,4 @@ open_playfield_file(const std::string& path, const std::string& folder, const ch
     copy_controls();
     blit(background_bitmap, world_bitmap, 0, 0, 0, 0, background_bitmap->w, background_bitmap->h);
     return std::nullopt;
-}
-
-int load_playfield(const char* base_name, const char* display_name) {
-    if (auto failure = open_playfield(base_name, display_name)) {
-        fatal_error(format_text(text(failure->text_id), failure->path, 512));
-    }
-    return 1;
 }

@@ -17,9 +17,5 @@ std::optional<PlayfieldFailure> open_playfield(const char* base_name, const char
 std::optional<PlayfieldFailure>
 open_playfield_file(const std::string& path, const std::string& folder, const char* display_name);
 
-// The game's entry: 1 when loaded; any failure ends the program with text 18
-// or 19 and the path.
-int load_playfield(const char* base_name, const char* display_name);
-
 // Frees the bitmaps and the datafile of the loaded playfield.
 void release_playfield();

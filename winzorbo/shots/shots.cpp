@@ -107,16 +107,19 @@ bool core_in_rock(const Rocket& rocket) {
            solid_at(x + 12, y + 12);
 }
 
-void crash_test(Rocket& rocket, int player) {
-    if (game_style == style_bouncy) {
-        return;
+bool crashes_into_rock(const Rocket& rocket) {
+    return game_style != style_bouncy && core_in_rock(rocket);
+}
+
+bool crash_test(Rocket& rocket, int player) {
+    if (!crashes_into_rock(rocket)) {
+        return false;
     }
-    if (core_in_rock(rocket)) {
-        rocket.health = -1;
-        rocket.crashes += 1;
-        play_game_sound(sound_crash, player * 255);
-        rocket_status_changed = true;
-    }
+    rocket.health = -1;
+    rocket.crashes += 1;
+    play_game_sound(sound_crash, player * 255);
+    rocket_status_changed = true;
+    return true;
 }
 
 void rocket_collision(Rocket& first, Rocket& second) {

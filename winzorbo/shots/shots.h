@@ -38,10 +38,13 @@ void fire_shot(Rocket& rocket);
 // Flight, medium, removal on scenery and hits on either rocket.
 void update_shots();
 
+// The rocket's core touches scenery in a style where that is a crash.
+bool crashes_into_rock(const Rocket& rocket);
+
 // A rocket whose core touches scenery is destroyed (not in the bouncy
 // style); player 0 or 1 for the sound's side. Counted in the rocket's
-// crashes.
-void crash_test(Rocket& rocket, int player);
+// crashes. True when it crashed.
+bool crash_test(Rocket& rocket, int player);
 
 // Rockets overlapping each other hurt each other and bounce apart.
 void rocket_collision(Rocket& first, Rocket& second);

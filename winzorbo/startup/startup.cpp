@@ -1,5 +1,7 @@
 #include "startup/startup.h"
 
+#include "core/cp1252.h"
+#include "core/end_signals.h"
 #include "core/fatal_error.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -13,6 +15,7 @@
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
+#include "match/message_box.h"
 #include "menus/game_menus.h"
 #include "menus/playfield_menu.h"
 #include "playfield/playfield_catalogue.h"
@@ -71,7 +74,7 @@ void load_main_datafile() {
             unload_datafile(zorbo_data);
             zorbo_data = nullptr;
         }
-        fatal_error("Error loading Zorbo.dat!\nKunde inte ladda Zorbo.dat!\n");
+        fatal_error("Error loading Zorbo.dat!\nKunde inte ladda Zorbo.dat!", path);
     }
     game_font = zorbo_object<FONT>(obj_font);
 }
@@ -101,6 +104,20 @@ void read_or_default_settings(const std::string& ini_path) {
         return;
     }
     read_settings_file(settings, ini_path);
+}
+
+// Settings that will not be kept are said once, at the start, while the
+// player can still do something about it.
+void say_if_settings_unkept(const std::string& ini_path) {
+    std::string problem = settings_file_problem(ini_path);
+    if (problem.empty()) {
+        return;
+    }
+    const char* line = settings.language == language_english
+                           ? "The settings cannot be saved:"
+                           : "Inst\xe4llningarna kan inte sparas:";
+    report_error(line, problem);
+    message_box(line, utf8_to_cp1252(problem).c_str());
 }
 
 void shut_down() {
@@ -142,6 +159,8 @@ int run_winzorbo(int argc, char** argv) {
                      allegro_error[0] ? allegro_error : "no system driver (is DISPLAY set?)");
         return 1;
     }
+    // The library has put in its own handlers by now; ours replace them.
+    watch_end_signals();
     std::string ini_path = settings_file_path();
     open_settings_file(ini_path);
     set_display_switch_mode(SWITCH_PAUSE);
@@ -167,6 +186,7 @@ int run_winzorbo(int argc, char** argv) {
     sound_set_sfx_master_volume(settings.effect_volume);
     show_window_title(text(text_game_name));
     set_palette_range(zorbo_object<RGB>(obj_palette_interface), 224, 255, 0);
+    say_if_settings_unkept(ini_path);
 
     zorbo_srand(static_cast<unsigned int>(std::time(nullptr)));
     if (!close_requested()) {

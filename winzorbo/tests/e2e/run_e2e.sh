@@ -15,19 +15,26 @@ source "$(dirname "$0")/e2e_common.sh"
 
 # --- start-up failures ---------------------------------------------------
 expect_failure() {
-  local dir=$1 first=$2 second=$3
+  local dir=$1
+  shift
   export XMESSAGE_LOG=$dir/message.txt
   local rc=0
   (cd "$work" && timeout 60 "$dir/WinZorbo") >"$dir/out.txt" 2>&1 || rc=$?
   [[ $rc -eq 1 ]] || { cat "$dir/out.txt" >&2; fail "exit code $rc, expected 1 ($dir)"; }
   [[ -f $XMESSAGE_LOG ]] || fail "no message shown ($dir)"
-  grep -qF -- "$first" "$XMESSAGE_LOG" || { cat "$XMESSAGE_LOG" >&2; fail "missing '$first'"; }
-  grep -qF -- "$second" "$XMESSAGE_LOG" || { cat "$XMESSAGE_LOG" >&2; fail "missing '$second'"; }
+  # xmessage shows its bytes as Latin-1; the terminal gets UTF-8, each line
+  # after the program's name.
+  iconv -f ISO-8859-1 -t UTF-8 "$XMESSAGE_LOG" >"$dir/message-utf8.txt"
+  local line
+  for line in "$@"; do
+    grep -qF -- "$line" "$dir/message-utf8.txt" || { cat "$dir/message-utf8.txt" >&2; fail "missing '$line'"; }
+    grep -qF -- "WinZorbo: $line" "$dir/out.txt" || { cat "$dir/out.txt" >&2; fail "'$line' not on standard error"; }
+  done
 }
 
 dir=$(game_copy nodata)
 rm "$dir/Zorbo.dat"
-expect_failure "$dir" "Error loading Zorbo.dat!" "Kunde inte ladda Zorbo.dat!"
+expect_failure "$dir" "Error loading Zorbo.dat!" "Kunde inte ladda Zorbo.dat!" "$dir/Zorbo.dat"
 
 dir=$(game_copy noscn)
 rm "$dir"/scn/*

@@ -369,12 +369,6 @@ TEST_F(PlayfieldLoad, MissingFileIsRefused) {
     EXPECT_EQ(failure->text_id, 19);
     EXPECT_EQ(failure->path, folder.path() + "/scn/missing.zrb");
 }
-
-TEST_F(PlayfieldLoad, FailureEndsTheProgramWithExitCode1) {
-    load_texts(); // no text.txt in the folder: the copy in Zorbo.dat
-    settings.language = language_english;
-    EXPECT_EXIT(load_playfield("missing", "Missing"), ::testing::ExitedWithCode(1), "");
-}
 } // namespace
 
 namespace {

@@ -125,3 +125,32 @@ TEST_F(SettingsLocation, TheInstalledFolderIsNeverWrittenEvenWhenItCouldBe) {
     EXPECT_FALSE(installed_game_folder("/usr/share/notwinzorbo"));
 }
 } // namespace
+
+namespace {
+// Settings that cannot be kept are found at the start, with what is in the
+// way; checking changes nothing on disk. (Root may write anywhere, so the
+// cases block the way by the file system's shape, not by permissions.)
+TEST_F(SettingsLocation, SettingsThatCannotBeKeptAreFoundWithWhatIsInTheWay) {
+    fs::path fresh = program / "WinZorbo.ini";
+    EXPECT_EQ(settings_file_problem(fresh.string()), "");
+    EXPECT_FALSE(fs::exists(fresh));
+    write_file(fresh, "language = en\n");
+    EXPECT_EQ(settings_file_problem(fresh.string()), "");
+    EXPECT_EQ(read_file(fresh), "language = en\n");
+
+    fs::path folder_in_place = config / "WinZorbo.ini";
+    fs::create_directories(folder_in_place);
+    std::string problem = settings_file_problem(folder_in_place.string());
+    EXPECT_EQ(problem.rfind(folder_in_place.string() + ": ", 0), 0u) << problem;
+
+    // A configuration home under a file: no folder can be made there.
+    fs::path blocked = root / "a-file" / "WinZorbo" / "WinZorbo.ini";
+    write_file(root / "a-file", "");
+    problem = settings_file_problem(blocked.string());
+    EXPECT_EQ(problem, blocked.string() + ": Not a directory");
+
+    fs::path missing_folder = root / "nowhere" / "WinZorbo.ini";
+    problem = settings_file_problem(missing_folder.string());
+    EXPECT_EQ(problem, (root / "nowhere").string() + ": No such file or directory");
+}
+} // namespace

@@ -12,6 +12,7 @@
 #include "sound/sound_layer.h"
 
 #include <allegro.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -153,6 +154,41 @@ TEST_F(StartAction, EveryPlayfieldInTurnPlaysEachToOnePoint) {
         expected.push_back({width_of(i), 1});
     }
     EXPECT_EQ(played, expected);
+}
+
+// A playfield damaged after it was listed is said (the box, and standard
+// error with its path) and passed over; the others play and the game goes
+// on to the results.
+TEST_F(StartAction, ADamagedPlayfieldIsSaidAndPassedOver) {
+    // Cut short after it was listed: the header reads, the grid does not.
+    std::string damaged = folder.path() + "/scn/pb.zrb";
+    std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) - 10);
+    settings.language = language_english;
+    leave_matches_at_once();
+    // Between the matches, with no playfield loaded, Space goes down and up.
+    int box_waits = 0;
+    auto leave_match = player.on_wait;
+    player.on_wait = [&] {
+        if (playfield_data) {
+            leave_match();
+        } else if (box_waits < 3) {
+            key[KEY_SPACE] = box_waits == 1 ? 1 : 0;
+            box_waits += 1;
+        }
+    };
+    player.type({KEY_RIGHT, KEY_ENTER});
+    build_playfield_menu();
+    testing::internal::CaptureStderr();
+    start_matches(3);
+    std::string said = testing::internal::GetCapturedStderr();
+    // The run goes on past it to the end (and the results).
+    std::vector<std::pair<int, int>> expected = {{4, 1}, {6, 1}, {7, 1}};
+    ASSERT_GE(played.size(), expected.size());
+    played.resize(expected.size());
+    EXPECT_EQ(played, expected);
+    EXPECT_EQ(box_waits, 3);
+    EXPECT_NE(said.find("WinZorbo: E19 pb.zrb\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("WinZorbo: " + damaged + "\n"), std::string::npos) << said;
 }
 
 TEST_F(StartAction, TheSeparatorAndAnEmptyListDoNothingAndTheMenuStays) {
