@@ -53,18 +53,22 @@ void close_map_view(MapView& map) {
     draw_world();
     wait_for_key_up(KEY_ESC);
     wait_for_key_up(KEY_F1);
-    // Escape held to close the map repeats; the match goes on all the same.
+    // Escape or F1 held to close the map repeats; the match goes on all the
+    // same, without the map.
     forget_key_press(KEY_ESC);
+    forget_key_press(KEY_F1);
 }
 } // namespace
 
 void open_map_view(MapView& map) {
     wait_for_key_up(KEY_F1);
+    forget_key_press(KEY_F1);
     map = MapView{true, 0, 0};
 }
 
 void map_view_frame(MapView& map) {
-    if (key[KEY_ESC] || take_key_press(KEY_ESC) || key[KEY_F1] || close_requested()) {
+    if (key[KEY_ESC] || take_key_press(KEY_ESC) || key[KEY_F1] || take_key_press(KEY_F1) ||
+        close_requested()) {
         close_map_view(map);
         return;
     }

@@ -18,6 +18,7 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 Song* start_playfield_song() {
@@ -38,6 +39,8 @@ void pause_match(Song* song) {
     song_set_paused(song, 1);
     message_box(text(text_paused).c_str(), nullptr);
     song_set_paused(song, 0);
+    // P pressed again in the pause is no new pause.
+    forget_key_press(KEY_P);
 }
 
 // F9, left out of the help: the computer pilots' plans drawn over the
@@ -53,11 +56,12 @@ void watch_debug_key() {
 } // namespace
 
 void handle_match_keys(Song* song, MapView& map) {
-    if (key[KEY_F1]) {
+    // A tap shorter than a frame still counts.
+    if (key[KEY_F1] || take_key_press(KEY_F1)) {
         open_map_view(map);
     } else if (key[KEY_F8]) {
         save_screenshot();
-    } else if (key[KEY_P]) {
+    } else if (key[KEY_P] || take_key_press(KEY_P)) {
         pause_match(song);
     }
 }
@@ -82,8 +86,10 @@ void play_playfield(int totals[2], int target) {
     start_ticks(match_tick_milliseconds);
     MapView map;
     bool aborted = false;
-    // Only a press during the match ends it.
-    forget_key_press(KEY_ESC);
+    // Only a press during the match counts.
+    for (int scancode : {KEY_ESC, KEY_F1, KEY_P}) {
+        forget_key_press(scancode);
+    }
     while (prepare_frame()) {
         restart_frame();
         if (map.open) {

@@ -7,8 +7,10 @@
 #include "pilot/pilot_tuning.h"
 #include "pilot/plans.h"
 #include "pilot/situation.h"
+#include "playfield/game_kind.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
+#include "rocket/rocket_motion.h"
 
 bool pilot_debug_view = false;
 
@@ -24,6 +26,43 @@ constexpr int unstick_frames = 33;
 
 Brain brains[2];
 
+// The line between the two rockets, by the cells they are in; never 0.
+std::uint64_t line_between(const Rocket& me, const Rocket& other) {
+    auto cell = [](int pixels) {
+        return static_cast<std::uint64_t>(pixels / cell_pixels) & 0xffff;
+    };
+    return 1 + (cell(centre_x(me)) | cell(centre_y(me)) << 16 | cell(centre_x(other)) << 32 |
+                cell(centre_y(other)) << 48);
+}
+
+bool line_given_up(const Brain& brain, std::uint64_t line) {
+    return line == brain.given_up_line && brain.frame < brain.given_up_until;
+}
+
+// A shot believed in is progress only while it hits now and then: a line
+// whose shots have not hit in line_tries is given up for a while, and the
+// pilot, no longer lined up, moves on.
+void count_line_shot(Brain& brain, std::uint64_t line, const Rocket& other) {
+    if (line != brain.line || other.health < brain.line_health) {
+        brain.line = line;
+        brain.line_shots = 0;
+    }
+    brain.line_health = other.health;
+    brain.line_shots += 1;
+    if (brain.line_shots >= line_tries) {
+        brain.given_up_line = line;
+        brain.given_up_until = brain.frame + line_given_up_frames;
+        brain.line_shots = 0;
+    }
+}
+
+// On flag playfields a flag in hand waits away from home until the level's
+// pace allows the next point.
+bool holding_back(const Brain& brain, const Rocket& me) {
+    return me.carrying && game_kind_for(base_count) != game_shooting &&
+           brain.frame - brain.last_point_frame < pilot_traits(brain.level).point_pace_frames;
+}
+
 void look(Brain& brain, int p) {
     const Rocket& me = rockets[p];
     const Rocket& other = rockets[1 - p];
@@ -33,6 +72,9 @@ void look(Brain& brain, int p) {
     brain.error_y = brain.random.spread(traits.aim_error_pixels);
 
     Goal goal = choose_goal(p);
+    if (holding_back(brain, me)) {
+        goal = Goal{centre_x(me) / cell_pixels, centre_y(me) / cell_pixels, false};
+    }
     const NavField& nav = brain.nav;
     bool goal_moved = nav.building
                           ? goal.column != nav.next_goal_column || goal.row != nav.next_goal_row
@@ -52,7 +94,9 @@ void look(Brain& brain, int p) {
     brain.engaging = goal.engage && other.health > 0 &&
                      distance(mx, my, centre_x(other), centre_y(other)) < engage_range &&
                      line_of_sight(mx, my, centre_x(other), centre_y(other));
-    brain.aim_heading = brain.engaging ? find_aim_heading(brain, me, other) : -1;
+    brain.aim_heading = brain.engaging && !line_given_up(brain, line_between(me, other))
+                            ? find_aim_heading(brain, me, other)
+                            : -1;
 
     // Stuck: for two seconds no nearer the goal, no shot lined up and no hit
     // on the other rocket; then a second of another way.
@@ -107,6 +151,10 @@ int pilot_input(int p) {
     const Rocket& me = rockets[p];
     const Rocket& other = rockets[1 - p];
     brain.frame += 1;
+    if (me.score != brain.score) {
+        brain.score = me.score;
+        brain.last_point_frame = brain.frame;
+    }
     if (!computer_flies(brain.level) || me.health <= 0 || brain.nav.width == 0) {
         return 0;
     }
@@ -124,8 +172,16 @@ int pilot_input(int p) {
     int input = brain.frame - brain.plan_start < commit_frames
                     ? plan_input(me, brain.heading, brain.mode)
                     : tail_input(me, brain.heading, brain.engaging);
-    if (shot_would_hit(me, other, brain.error_x, brain.error_y)) {
+    // The shot leaves after this frame's turn: it is judged on the nose the
+    // rocket will have then.
+    Rocket turned = me;
+    turned.input = input;
+    rotate_rocket(turned);
+    std::uint64_t line = line_between(me, other);
+    if (!line_given_up(brain, line) &&
+        shot_would_hit(turned, other, brain.error_x, brain.error_y)) {
         input |= input_fire;
+        count_line_shot(brain, line, other);
     }
     return input;
 }

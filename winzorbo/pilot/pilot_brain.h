@@ -36,5 +36,15 @@ struct Brain {
     std::vector<int> shots_y;
     std::vector<int> shots_from; // each frame's first entry, and one past the last
     std::uint32_t look_stamp = 0;
+    // The line being fired along (where both rockets are, by cell), the
+    // shots fired along it since it last hit, and a line given up on.
+    std::uint64_t line = 0;
+    int line_shots = 0;
+    int line_health = 0;
+    std::uint64_t given_up_line = 0;
+    int given_up_until = 0;
+    // The frame of its last point, for the pace of flag deliveries.
+    int last_point_frame = 0;
+    int score = 0;
     PilotTrace trace;
 };

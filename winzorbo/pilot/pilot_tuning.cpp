@@ -1,12 +1,14 @@
 #include "pilot/pilot_tuning.h"
 
 namespace {
+constexpr int frames_a_second = 33; // 30 ms a frame
+
 constexpr PilotTraits traits_by_level[pilot_level_count] = {
-    {0, 0, 0},    // a player flies
-    {15, 50, 20}, // easy
-    {5, 16, 30},  // normal
-    {2, 0, 45},   // hard
-    {0, 0, 0},    // idle
+    {0, 0, 0, 0},                       // a player flies
+    {15, 50, 20, 20 * frames_a_second}, // easy
+    {5, 16, 30, 10 * frames_a_second},  // normal
+    {2, 0, 45, 0},                      // hard
+    {0, 0, 0, 0},                       // idle
 };
 } // namespace
 

@@ -13,7 +13,15 @@ struct PilotTraits {
     int reaction_frames;   // frames between two looks at the situation
     int aim_error_pixels;  // how far off the other rocket may be judged
     int look_ahead_frames; // how long each copy is flown ahead
+    // On flag playfields, the least time between two of its points: a flag
+    // in hand is held away from its base until then.
+    int point_pace_frames;
 };
+
+// Shots fired along one line (the two rockets in the same cells) without a
+// hit before the pilot gives the line up, and how long it stays given up.
+constexpr int line_tries = 24;
+constexpr int line_given_up_frames = 100;
 const PilotTraits& pilot_traits(PilotLevel level);
 
 // The cost of a plan, lower is better. Penalties are paid once per frame of

@@ -58,20 +58,23 @@ bool shot_would_hit(const Rocket& shooter, const Rocket& target, int error_x, in
     Rocket judged = target;
     judged.x += error_x;
     judged.y += error_y;
+    // The shot first flies in the frame it leaves, when both rockets have
+    // made this frame's move already; the other rocket moves on from the
+    // next.
     for (int k = 0; k < shot_look_ahead; ++k) {
         fly_shot(shot);
         if (mask_not_clear(shot.x, shot.y) || mask_not_clear(shot.x + 1, shot.y + 1)) {
             return false;
-        }
-        if (judged.landed == rocket_flying) {
-            judged.x += static_cast<int>(judged.vx);
-            judged.y += static_cast<int>(judged.vy);
         }
         if (shot_inside(judged, shot.x, shot.y)) {
             return true;
         }
         if (shot_inside(shooter, shot.x, shot.y)) {
             return false;
+        }
+        if (judged.landed == rocket_flying) {
+            judged.x += static_cast<int>(judged.vx);
+            judged.y += static_cast<int>(judged.vy);
         }
     }
     return false;

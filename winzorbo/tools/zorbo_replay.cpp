@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "match/headless_session.h"
 #include "match/match_flow.h"
+#include "pilot/novice_pilot.h"
 #include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
@@ -48,6 +49,7 @@ struct Options {
     bool pilots = false;
     PilotLevel pilot[2] = {pilot_player, pilot_player};
     std::string pilot_file[2];
+    bool novice[2] = {false, false};
     std::string record;
 };
 
@@ -66,7 +68,10 @@ constexpr const char* usage_text =
     "                  (1 fire, 2 gas, 4 right, 8 left)\n"
     "  --random N      random input drawn from N instead of a file\n"
     "  --pilots P1,P2  who flies each rocket: idle, easy, normal, hard (the computer\n"
-    "                  pilot) or an input file (the player's column of each line);\n"
+    "                  pilot), novice (a scripted newcomer: turns toward the other\n"
+    "                  rocket, thrusts when far or falling, fires when lined up,\n"
+    "                  decides every 120 ms) or an input file (the player's column\n"
+    "                  of each line);\n"
     "                  prints the rounds as they end, the crashes into the scenery,\n"
     "                  the checksum and last \"score A B\"\n"
     "  --record FILE   writes the input bits both rockets flew with, a line a frame\n"
@@ -220,7 +225,9 @@ int main(int argc, char** argv) {
             std::string names[2] = {list.substr(0, comma), list.substr(comma + 1)};
             for (int p = 0; p < 2; ++p) {
                 auto level = pilot_level_from_name(names[p]);
-                if (level && *level != pilot_player) {
+                if (names[p] == "novice") {
+                    options.novice[p] = true;
+                } else if (level && *level != pilot_player) {
                     options.pilot[p] = *level;
                 } else if (!names[p].empty()) {
                     options.pilot_file[p] = names[p];
@@ -283,6 +290,7 @@ int main(int argc, char** argv) {
             return usage("cannot write the record file");
         }
     }
+    NovicePilot novices[2];
     int totals[2] = {0, 0};
     begin_match(totals, options.target);
     int round = 0;
@@ -313,7 +321,11 @@ int main(int argc, char** argv) {
                 const auto& own = pilot_script[p];
                 auto line = static_cast<std::size_t>(frame);
                 int column = line < own.size() ? (p == 0 ? own[line].first : own[line].second) : 0;
-                script_controls(p, options.pilot_file[p].empty() ? -1 : column);
+                if (options.novice[p]) {
+                    script_controls(p, novice_input(novices[p], p));
+                } else {
+                    script_controls(p, options.pilot_file[p].empty() ? -1 : column);
+                }
             }
         } else {
             script_controls(0, bits.first);
