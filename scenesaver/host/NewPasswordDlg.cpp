@@ -3,13 +3,14 @@
 #include "host/Password.h"
 #include "host/PasswordEdit.h"
 #include "host/StringTable.h"
+#include "platform/DialogOwner.h"
 #include "platform/MessageBox.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 
-CNewPasswordDlg::CNewPasswordDlg(CAppProfile& profile, QWidget* owner)
-    : QDialog(owner), profile(profile) {
+CNewPasswordDlg::CNewPasswordDlg(CAppProfile& profile, QWidget* owner) : profile(profile) {
+    SetDialogOwner(*this, owner);
     setWindowTitle(QStringLiteral("New password"));
     auto* layout = new QFormLayout(this);
     password = AddPasswordEdit(*layout, QStringLiteral("&Password"), QStringLiteral("1002"));

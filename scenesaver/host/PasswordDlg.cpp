@@ -3,13 +3,14 @@
 #include "host/Password.h"
 #include "host/PasswordEdit.h"
 #include "host/StringTable.h"
+#include "platform/DialogOwner.h"
 #include "platform/MessageBox.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 
-CPasswordDlg::CPasswordDlg(CAppProfile& profile, QWidget* owner)
-    : QDialog(owner), profile(profile) {
+CPasswordDlg::CPasswordDlg(CAppProfile& profile, QWidget* owner) : profile(profile) {
+    SetDialogOwner(*this, owner);
     setWindowTitle(QStringLiteral("Password"));
     auto* layout = new QFormLayout(this);
     edit = AddPasswordEdit(*layout, QStringLiteral("&Password"), QStringLiteral("1000"));

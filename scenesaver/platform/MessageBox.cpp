@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
+#include "platform/MessageBoxWidget.h"
 
+#include "platform/DialogOwner.h"
 #include "platform/Event.h"
 #include "platform/TextCodec.h"
 
@@ -46,6 +48,23 @@ QWidget* BoxOwner() {
 }
 
 void ShowDialog(const std::string& text, MessageIcon icon) {
+    const QPointer<QWidget> owner = BoxOwner();
+    const std::unique_ptr<QMessageBox> made = MakeMessageBox(text, icon, owner);
+    QMessageBox& box = *made;
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+    // The keyboard goes back to where the user was typing.
+    if (owner != nullptr && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+}
+} // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const std::string& text, MessageIcon icon,
+                                            QWidget* owner) {
     QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
     switch (icon) {
     case MessageIcon::None:
@@ -63,23 +82,14 @@ void ShowDialog(const std::string& text, MessageIcon icon) {
         qtIcon = QMessageBox::Information;
         break;
     }
-    const QPointer<QWidget> owner = BoxOwner();
-    QMessageBox box(qtIcon, QCoreApplication::applicationName(), FromWindows1252(text),
-                    QMessageBox::Ok, owner);
+    auto box = std::make_unique<QMessageBox>(qtIcon, QCoreApplication::applicationName(),
+                                             FromWindows1252(text), QMessageBox::Ok);
     // Above a saver window that stays on top, and with the keyboard: a box
     // hidden under it would swallow the next thing typed.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.show();
-    box.raise();
-    box.activateWindow();
-    box.exec();
-    // The keyboard goes back to where the user was typing.
-    if (owner != nullptr && owner->isVisible()) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetDialogOwner(*box, owner);
+    return box;
 }
-} // namespace
 
 void SetMessageBoxStopEvent(Event* stop) {
     workerStop = stop;

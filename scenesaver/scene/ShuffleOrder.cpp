@@ -4,9 +4,21 @@
 #include <sstream>
 #include <utility>
 
+// How many places at the start of a new order are kept from the pictures
+// shown last: a quarter of them, and at least the very last.
+std::uint32_t CShuffleOrder::GuardedPlaces() const {
+    return count > 1 ? std::max<std::uint32_t>(1, count / 4) : 0;
+}
+
 void CShuffleOrder::Reshuffle(const Random& random) {
-    const std::optional<std::uint32_t> last =
-        order.size() == count && count > 0 ? std::optional(order.back()) : std::nullopt;
+    const std::uint32_t guarded = GuardedPlaces();
+    // The last quarter of the order that ends, when there is one.
+    std::vector<bool> recent(count, false);
+    if (order.size() == count) {
+        for (std::uint32_t i = count - guarded; i < count; ++i) {
+            recent[order[i]] = true;
+        }
+    }
     order.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         order[i] = i;
@@ -15,9 +27,20 @@ void CShuffleOrder::Reshuffle(const Random& random) {
     for (std::uint32_t i = count; i > 1; --i) {
         std::swap(order[i - 1], order[random(i)]);
     }
-    // No picture twice in a row across the seam of two orders.
-    if (last && count > 1 && order.front() == *last) {
-        std::swap(order.front(), order[1 + random(count - 1)]);
+    // No picture of the last quarter of the order that ends comes in the
+    // first quarter of the next: each there trades places with one drawn
+    // from the rest that is not recent, of which there are always enough.
+    for (std::uint32_t i = 0; i < guarded; ++i) {
+        if (!recent[order[i]]) {
+            continue;
+        }
+        std::vector<std::uint32_t> free;
+        for (std::uint32_t j = guarded; j < count; ++j) {
+            if (!recent[order[j]]) {
+                free.push_back(j);
+            }
+        }
+        std::swap(order[i], order[free[random(static_cast<std::uint32_t>(free.size()))]]);
     }
     next = 0;
 }

@@ -7,10 +7,10 @@
 #include <vector>
 
 // The order a set of pictures is shown in when shuffled: every picture once
-// in a random order, then a new order, never starting with the one shown
-// last. The place is kept between runs as a short text, so that a saver
-// started again goes on where it stopped instead of showing the first
-// pictures of a new order again.
+// in a random order, then a new order, whose first quarter holds none of
+// the last quarter shown (and never starts with the one shown last). The place is kept between runs
+// as a short text, so that a saver started again goes on where it stopped instead of showing the
+// first pictures of a new order again.
 class CShuffleOrder {
 public:
     // Draws a number below the bound.
@@ -32,6 +32,7 @@ public:
 
 private:
     void Reshuffle(const Random& random);
+    std::uint32_t GuardedPlaces() const;
 
     std::uint32_t count;
     std::vector<std::uint32_t> order;

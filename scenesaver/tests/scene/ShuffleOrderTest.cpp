@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -39,6 +40,31 @@ TEST(ShuffleOrder, EveryPhotoOnceARoundAndNoRepeatAcrossRoundsOrRuns) {
                 previous = next;
             }
             EXPECT_EQ(seen.size(), count);
+        }
+    }
+}
+
+// With 12 photos a new order once put the last photo of the old one second.
+TEST(ShuffleOrder, NoPhotoOfAPassesLastQuarterComesInTheNextOnesFirstQuarter) {
+    for (const std::uint32_t count : {2U, 4U, 5U, 12U, 40U}) {
+        const std::uint32_t quarter = std::max(1U, count / 4);
+        const auto random = Seeded(count * 31);
+        std::string saved;
+        std::vector<std::uint32_t> pass;
+        std::set<std::uint32_t> lastQuarter;
+        for (int round = 0; round < 200; ++round) {
+            pass.clear();
+            for (std::uint32_t i = 0; i < count; ++i) {
+                CShuffleOrder order(count);
+                order.Restore(saved);
+                pass.push_back(order.Next(random));
+                saved = order.Save();
+            }
+            for (std::uint32_t i = 0; i < quarter; ++i) {
+                EXPECT_EQ(lastQuarter.count(pass[i]), 0U)
+                    << count << " photos, round " << round << ", place " << i;
+            }
+            lastQuarter = std::set<std::uint32_t>(pass.end() - quarter, pass.end());
         }
     }
 }

@@ -15,9 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -216,6 +219,77 @@ TEST(ScenepackPhotos, PhotosThatNeedNoChangeGoInByteForByte) {
     EXPECT_EQ(names, (std::vector<std::string>{"a-noise.jpg", "b-small.jpg", "c.bmp"}));
 }
 
+// Our own fixtures (tests/fixtures/photo-metadata, made by its script):
+// every photo's orientation and date from wherever its container keeps
+// them, each packed upright with its own date in its caption.
+TEST(ScenepackPhotos, EveryPhotoIsPackedUprightWithItsOwnDate) {
+    const QString fixtures = QStringLiteral(SCENESAVER_SOURCE_DIR "/tests/fixtures/photo-metadata");
+    QTemporaryDir dir;
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(photos);
+    // Copied, so that the files' own times are today: a date that is not
+    // read from the photo shows.
+    for (const QFileInfo& file : QDir(fixtures).entryInfoList(QDir::Files)) {
+        if (file.suffix() != "sh") {
+            ASSERT_TRUE(QFile::copy(file.filePath(), photos + "/" + file.fileName()));
+        }
+    }
+    struct Case {
+        QString name;
+        QDate date; // null: the photo has no date
+    };
+    std::vector<Case> cases = {
+        {"comment-before-exif.jpg", QDate(2019, 5, 4)},
+        {"xmp-only.jpg", QDate(2018, 3, 4)},
+        {"zero-date.jpg", QDate()},
+        {"dated.heic", QDate(2017, 6, 7)},
+    };
+    for (int o = 1; o <= 8; ++o) {
+        for (const char* suffix : {"jpg", "png", "webp", "tif"}) {
+            cases.push_back({QStringLiteral("orientation-%1.%2").arg(o).arg(suffix),
+                             QDate(2010 + o, o, 10 + o)});
+        }
+    }
+
+    const QString saver = dir.filePath("saver");
+    const ToolRun run = Scenepack({"photos", photos, "-o", saver, "--player", player, "--order",
+                                   "name", "--captions", "name+date"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    CScene scene;
+    std::string why;
+    ASSERT_TRUE(ReadSaver(saver, scene, why)) << why;
+    std::map<std::string, const CPictureItem*> packed;
+    for (const auto& item : scene.Items()) {
+        if (const auto* picture = dynamic_cast<const CPictureItem*>(item.get())) {
+            packed[picture->m_fileName] = picture;
+        }
+    }
+    for (const Case& c : cases) {
+        const auto found = packed.find(c.name.toStdString());
+        ASSERT_NE(found, packed.end()) << c.name.toStdString() << " is not packed\n" << run.err;
+        const CPictureItem& picture = *found->second;
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(picture.m_imageBytes.data(),
+                                       static_cast<int>(picture.m_imageBytes.size())))
+            << c.name.toStdString();
+        // Upright: wide, the red square in the top left corner only.
+        EXPECT_EQ(image.size(), QSize(32, 16)) << c.name.toStdString();
+        const auto red = [&image](int x, int y) {
+            const QRgb pixel = image.pixel(x, y);
+            return qRed(pixel) > 160 && qBlue(pixel) < 100;
+        };
+        EXPECT_TRUE(red(3, 3)) << c.name.toStdString() << " is not upright";
+        EXPECT_FALSE(red(28, 3)) << c.name.toStdString() << " is mirrored";
+        EXPECT_FALSE(red(3, 12)) << c.name.toStdString() << " is upside down";
+        const std::string expected =
+            c.date.isNull()
+                ? c.name.toStdString()
+                : c.name.toStdString() + "  \u00B7  " +
+                      QLocale::system().toString(c.date, QLocale::LongFormat).toStdString();
+        EXPECT_EQ(picture.m_caption, expected);
+    }
+}
+
 TEST(ScenepackPhotos, RefusesWhatItCannotUse) {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("empty"));
@@ -246,6 +320,128 @@ TEST(ScenepackPhotos, RefusesWhatItCannotUse) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(QFile::exists(dir.filePath("saver")));
     }
+}
+
+// A slip of the keyboard costs nothing: what -o names is replaced only when
+// it is a saver scenepack made (or --force says so), and a name that cannot
+// be installed is refused before any photo is packed.
+TEST(ScenepackPhotos, ReplacesOnlySaversAndChecksNamesBeforePacking) {
+    QTemporaryDir dir;
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(photos);
+    SavePicture(photos + "/a.jpg", QSize(40, 30), qRgb(10, 20, 30), "JPEG");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString saver = dir.filePath("saver");
+    ASSERT_EQ(Scenepack({"photos", photos, "-o", saver, "--player", player}).exitCode, 0);
+
+    struct Case {
+        const char* name;
+        QString output;
+        QByteArray before; // what the output holds first; empty: a saver
+        QStringList options;
+        int status;
+        const char* message; // on stderr; null: none expected
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"onto a photo",
+         dir.filePath("photo.jpg"),
+         read(photos + "/a.jpg"),
+         {},
+         1,
+         "is not a saver made by scenepack",
+         false},
+        {"onto a text",
+         dir.filePath("notes.txt"),
+         "my notes\n",
+         {},
+         1,
+         "is not a saver made by scenepack",
+         false},
+        {"onto a text with --force",
+         dir.filePath("forced.txt"),
+         "my notes\n",
+         {"--force"},
+         0,
+         nullptr,
+         true},
+        {"onto a saver of ours", saver, {}, {"--seconds", "3"}, 0, nullptr, true},
+        {"a name that cannot be installed",
+         dir.filePath("named"),
+         {},
+         {"--install", "My Photos"},
+         2,
+         "My Photos",
+         false},
+    };
+    for (const Case& c : cases) {
+        if (!c.before.isEmpty()) {
+            write(c.output, c.before);
+        }
+        const QByteArray first = read(c.output);
+        QStringList arguments = {"photos", photos, "-o", c.output, "--player", player};
+        arguments += c.options;
+        const ToolRun run = Scenepack(arguments);
+        EXPECT_EQ(run.exitCode, c.status) << c.name << "\n" << run.err;
+        if (c.message != nullptr) {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+            // Said before any work: nothing was packed.
+            EXPECT_EQ(run.out.find("photo"), std::string::npos) << c.name << "\n" << run.out;
+        }
+        const QByteArray after = read(c.output);
+        EXPECT_EQ(after != first, c.replaced) << c.name;
+        if (c.replaced) {
+            std::string why;
+            CScene scene;
+            EXPECT_TRUE(ReadSaver(c.output, scene, why)) << c.name << ": " << why;
+        }
+    }
+}
+
+// Nothing is left out in silence: every photo skipped is named with its
+// reason in one summary, linked folders are followed, and a link back up is
+// said and not followed round.
+TEST(ScenepackPhotos, NamesEveryPhotoLeftOutAndFollowsLinkedFolders) {
+    QTemporaryDir dir;
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(photos + "/deeper");
+    QDir().mkpath(dir.filePath("elsewhere"));
+    SavePicture(photos + "/a.jpg", QSize(40, 30), qRgb(10, 20, 30), "JPEG");
+    SavePicture(dir.filePath("elsewhere/b.jpg"), QSize(40, 30), qRgb(200, 20, 30), "JPEG");
+    // A JPEG cut short, as a copy that stopped half way leaves it.
+    SavePicture(dir.filePath("whole.jpg"), QSize(200, 100), qRgb(20, 200, 30), "JPEG");
+    QFile whole(dir.filePath("whole.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(photos + "/cut.jpg");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() * 3 / 4));
+    cut.close();
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere.jpg"), photos + "/gone.jpg"));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), photos + "/linked"));
+    ASSERT_TRUE(QFile::link(photos, photos + "/deeper/loop"));
+
+    const QString saver = dir.filePath("saver");
+    const ToolRun run = Scenepack(
+        {"photos", photos, "-o", saver, "--player", player, "--order", "name", "--recursive"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("skipped 2: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cut.jpg (is cut short"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("gone.jpg (cannot be read: no such file or directory)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("deeper/loop: links back to a folder it lies in"), std::string::npos)
+        << run.err;
+    const PackedShow show = ReadShow(saver);
+    EXPECT_EQ(show.names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
 }
 
 TEST(ScenepackPhotos, ManifestPicturesAreConvertedOrRefusedByName) {
@@ -342,8 +538,8 @@ TEST(ScenepackPhotos, WithoutTheFormatsModuleOnlyHeifPhotosAndMusicToConvertAreR
         const char* message; // on stderr, after the module's path
     };
     const Case cases[] = {
-        {{}, 0, "e.heic: it is a HEIF picture that needs scenepack's formats module"},
-        {{"--music", plainMusic}, 0, "e.heic: it is a HEIF picture"},
+        {{}, 0, "e.heic (is a HEIF picture that needs scenepack's formats module"},
+        {{"--music", plainMusic}, 0, "e.heic (is a HEIF picture"},
         {{"--music", musicToConvert},
          1,
          "tone-22050-mono.mp3 needs converting to MP3 by scenepack's formats module"},

@@ -19,7 +19,7 @@ inline constexpr int MUSIC_CHANNELS = 2;
 
 // Raised whenever the table changes, so that a module of another build is
 // refused rather than called through the wrong table.
-inline constexpr int FORMAT_FUNCTIONS_VERSION = 1;
+inline constexpr int FORMAT_FUNCTIONS_VERSION = 2;
 
 struct FormatFunctions {
     int version;
@@ -28,6 +28,8 @@ struct FormatFunctions {
     // The picture as RGB32, turned and mirrored as the file says; null with
     // why when it cannot be decoded.
     QImage (*decodeHeif)(const QByteArray& bytes, std::string& why);
+    // The primary picture's EXIF block in TIFF form; empty when it has none.
+    std::vector<std::uint8_t> (*heifExif)(const std::uint8_t* data, std::size_t size);
     // Decodes the audio file and appends it to out as MP3 at the music's
     // rate and channels; false with why when it cannot.
     bool (*transcodeToMp3)(const std::string& path, std::vector<std::uint8_t>& out,

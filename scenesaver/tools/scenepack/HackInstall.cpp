@@ -96,13 +96,6 @@ bool IsExecutable(const Bytes& bytes) {
     return bytes.size() >= 4 && std::equal(kElfMagic, kElfMagic + 4, bytes.begin());
 }
 
-// A file that scenepack built: a player with a readable scene behind it.
-bool HoldsScene(const std::string& path, std::string& why) {
-    Bytes block;
-    CScene scene;
-    return ReadAppendedBlock(path, block, why) && ReadSceneBlock(block, scene, why);
-}
-
 bool MadeByUs(const fs::path& description) {
     const std::optional<Bytes> text = ReadFile(description.string());
     const std::string mark = kDescriptionMark;

@@ -32,3 +32,9 @@ bool WriteSaver(const std::string& path, const CScene::ItemList& items, std::uin
 // The same for the scene of a manifest.
 bool WriteManifestSaver(const std::string& manifestPath, const std::string& path,
                         std::string playerPath, bool raw, std::string& error);
+
+// A file that scenepack built: a player with a readable scene behind it.
+bool HoldsScene(const std::string& path, std::string& why);
+// Whether a saver may be written to the path: nothing is there, or a saver
+// made by scenepack, or force says to replace whatever is. False with why.
+bool MayReplace(const std::string& path, bool force, std::string& why);

@@ -15,7 +15,6 @@
 #include "scene/Transition.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
@@ -26,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -77,9 +77,47 @@ bool IsPhotoFile(const QString& name) {
     return SUFFIXES.contains(QFileInfo(name).suffix().toLower());
 }
 
+// The photo files of a folder, and of its sub-folders when recursive,
+// linked ones too. A link back to a folder above it is a loop: said, and
+// not followed. ancestors are the folders being walked, as the system names
+// them.
+void CollectFolder(const std::filesystem::path& folder, bool recursive,
+                   std::vector<std::filesystem::path>& ancestors, std::vector<std::string>& found,
+                   std::vector<std::string>& loops) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(folder, error);
+    if (error) {
+        return;
+    }
+    if (std::find(ancestors.begin(), ancestors.end(), real) != ancestors.end()) {
+        loops.push_back(folder.string());
+        return;
+    }
+    ancestors.push_back(real);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with('.')) {
+            continue; // hidden, as a file manager keeps them
+        }
+        std::error_code kind;
+        if (it->is_directory(kind)) {
+            if (recursive) {
+                CollectFolder(it->path(), recursive, ancestors, found, loops);
+            }
+        } else if (IsPhotoFile(QString::fromStdString(name))) {
+            // Unreadable files and dangling links too, to be named with
+            // their reason rather than left out in silence.
+            found.push_back(it->path().string());
+        }
+    }
+    ancestors.pop_back();
+}
+
 // Every photo file named or inside the folders, each folder's in name order.
 std::vector<std::string> CollectPhotos(const PhotoOptions& options,
-                                       std::vector<std::string>& missing) {
+                                       std::vector<std::string>& missing,
+                                       std::vector<std::string>& loops) {
     std::vector<std::string> files;
     for (const std::string& input : options.inputs) {
         const QFileInfo info(QString::fromStdString(input));
@@ -92,15 +130,8 @@ std::vector<std::string> CollectPhotos(const PhotoOptions& options,
             continue;
         }
         std::vector<std::string> found;
-        QDirIterator it(info.filePath(), QDir::Files | QDir::Readable,
-                        options.recursive ? QDirIterator::Subdirectories
-                                          : QDirIterator::NoIteratorFlags);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (IsPhotoFile(path)) {
-                found.push_back(path.toStdString());
-            }
-        }
+        std::vector<std::filesystem::path> ancestors;
+        CollectFolder(info.filePath().toStdString(), options.recursive, ancestors, found, loops);
         std::sort(found.begin(), found.end());
         files.insert(files.end(), found.begin(), found.end());
     }
@@ -166,6 +197,11 @@ std::string Caption(const ImportedPhoto& photo, const std::string& captions) {
     }
     if (captions != "date" && captions != "name+date") {
         return {};
+    }
+    // A photo whose own date is zero or impossible has none to show; the
+    // file's time only orders it.
+    if (photo.dateUnset) {
+        return captions == "date" ? std::string() : photo.name;
     }
     const std::string date =
         QLocale::system().toString(photo.taken.date(), QLocale::LongFormat).toStdString();
@@ -234,6 +270,8 @@ bool ParsePhotoOptions(const std::vector<std::string>& args, PhotoOptions& optio
         };
         if (arg == "--recursive") {
             options.recursive = true;
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (!arg.starts_with("-") || arg == "-") {
             options.inputs.push_back(arg);
         } else if (!valued) {
@@ -297,10 +335,28 @@ bool ParsePhotoOptions(const std::vector<std::string>& args, PhotoOptions& optio
 }
 
 int PackPhotos(const PhotoOptions& options) {
+    // Everything that could refuse the saver is said before any photo is
+    // read: a slip of the keyboard costs no packing, and replaces nothing.
+    std::string refused;
+    if (!MayReplace(options.output, options.force, refused)) {
+        std::cerr << "scenepack: " << refused << "\n";
+        return 1;
+    }
+    if (!options.installName.empty() &&
+        (!CheckHackName(options.installName, refused) ||
+         !CheckHackLabel(options.label.empty() ? options.installName : options.label, refused))) {
+        std::cerr << "scenepack: " << refused << "\n";
+        return 2;
+    }
     std::vector<std::string> missing;
-    const std::vector<std::string> files = CollectPhotos(options, missing);
+    std::vector<std::string> loops;
+    const std::vector<std::string> files = CollectPhotos(options, missing, loops);
     for (const std::string& path : missing) {
         std::cerr << "scenepack: " << path << ": no such file or folder\n";
+    }
+    for (const std::string& path : loops) {
+        std::cerr << "scenepack: " << path
+                  << ": links back to a folder it lies in; not followed again\n";
     }
     // The music first: a music file that cannot be used is said at once,
     // not after every photo has been read.
@@ -314,12 +370,21 @@ int PackPhotos(const PhotoOptions& options) {
     }
     std::vector<ImportedPhoto> photos = ImportAll(files, options.largest);
     std::vector<ImportedPhoto> usable;
+    std::vector<std::string> skipped;
     for (ImportedPhoto& photo : photos) {
         if (!photo.error.empty()) {
-            std::cerr << "scenepack: skipped " << photo.path << ": it " << photo.error << "\n";
+            skipped.push_back(photo.path + " (" + photo.error + ")");
         } else {
             usable.push_back(std::move(photo));
         }
+    }
+    // Every file left out, with its reason, in one place.
+    if (!skipped.empty()) {
+        std::cerr << "scenepack: skipped " << skipped.size() << ": ";
+        for (std::size_t i = 0; i < skipped.size(); ++i) {
+            std::cerr << (i == 0 ? "" : ", ") << skipped[i];
+        }
+        std::cerr << "\n";
     }
     if (usable.empty()) {
         std::cerr << "scenepack: no photo could be read from the folders given\n";

@@ -20,6 +20,7 @@ struct PhotoOptions {
     std::string captions = "none"; // none, name, date, name+date
     std::string music;             // a file or a folder
     bool recursive = false;
+    bool force = false; // replace whatever the output names
     QSize largest{3840, 2160};
 };
 

@@ -1,6 +1,7 @@
 #include "PhotoImport.h"
 
 #include "FormatFunctions.h"
+#include "PhotoMetadata.h"
 #include "imglib/JpegGlue.h"
 #include "platform/MappedFile.h"
 
@@ -11,13 +12,15 @@
 #include <QImageReader>
 #include <QTransform>
 
-#include <libexif/exif-data.h>
-
 #include <cstdio>
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -25,37 +28,6 @@ namespace {
 constexpr int JPEG_QUALITY = 90;
 // Files larger than this are not photos we pack.
 constexpr qint64 LARGEST_PHOTO_FILE = qint64{512} << 20;
-
-// The EXIF orientation values: 1 upright; 2 to 8 mirror and turn.
-constexpr int UPRIGHT = 1;
-
-struct ExifFacts {
-    int orientation = UPRIGHT;
-    QDateTime taken;
-};
-
-ExifFacts ReadExif(const QByteArray& bytes) {
-    ExifFacts facts;
-    ExifData* data = exif_data_new_from_data(
-        reinterpret_cast<const unsigned char*>(bytes.constData()),
-        static_cast<unsigned int>(std::min<qsizetype>(bytes.size(), 0x7FFFFFFF)));
-    if (data == nullptr) {
-        return facts;
-    }
-    const ExifByteOrder order = exif_data_get_byte_order(data);
-    if (ExifEntry* entry = exif_data_get_entry(data, EXIF_TAG_ORIENTATION);
-        entry != nullptr && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1) {
-        const int value = exif_get_short(entry->data, order);
-        facts.orientation = value >= 1 && value <= 8 ? value : UPRIGHT;
-    }
-    if (ExifEntry* entry = exif_data_get_entry(data, EXIF_TAG_DATE_TIME_ORIGINAL);
-        entry != nullptr && entry->format == EXIF_FORMAT_ASCII && entry->size >= 19) {
-        const QString text = QString::fromLatin1(reinterpret_cast<const char*>(entry->data), 19);
-        facts.taken = QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-    }
-    exif_data_unref(data);
-    return facts;
-}
 
 // The transform that makes a picture stored with the orientation upright.
 QTransform Upright(int orientation) {
@@ -120,6 +92,17 @@ QSize JpegSize(const QByteArray& bytes) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
+// A JPEG ends with its end-of-image marker, after which some writers pad
+// with zeros; a file cut short in copying has none.
+bool HasJpegEnd(const QByteArray& bytes) {
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes[end - 1] == 0) {
+        --end;
+    }
+    return end >= 4 && static_cast<unsigned char>(bytes[end - 2]) == 0xFF &&
+           static_cast<unsigned char>(bytes[end - 1]) == 0xD9;
+}
+
 bool IsBmp(const QByteArray& bytes) {
     return bytes.size() > 26 && bytes.startsWith("BM");
 }
@@ -148,6 +131,31 @@ QImage DecodeHeif(const QByteArray& bytes, std::string& error) {
         return {};
     }
     return formats->decodeHeif(bytes, error);
+}
+
+// HEIF keeps its EXIF block beside the picture, where libheif finds it;
+// its turn and mirror are the container's, applied by libheif.
+QDateTime HeifDate(const QByteArray& bytes, bool& unset) {
+    std::string why;
+    const FormatFunctions* formats = FormatModule(why);
+    if (formats == nullptr) {
+        return {};
+    }
+    const std::vector<std::uint8_t> tiff =
+        formats->heifExif(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                          static_cast<std::size_t>(bytes.size()));
+    const PhotoMetadata facts = ReadExifBlock(tiff);
+    unset = facts.dateUnset;
+    return facts.taken;
+}
+
+// The system's reason, as it reads inside a sentence.
+std::string ReasonText(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty()) {
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    }
+    return text;
 }
 
 // A transparent photo (PNG, WebP, GIF) over black, as the saver shows it.
@@ -206,6 +214,10 @@ ImportedPhoto ImportPhoto(const std::string& path, QSize largest) {
     const QFileInfo info(QString::fromStdString(path));
     photo.name = info.fileName().toStdString();
     photo.taken = info.lastModified();
+    if (access(path.c_str(), R_OK) != 0) {
+        photo.error = "cannot be read: " + ReasonText(errno);
+        return photo;
+    }
     if (info.size() > LARGEST_PHOTO_FILE) {
         photo.error = "is larger than 512 MiB";
         return photo;
@@ -220,7 +232,7 @@ ImportedPhoto ImportPhoto(const std::string& path, QSize largest) {
     std::shared_ptr<const CMappedFile> mapped =
         CMappedFile::Map(path, 0, static_cast<std::uint64_t>(info.size()), why);
     if (!mapped) {
-        photo.error = "cannot be read";
+        photo.error = "cannot be read: " + why;
         return photo;
     }
     const std::span<const std::uint8_t> bytes = mapped->Bytes();
@@ -241,12 +253,26 @@ void ImportPhotoBytes(const QByteArray& bytes, QSize largest, ImportedPhoto& pho
 void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& photo) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
                                                      static_cast<qsizetype>(file.size()));
-    const ExifFacts exif = IsJpeg(bytes) ? ReadExif(bytes) : ExifFacts{};
-    if (exif.taken.isValid()) {
-        photo.taken = exif.taken;
+    if (IsJpeg(bytes) && !HasJpegEnd(bytes)) {
+        photo.error = "is cut short (its JPEG end marker is missing)";
+        return;
+    }
+    // Every container's own metadata, whatever comes first in the file; a
+    // HEIF photo's turn is its container's, applied as it is decoded.
+    const bool heif = IsHeif(bytes);
+    PhotoMetadata metadata = ReadPhotoMetadata(std::span(file.data(), file.size()));
+    if (heif) {
+        metadata.orientation = UPRIGHT;
+        if (!metadata.taken.isValid()) {
+            metadata.taken = HeifDate(bytes, metadata.dateUnset);
+        }
+    }
+    if (metadata.taken.isValid()) {
+        photo.taken = metadata.taken;
         photo.dateFromExif = true;
     }
-    if (IsJpeg(bytes) && exif.orientation == UPRIGHT) {
+    photo.dateUnset = metadata.dateUnset && !metadata.taken.isValid();
+    if (IsJpeg(bytes) && metadata.orientation == UPRIGHT) {
         const QSize stored = JpegSize(bytes);
         if (!stored.isEmpty() && Limited(stored, largest) == stored) {
             photo.bytes = file;
@@ -254,7 +280,7 @@ void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& p
         }
     }
     QImage image;
-    if (IsHeif(bytes)) {
+    if (heif) {
         image = DecodeHeif(bytes, photo.error);
         if (image.isNull()) {
             photo.error = "is a HEIF picture that " +
@@ -266,9 +292,9 @@ void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& p
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        // JPEG orientation is ours to apply (from libexif); the other formats
-        // keep what Qt reads of theirs.
-        reader.setAutoTransform(!IsJpeg(bytes));
+        // The orientation is ours to apply, read the same way from every
+        // container; Qt's plugins read it from some and not from others.
+        reader.setAutoTransform(false);
         const QSize stored = reader.size();
         if (!reader.canRead() || !stored.isValid()) {
             photo.error = "is no picture this program reads";
@@ -280,10 +306,10 @@ void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& p
         }
         // Large JPEGs decode scaled (libjpeg's DCT scaling, through Qt's
         // reader) to about the size they end at, before the filtered scale.
-        const QSize upright = TurnsSideways(exif.orientation) ? stored.transposed() : stored;
+        const QSize upright = TurnsSideways(metadata.orientation) ? stored.transposed() : stored;
         const QSize wanted = Limited(upright, largest);
         if (IsJpeg(bytes) && wanted != upright) {
-            const QSize decode = TurnsSideways(exif.orientation) ? wanted.transposed() : wanted;
+            const QSize decode = TurnsSideways(metadata.orientation) ? wanted.transposed() : wanted;
             int denominator = 1;
             while (denominator < 8 && stored.width() / (denominator * 2) >= decode.width() &&
                    stored.height() / (denominator * 2) >= decode.height()) {
@@ -298,8 +324,8 @@ void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& p
         }
     }
     image = Flattened(image);
-    if (IsJpeg(bytes) && exif.orientation != UPRIGHT) {
-        image = image.transformed(Upright(exif.orientation));
+    if (metadata.orientation != UPRIGHT) {
+        image = image.transformed(Upright(metadata.orientation));
     }
     const QSize target = Limited(image.size(), largest);
     if (target != image.size()) {

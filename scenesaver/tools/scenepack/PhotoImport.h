@@ -14,8 +14,9 @@
 struct ImportedPhoto {
     std::string path; // where it came from
     std::string name; // the file's name
-    QDateTime taken;  // EXIF DateTimeOriginal, else the file's time
+    QDateTime taken;  // from EXIF or XMP, else the file's time
     bool dateFromExif = false;
+    bool dateUnset = false; // its date is zero or impossible: none is shown
     CEmbeddedBytes bytes;   // JPEG or BMP
     bool converted = false; // false: the file's own bytes, mapped
     std::string error;      // why it could not be read; then no bytes

@@ -25,7 +25,7 @@ const char* const kUsage =
     "                [--seconds N] [--transition SECONDS] [--effects all|gentle|LIST]\n"
     "                [--order shuffle|name|date] [--motion pan-zoom|none]\n"
     "                [--captions none|name|date|name+date] [--music FILE|FOLDER]\n"
-    "                [--recursive] [--max-size WxH] [--player PATH]\n"
+    "                [--recursive] [--max-size WxH] [--player PATH] [--force]\n"
     "       scenepack install SCENE NAME [--label TEXT] [--user | --system | --prefix DIR]\n"
     "                                    [--player PATH] [--quiet]\n"
     "\n"

@@ -6,6 +6,6 @@
 extern "C" __attribute__((visibility("default"))) const FormatFunctions*
 ScenepackFormatFunctions() {
     static constexpr FormatFunctions table = {FORMAT_FUNCTIONS_VERSION, IsHeif, DecodeHeif,
-                                              TranscodeToMp3};
+                                              HeifExif, TranscodeToMp3};
     return &table;
 }
