@@ -29,8 +29,6 @@ std::vector<std::unique_ptr<PinnetWindow>>& ClosedWindows() {
     return windows;
 }
 
-NotesKeeper* theKeeper = nullptr;
-
 const wkit::CommandEntry entries[] = {
     wkit::OnNotificationEntry<&PinnetWindow::OnEdited>(wkit::EditChanged, ControlNoteEdit,
                                                        ControlNoteEdit),
@@ -56,8 +54,8 @@ bool NoteEditBox::OnKeyDown(std::int32_t key, std::uint32_t) {
     return true;
 }
 
-PinnetWindow::PinnetWindow(Note& note, bool animate)
-    : Dialog(DialogNote, nullptr), edit_(*this), note_(&note),
+PinnetWindow::PinnetWindow(Note& note, NotesKeeper* keeper, bool animate)
+    : Dialog(DialogNote, nullptr), edit_(*this), note_(&note), keeper_(keeper),
       minimise_([this](bool capture) { CaptureMouse(capture); }, [this] { Invalidate(); }),
       animate_(animate) {
     OpenWindows().push_back(this);
@@ -72,23 +70,15 @@ void PinnetWindow::Unlist() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
 
-void PinnetWindow::SetKeeper(NotesKeeper* keeper) {
-    theKeeper = keeper;
-}
-
-NotesKeeper* PinnetWindow::Keeper() {
-    return theKeeper;
-}
-
 void PinnetWindow::FreeClosed() {
     ClosedWindows().clear();
 }
 
-PinnetWindow* PinnetWindow::Open(Note& note, bool animate, bool takeKeyboard) {
+PinnetWindow* PinnetWindow::Open(Note& note, NotesKeeper* keeper, bool animate, bool takeKeyboard) {
     if (PinnetWindow* open = Find(note)) {
         return open;
     }
-    auto window = std::unique_ptr<PinnetWindow>(new PinnetWindow(note, animate));
+    auto window = std::unique_ptr<PinnetWindow>(new PinnetWindow(note, keeper, animate));
     if (!window->Create(takeKeyboard)) {
         return nullptr;
     }
@@ -247,8 +237,8 @@ void PinnetWindow::ShowText() {
 
 void PinnetWindow::Changed() {
     changed_ = true;
-    if (theKeeper != nullptr && !byProgram_) {
-        theKeeper->ChangeMade();
+    if (keeper_ != nullptr && !byProgram_) {
+        keeper_->ChangeMade();
     }
 }
 
@@ -264,11 +254,11 @@ void PinnetWindow::PlaceMayHaveChanged() {
     // shown it: only a place or size that differs from the note's is a
     // change to save. While the autosave is due anyway, a drag's every step
     // need not be asked about.
-    if (theKeeper != nullptr && note_ != nullptr && !byProgram_ && !theKeeper->IsAutosaveDue()) {
+    if (keeper_ != nullptr && note_ != nullptr && !byProgram_ && !keeper_->IsAutosaveDue()) {
         const Placement shown = ShownPlacement();
         if (shown.x != note_->X() || shown.y != note_->Y() || shown.width != note_->Width() ||
             shown.height != note_->Height()) {
-            theKeeper->ChangeMade();
+            keeper_->ChangeMade();
         }
     }
 }
@@ -355,8 +345,8 @@ void PinnetWindow::Close(bool deleteNote) {
         // still in the store, and a failing save must not stack its alert
         // on top of the question.
         std::optional<NotesKeeper::DialogOpen> asking;
-        if (theKeeper != nullptr) {
-            asking.emplace(*theKeeper);
+        if (keeper_ != nullptr) {
+            asking.emplace(*keeper_);
         }
         if (!question.AskYesNo()) {
             // "No" always asks again next time, even with the box ticked.
@@ -368,9 +358,9 @@ void PinnetWindow::Close(bool deleteNote) {
     Unlist();
     note_ = nullptr;
     if (deleteNote) {
-        if (theKeeper != nullptr) {
-            theKeeper->Store().Delete(note);
-            theKeeper->ChangeMade();
+        if (keeper_ != nullptr) {
+            keeper_->Store().Delete(note);
+            keeper_->ChangeMade();
         }
     } else {
         note->SetVisible(false);

@@ -42,7 +42,7 @@ protected:
 TEST_F(NoteWindowQt, ReopeningANoteWithAScrollBarKeepsItsStoredSize) {
     plat::Preferences::Get().SetBool("UI.ShowScrollBars", true);
     for (int i = 0; i < 5; ++i) {
-        PinnetWindow* window = PinnetWindow::Open(note, false);
+        PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->Edit().HasScrollBars(2));
         window->OnMove(0, 0); // something changed: the close copies the size back
@@ -54,7 +54,7 @@ TEST_F(NoteWindowQt, ReopeningANoteWithAScrollBarKeepsItsStoredSize) {
 }
 
 TEST_F(NoteWindowQt, ANotePlacedAgainByAMergeKeepsItsSizeAndIsNoChangeOfTheUsers) {
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     window->OnMove(0, 0);
     window->Sync();
@@ -87,7 +87,7 @@ TEST_F(NoteWindowQt, ALargeTextGoesInPiecesAndComesBackWhole) {
         large.Append(lines[i % 4]);
     }
     note.SetText(large);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->Edit().GetText() == large);
     auto* control = static_cast<wkit::Qt_ControlImp*>(
@@ -119,7 +119,7 @@ TEST_F(NoteWindowQt, ALargeNoteIsEditedInTheLargeTextView) {
     }
     note.SetText(large);
     note.SetColour(plat::Colour{255, 200, 200});
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto* control = static_cast<wkit::Qt_ControlImp*>(
         static_cast<wkit::Qt_WindowImp&>(*window->OwnImp()).Control(ControlNoteEdit));
@@ -149,7 +149,7 @@ TEST_F(NoteWindowQt, ALargeNoteIsEditedInTheLargeTextView) {
 }
 
 TEST_F(NoteWindowQt, AFoldedNoteIsItsCaptionAndNeverNarrowerThanAHundredPixels) {
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::CaptionLayout& layout = back.Frame()->Layout();
@@ -167,7 +167,7 @@ TEST_F(NoteWindowQt, An8BitNoteIsShownAsWindowsTextAndKeepsItsBytesUntilEdited) 
     // "café – 5€" in the Windows code page: not valid UTF-8.
     const plat::String stored = "caf\xE9 \x96 5\x80\r\nline two";
     note.SetText(stored);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     const QString shown = QString::fromUtf8(window->Edit().GetText().c_str());
     EXPECT_TRUE(shown.startsWith(QString::fromUtf8("caf\u00E9 \u2013 5\u20AC")))
@@ -181,7 +181,7 @@ TEST_F(NoteWindowQt, An8BitNoteIsShownAsWindowsTextAndKeepsItsBytesUntilEdited) 
     EXPECT_TRUE(note.GetText() == stored);
 
     // Once edited the note is the edit box's UTF-8.
-    window = PinnetWindow::Open(note, false);
+    window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     window->Edit().SetText("caf\xC3\xA9 edited");
     window->OnEdited(ControlNoteEdit, wkit::EditChanged, 0);
@@ -196,7 +196,7 @@ namespace {
 
 TEST_F(NoteWindowQt, TheCaptionTextOfANarrowNoteStopsBeforeItsButtons) {
     note.SetSize(100, 80);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::Rect minimise = window->CaptionButtonRect(1);
@@ -227,7 +227,7 @@ TEST_F(NoteWindowQt, TheWholeNoteIsItsColourWithAScrollBarOnlyForTextThatOverflo
     note.SetColour(yellow);
     plat::Preferences::Get().SetBool("UI.ShowScrollBars", true);
     plat::Preferences::Get().SetBool("UI.ShowNoteColours", true);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::CaptionLayout& layout = back.Frame()->Layout();
@@ -277,7 +277,7 @@ TEST_F(NoteWindowQt, TheWholeNoteIsItsColourWithAScrollBarOnlyForTextThatOverflo
 
 TEST_F(NoteWindowQt, ANoteOfTheDefaultWidthShowsItsCreationDateInFull) {
     note.SetSize(Note().Width(), Note().Height());
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::Rect minimise = window->CaptionButtonRect(1);

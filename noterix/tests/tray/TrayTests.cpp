@@ -450,7 +450,6 @@ TEST_F(Tray, ASecondCopyThatCannotReachTheFirstTellsTheUserAndEndsWithoutItsLoop
             << "the second copy showed an icon: " << second.recorder->iconLog.front();
         EXPECT_EQ(second.Keeper().Store().Count(), 0u);
     }
-    PinnetWindow::SetKeeper(&app->Keeper());
     EXPECT_EQ(TestFolder::ReadFile(notesFile.Path().c_str()), before);
 }
 
@@ -551,7 +550,10 @@ TEST_F(Tray, ARightClickOnTheCaptionOpensItsMenuDownFromThePointerAndADoubleClic
     auto& imp = static_cast<wkit::Recording_WindowImp&>(*window.OwnImp());
     const wkit::Point onCaption{30, 10};
     const plat::Colour before = note.GetColour();
-    Recorder().menuChoices.push_back(CommandGreen);
+    // A colour the note has not got already (the colour cycle gave it one).
+    Note green;
+    green.SetColour(PinnetWindow::BaseColour(CommandGreen));
+    Recorder().menuChoices.push_back(green.GetColour() == before ? CommandBlue : CommandGreen);
     imp.FrameMouse(wkit::NonClientEvent::RightDown, onCaption, wkit::MouseRight);
     imp.FrameMouse(wkit::NonClientEvent::RightUp, onCaption, wkit::MouseRight);
     ASSERT_EQ(Recorder().menuCorners.size(), 1u);

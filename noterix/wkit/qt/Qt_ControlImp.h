@@ -9,7 +9,7 @@
 namespace wkit {
 
 class Qt_ControlImp;
-class Qt_TextView;
+class Qt_EditBox;
 class Qt_WindowImp;
 
 // Routes a control's keys and mouse to the portable control attached to it.
@@ -65,9 +65,11 @@ public:
     static constexpr std::size_t LargeTextBytes = std::size_t{4} << 20;
 
 private:
-    Qt_ControlImp(ControlKind kind, std::int32_t id, QWidget* widget);
-    Qt_TextView* TextView() const;
-    void UseTextView();
+    Qt_ControlImp(ControlKind kind, std::int32_t id);
+    // The widget the control shows, its input routed to the portable control.
+    void Attach(QWidget* widget);
+    void Detach();
+    void UseLargeEditBox();
     void TellEdited() const;
 
     Window* owner_ = nullptr;
@@ -78,6 +80,8 @@ private:
     bool destroyed_ = false;
     std::int32_t scrollBars_ = 0;
     std::unique_ptr<Qt_ControlFilter> filter_;
+    // The box of an edit control; none for other kinds.
+    std::unique_ptr<Qt_EditBox> edit_;
 };
 
 } // namespace wkit
