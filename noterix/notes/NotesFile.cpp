@@ -67,13 +67,17 @@ bool NotesFile::TakeLock() {
     if (lock_.IsHeld()) {
         return true;
     }
+    if (readOnly_) {
+        plat::String text;
+        plat::ResourceID{plat::ResourceID::StringKind, StringCannotLock}.FormatString(
+            text, LockTrouble().c_str());
+        return errors.Push(plat::ErrAccessDenied, plat::SeverityError, text.c_str());
+    }
     if (!standingDown_) {
         if (!FindFolder()) {
             return false;
         }
-        plat::FileSpec lockPath(folder_);
-        lockPath.Append(LockName);
-        lockResult_ = lock_.Acquire(lockPath);
+        lockResult_ = lock_.Acquire(LockPath());
         if (lockResult_ == plat::FileLock::Result::Acquired) {
             return true;
         }
@@ -89,9 +93,22 @@ bool NotesFile::TakeLock() {
     return errors.Push(plat::MapSystemError(lock_.LastError()), plat::SeverityError, text.c_str());
 }
 
+plat::String NotesFile::LockTrouble() const {
+    return plat::String(std::strerror(lock_.LastError()));
+}
+
 NotesFile::Claim NotesFile::ClaimLock() {
     auto& errors = plat::ErrorStateStack::Get();
+    if (!FindFolder()) {
+        errors.Clear();
+        return Claim::NoFolder;
+    }
     if (TakeLock()) {
+        if (!RetireOldLock()) {
+            lock_.Release();
+            standingDown_ = true;
+            return Claim::HeldElsewhere;
+        }
         RemoveStaleTemporaries();
         return Claim::Ours;
     }
@@ -100,29 +117,53 @@ NotesFile::Claim NotesFile::ClaimLock() {
         standingDown_ = true;
         return Claim::HeldElsewhere;
     }
-    return Claim::NoLock; // no folder, or no lock to be had: the saves will say so
+    readOnly_ = true;
+    return Claim::NoLock;
 }
 
-plat::FileSpec NotesFile::ChannelPath() {
+plat::FileSpec NotesFile::PrivatePath(const char* kind) {
     if (folder_.Path().IsEmpty()) {
         FindFolder();
     }
     const plat::String& folder = folder_.Path();
-    plat::FileSpec runtime;
-    if (runtime.SetToRuntimeFolder()) {
-        // One channel for each notes folder, as there is one lock.
-        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the folder's path
-        for (std::size_t i = 0; i < folder.Length(); ++i) {
-            hash = (hash ^ static_cast<unsigned char>(folder[i])) * 1099511628211ull;
-        }
-        plat::String name;
-        name.Format("noterix-%016llx.socket", static_cast<unsigned long long>(hash));
-        runtime.Append(name.c_str());
-        return runtime;
+    // One lock and one channel for each notes folder.
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the folder's path
+    for (std::size_t i = 0; i < folder.Length(); ++i) {
+        hash = (hash ^ static_cast<unsigned char>(folder[i])) * 1099511628211ull;
     }
-    plat::FileSpec beside(folder_);
-    beside.Append(ChannelName);
-    return beside;
+    plat::String name;
+    name.Format("noterix-%016llx.%s", static_cast<unsigned long long>(hash), kind);
+    plat::FileSpec place;
+    if (!place.SetToRuntimeFolder()) {
+        auto& errors = plat::ErrorStateStack::Get();
+        const std::size_t before = errors.Count();
+        if (place.SetToStateFolder()) {
+            place.Append(RecoveryFolder);
+            if (place.Exists() != plat::FileSpec::IsFolder) {
+                plat::FileSpec::MakeFolder(place);
+            }
+        }
+        errors.DropNewerThan(before);
+    }
+    place.Append(name.c_str());
+    return place;
+}
+
+bool NotesFile::RetireOldLock() {
+    plat::FileSpec old(folder_);
+    old.Append(OldLockName);
+    if (old.Exists() != plat::FileSpec::IsFile) {
+        return true;
+    }
+    plat::FileLock theirs;
+    if (theirs.Acquire(old) == plat::FileLock::Result::HeldElsewhere) {
+        return false;
+    }
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    old.Remove();
+    errors.DropNewerThan(before);
+    return true;
 }
 
 void NotesFile::RemoveStaleTemporaries() {

@@ -21,20 +21,29 @@ public:
     // (only while holding the lock; without it the old name is used as is).
     bool GetNotesPath(plat::FileSpec& out);
 
-    enum class Claim { Ours, HeldElsewhere, NoLock };
+    enum class Claim { Ours, HeldElsewhere, NoLock, NoFolder };
     // The lock at start-up. HeldElsewhere makes this copy stand down for
-    // good: it never takes the lock nor writes anything afterwards.
+    // good: it never takes the lock nor writes anything afterwards. NoLock
+    // (the lock could not be made) makes it read-only for good: it never
+    // takes the lock later either, as another copy may have started meanwhile
+    // and shown the notes it would overwrite. NoFolder: there are no notes to
+    // look after; the saves say so.
     Claim ClaimLock();
     bool IsStandingDown() const { return standingDown_; }
     // True while this copy holds the notes lock, taking it when it can;
     // otherwise false with the reason pushed.
     bool TakeLock();
     bool HoldsLock() const { return lock_.IsHeld(); }
+    // Why the lock could not be made, in the system's words.
+    plat::String LockTrouble() const;
     void ReleaseLock() { lock_.Release(); }
-    // Where the copy holding the notes takes requests from later starts:
-    // in the user's runtime folder, named after the notes folder, or beside
-    // the lock where there is no runtime folder.
-    plat::FileSpec ChannelPath();
+    // Where the copy holding the notes takes requests from later starts,
+    // beside the lock.
+    plat::FileSpec ChannelPath() { return PrivatePath("socket"); }
+    // The lock: never in the notes folder, which a sync tool shares and may
+    // replace files in, but in the user's runtime folder (the state folder
+    // where there is none), named after the notes folder.
+    plat::FileSpec LockPath() { return PrivatePath("lock"); }
     // Of the notes files' temporaries, those a killed copy left behind.
     void RemoveStaleTemporaries();
 
@@ -56,16 +65,20 @@ public:
     static bool TakeRecoveryFile(plat::String& path);
     static constexpr const char* RecoveryFolder = "noterix";
 
-    // The lock file's one name, in the notes folder whichever notes file is
-    // in use.
-    static constexpr const char* LockName = "Noterix.notes.lock";
-    static constexpr const char* ChannelName = "Noterix.notes.socket";
+    // Where older versions kept the lock, in the notes folder: a copy of
+    // theirs still holding it has the notes.
+    static constexpr const char* OldLockName = "Noterix.notes.lock";
     static constexpr const char* NotesName = "Noterix.notes";
     static constexpr const char* OldNotesName = "notes.pinnet";
     static constexpr const char* OpenNotesName = "opennotes.txt";
 
 private:
     bool FindFolder();
+    // A file of this copy's own for the notes folder in use, outside it.
+    plat::FileSpec PrivatePath(const char* kind);
+    // The lock an older version left in the notes folder goes, unless such
+    // a copy is running: false then.
+    bool RetireOldLock();
     void RecoverUnreadable(NoteStore& store, const plat::FileSpec& path, plat::String& told);
 
     plat::FileSpec folder_;
@@ -76,5 +89,6 @@ private:
     // (One that loses the lock later keeps trying, as its edits are its
     // user's, and a save then keeps the other copy's file aside.)
     bool standingDown_ = false;
+    bool readOnly_ = false;
     plat::String recoveryPath_;
 };

@@ -31,11 +31,20 @@ bool NotesKeeper::ClaimNotes() {
     // A second copy working on the same file would overwrite the first
     // one's changes at every save, so it stops here, before it has touched
     // anything.
-    if (file_.ClaimLock() == NotesFile::Claim::HeldElsewhere) {
+    switch (file_.ClaimLock()) {
+    case NotesFile::Claim::HeldElsewhere:
         if (!user_.HandToRunningCopy(file_.ChannelPath())) {
             Alert(StringProblemTitle, StringAlreadyRunning);
         }
         return false;
+    case NotesFile::Claim::NoLock:
+        // Without the lock another copy could be writing meanwhile: this
+        // one only shows the notes.
+        readOnly_ = true;
+        break;
+    case NotesFile::Claim::Ours:
+    case NotesFile::Claim::NoFolder:
+        break;
     }
     return true;
 }
@@ -45,6 +54,14 @@ bool NotesKeeper::StartUp() {
         return false;
     }
     LoadNotes();
+    if (readOnly_) {
+        plat::String text;
+        plat::ResourceID{plat::ResourceID::StringKind, StringReadOnly}.FormatString(
+            text, file_.LockPath().Path().c_str(), file_.LockTrouble().c_str());
+        TellText(StringProgramName, text);
+        WatchNotesFolder();
+        return true;
+    }
     TellOfRecoveries();
     if (store_.IsFileOlderThanCurrent()) {
         LoadDefaultNote(TextVersionHistory);
@@ -157,6 +174,9 @@ bool NotesKeeper::SaveNow() {
 
 void NotesKeeper::RunAutosave() {
     autosave_.Cancel();
+    if (readOnly_) {
+        return;
+    }
     if (IsDialogOpen()) {
         ChangeMade(); // the next tick comes soon enough
         return;
@@ -175,6 +195,9 @@ void NotesKeeper::RunAutosave() {
 }
 
 bool NotesKeeper::SaveOpenNotes() {
+    if (readOnly_) {
+        return false;
+    }
     user_.CopyEditsIntoNotes();
     return file_.SaveOpenNotes(store_, user_.OpenNotes());
 }
@@ -193,7 +216,7 @@ void NotesKeeper::Quit() {
     auto& errors = plat::ErrorStateStack::Get();
     autosave_.Stop();
     sync_.StopWatching();
-    if (file_.IsStandingDown()) {
+    if (file_.IsStandingDown() || readOnly_) {
         return; // the notes are another copy's to save
     }
     user_.CopyEditsIntoNotes();
@@ -212,7 +235,7 @@ void NotesKeeper::Quit() {
 
 void NotesKeeper::EndQuietly() {
     autosave_.Stop();
-    if (file_.IsStandingDown()) {
+    if (file_.IsStandingDown() || readOnly_) {
         return; // the notes are another copy's to save
     }
     quiet_ = true;

@@ -27,6 +27,9 @@ public:
     NoteStore& Store() { return store_; }
     NotesFile& File() { return file_; }
     NotesSync& Sync() { return sync_; }
+    // No lock could be made for this copy at its start: it shows the notes
+    // but never writes them, and its windows take no edits.
+    bool IsReadOnly() const { return readOnly_; }
 
     bool GetNotesPath(plat::FileSpec& out) { return file_.GetNotesPath(out); }
     // Takes the notes lock, loads the notes, adds the shipped notes that are
@@ -76,7 +79,11 @@ public:
     void StopAutosave() { autosave_.Stop(); }
     // Something the next save would write may have changed (typing, a move,
     // a new note): the autosave is due within its period.
-    void ChangeMade() { autosave_.ChangeMade(); }
+    void ChangeMade() {
+        if (!readOnly_) {
+            autosave_.ChangeMade();
+        }
+    }
     bool IsAutosaveDue() const { return autosave_.IsDue(); }
     static constexpr std::uint32_t AutosaveMilliseconds = Autosave::DefaultMilliseconds;
 
@@ -120,6 +127,7 @@ private:
     // Ending without anyone to answer: messages go to standard error.
     bool quiet_ = false;
     bool claimed_ = false;
+    bool readOnly_ = false;
     plat::String lastFailureTold_;
     NoteStore store_;
     NotesFile file_;

@@ -117,6 +117,11 @@ bool PinnetApp::HandToRunningCopy(const plat::FileSpec& channel) {
 }
 
 void PinnetApp::ServeLaterStarts() {
+    // Only the holder of the lock answers later starts: a copy without it
+    // never takes the channel over (and never removes another's).
+    if (!keeper_.File().HoldsLock()) {
+        return;
+    }
     const plat::FileSpec path = keeper_.ChannelPath();
     auto& errors = plat::ErrorStateStack::Get();
     const std::size_t before = errors.Count();

@@ -180,6 +180,9 @@ void PinnetWindow::Place() {
         width += std::max(0, client.Width() - text.Width());
         height += std::max(0, client.Height() - text.Height());
     }
+    // Whatever the window system reports from here on is its own doing,
+    // until the person moves or sizes the note.
+    placedByUser_ = false;
     if (!note_->IsPlaced()) {
         const std::int32_t x = (work.left + work.right) / 2 - width / 2 + std::rand() % 300 - 150;
         const std::int32_t y = (work.top + work.bottom) / 2 - height / 2 + std::rand() % 300 - 150;
@@ -199,6 +202,9 @@ bool PinnetWindow::OnInitDialog() {
     edit_.Attach(*this, ControlNoteEdit);
     SetAnchor(ControlNoteEdit, wkit::AnchorStretch, wkit::AnchorStretch);
     edit_.RemoveTextLimit();
+    if (keeper_ != nullptr && keeper_->IsReadOnly()) {
+        edit_.SetReadOnly(true);
+    }
     auto& preferences = plat::Preferences::Get();
     Place();
     if (preferences.GetBool("UI.NotesAlwaysOnTop", true)) {
@@ -248,13 +254,19 @@ bool PinnetWindow::OnEdited(std::int32_t, std::int32_t, std::intptr_t) {
     return true;
 }
 
+void PinnetWindow::OnPlacedByUser() {
+    placedByUser_ = true;
+}
+
 void PinnetWindow::PlaceMayHaveChanged() {
     changed_ = true;
     // The window manager frames and places a window after the program has
-    // shown it: only a place or size that differs from the note's is a
-    // change to save. While the autosave is due anyway, a drag's every step
-    // need not be asked about.
-    if (keeper_ != nullptr && note_ != nullptr && !byProgram_ && !keeper_->IsAutosaveDue()) {
+    // shown it, and some report a place inside their frame or none at all:
+    // only the person's own move or resize is a change to save, and only
+    // where it differs from the note's. While the autosave is due anyway, a
+    // drag's every step need not be asked about.
+    if (keeper_ != nullptr && note_ != nullptr && !byProgram_ && placedByUser_ &&
+        !keeper_->IsAutosaveDue()) {
         const Placement shown = ShownPlacement();
         if (shown.x != note_->X() || shown.y != note_->Y() || shown.width != note_->Width() ||
             shown.height != note_->Height()) {
@@ -302,15 +314,21 @@ void PinnetWindow::Sync() {
         shownHash_ = TextHash(note_->PeekText());
         textEdited_ = false;
     }
-    // Only what differs is news: a window the program placed (at the start,
-    // after a merge) reports its place and size back, and that must not
-    // read as the user's move, a change to save and send to other copies.
-    const Placement shown = ShownPlacement();
-    if (!note_->IsPlaced() || shown.x != note_->X() || shown.y != note_->Y()) {
-        note_->SetPosition(shown.x, shown.y);
-    }
-    if (shown.width != note_->Width() || shown.height != note_->Height()) {
-        note_->SetSize(shown.width, shown.height);
+    // Only the person's moves and resizes are news: a window the program
+    // placed (at the start, after a merge) reports a place and size back,
+    // which under some window managers is not where the note is at all
+    // (a place inside their frame, or 0,0 on Wayland), and that must not
+    // read as a move to save and send to other copies. Where windows cannot
+    // learn their place, only the size is the person's.
+    if (placedByUser_) {
+        const Placement shown = ShownPlacement();
+        if (wkit::Desktop::WindowsKnowTheirPlaces() &&
+            (!note_->IsPlaced() || shown.x != note_->X() || shown.y != note_->Y())) {
+            note_->SetPosition(shown.x, shown.y);
+        }
+        if (shown.width != note_->Width() || shown.height != note_->Height()) {
+            note_->SetSize(shown.width, shown.height);
+        }
     }
     changed_ = false;
 }

@@ -38,6 +38,7 @@ public:
                           std::int32_t hit) override;
     bool OnNonClientPaint() override;
     bool OnActivate(bool active) override;
+    void OnPlacedByUser() override;
 
     // The window of the note, made and shown when there is none yet; one
     // nobody asked for (a merge's) leaves the keyboard where it is.
@@ -106,6 +107,9 @@ private:
     std::uint64_t shownHash_ = 0; // of the note's text as last shown or taken
     bool textEdited_ = false;     // by the user since
     bool changed_ = false;
+    // The person has moved or sized the window since the program last
+    // placed it: only then does its place or size go into the note.
+    bool placedByUser_ = false;
     // Set while the program itself shows the note (opening it, placing it
     // again, giving it a new text): what the window reports meanwhile is
     // no change of the user's.

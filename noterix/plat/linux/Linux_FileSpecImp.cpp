@@ -110,4 +110,11 @@ bool Linux_FileSpecImp::ListFiles(const String& folder, std::vector<String>& nam
     return true;
 }
 
+bool Linux_FileSpecImp::Remove(const String& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return PushSystemError(errno);
+    }
+    return true;
+}
+
 } // namespace plat

@@ -245,8 +245,7 @@ TEST_F(NotesFileTest, ACopyThatFindsTheLockTakenTouchesNothing) {
     const std::string oldPath = documents + "/notes.pinnet";
     TestFolder::WriteFile(oldPath, oneNote);
     plat::FileLock running;
-    ASSERT_EQ(running.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
-              plat::FileLock::Result::Acquired);
+    ASSERT_EQ(running.Acquire(NotesFile().LockPath()), plat::FileLock::Result::Acquired);
     NotesKeeper second(user);
     EXPECT_FALSE(second.StartUp());
     ASSERT_FALSE(user.alerts.empty());
@@ -281,12 +280,11 @@ TEST_F(NotesFileTest, TheLockHasOneNameWhicheverNotesFileIsUsed) {
     ASSERT_TRUE(first.GetNotesPath(used));
     EXPECT_EQ(std::string(used.Path().c_str()), documents + "/notes.pinnet");
     plat::FileLock other;
-    EXPECT_EQ(other.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
-              plat::FileLock::Result::HeldElsewhere);
+    EXPECT_EQ(other.Acquire(NotesFile().LockPath()), plat::FileLock::Result::HeldElsewhere);
     EXPECT_EQ(NamesStartingWith(documents, "notes.pinnet.lock"), std::vector<std::string>{});
 }
 
-TEST_F(NotesFileTest, WithoutTheLockNothingIsWrittenUntilItCanBeTaken) {
+TEST_F(NotesFileTest, ACopyWithoutTheLockShowsTheNotesReadOnlyAndSaysSoOnce) {
     NotFirstRun();
     TestFolder::WriteFile(NotesPath(), oneNote);
     FaultyFileSystem faults;
@@ -294,57 +292,58 @@ TEST_F(NotesFileTest, WithoutTheLockNothingIsWrittenUntilItCanBeTaken) {
     faults.refusedErrno = EACCES;
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp()); // the notes can still be read and shown
+    EXPECT_TRUE(keeper.IsReadOnly());
     EXPECT_EQ(Titles(keeper), std::vector<std::string>{"Mine"});
+    ASSERT_EQ(user.notices.size(), 1u);
+    EXPECT_EQ(user.notices[0],
+              "Noterix|Noterix shows the notes read-only: it could not lock them for this copy "
+              "at " +
+                  std::string(NotesFile().LockPath().Path().c_str()) +
+                  " (reason: Permission denied). Nothing you change could be saved; start "
+                  "Noterix again once that is mended.|");
+    // Nothing is written, by any road, and nothing more is said unasked.
     keeper.CreateNote().SetText(String("new"));
-    EXPECT_FALSE(keeper.SaveNow());
+    EXPECT_FALSE(keeper.IsAutosaveDue());
     keeper.RunAutosave();
-    EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
-    user.answers = {true, false};
+    faults.refusedLocks = 0; // another copy may have the lock by now
+    EXPECT_FALSE(keeper.SaveNow());
+    EXPECT_FALSE(keeper.SaveOpenNotes());
     keeper.Quit();
-    ASSERT_EQ(user.questions.size(), 2u);
-    EXPECT_EQ(user.questions[0],
-              problem + "|An error occurred when saving the notes to disk:\n\nError: The notes "
-                        "could not be saved because Noterix could not lock its notes folder "
-                        "(reason: Permission denied).\n\nWould you like to try to save them "
-                        "again?");
+    keeper.EndQuietly();
+    EXPECT_TRUE(user.questions.empty());
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
-    // Once the lock can be taken, the notes are saved.
-    faults.refusedLocks = 0;
-    EXPECT_TRUE(keeper.SaveNow());
-    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#new"), std::string::npos);
+    EXPECT_FALSE(TestFolder::FileExists(documents + "/opennotes.txt"));
+    EXPECT_EQ(NamesStartingWith(documents, ""), std::vector<std::string>{"Noterix.notes"});
 }
 
-TEST_F(NotesFileTest, ACopyThatMissedTheLockKeepsItsEditsAndLosesNoOneElses) {
+TEST_F(NotesFileTest, NothingButTheNotesLivesInTheNotesFolder) {
     NotFirstRun();
     TestFolder::WriteFile(NotesPath(), oneNote);
-    NotesKeeper late(user);
+    // An old version's lock, left behind by a sync tool or a crash: nobody
+    // holds it, so it goes.
+    TestFolder::WriteFile(documents + "/Noterix.notes.lock", "");
     {
-        // Its lock could not be made at its start...
-        FaultyFileSystem faults;
-        faults.refusedLocks = 1000;
-        ASSERT_TRUE(late.StartUp());
+        NotesKeeper keeper(user);
+        ASSERT_TRUE(keeper.StartUp());
+        keeper.CreateNote().SetText(String("new"));
+        ASSERT_TRUE(keeper.SaveNow());
+        const std::string lock = keeper.File().LockPath().Path().c_str();
+        EXPECT_EQ(lock.rfind(home.Join("runtime") + "/noterix-", 0), 0u) << lock;
+        EXPECT_EQ(NamesStartingWith(documents, ""),
+                  (std::vector<std::string>{"Noterix.notes", "Noterix.notes.previous"}));
+        keeper.Quit();
     }
-    // ...and meanwhile another copy took the lock and saved.
-    ScriptedUser otherUser;
-    auto other = std::make_unique<NotesKeeper>(otherUser);
-    ASSERT_TRUE(other->StartUp());
-    other->CreateNote().SetText(String("the other's"));
-    ASSERT_TRUE(other->SaveNow());
-    late.CreateNote().SetText(String("the late one's"));
-    EXPECT_FALSE(late.SaveNow());
-    EXPECT_EQ(user.alerts.size(), 1u);
-    EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#the other's"), std::string::npos);
-    // Once the other copy has gone, the late one merges the other's file
-    // into its notes and saves both.
-    other->Quit();
-    other.reset();
-    ASSERT_TRUE(late.SaveNow());
-    const std::string saved = TestFolder::ReadFile(NotesPath());
-    EXPECT_NE(saved.find("#the late one's"), std::string::npos);
-    EXPECT_NE(saved.find("#the other's"), std::string::npos);
-    EXPECT_NE(saved.find("#Mine"), std::string::npos);
-    EXPECT_TRUE(NamesStartingWith(documents, "Noterix.notes.changed-").empty());
-    EXPECT_EQ(user.alerts.size(), 1u);
+    // An older version that still runs holds its lock in the notes folder:
+    // it has the notes.
+    TestFolder::WriteFile(documents + "/Noterix.notes.lock", "");
+    plat::FileLock older;
+    ASSERT_EQ(older.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
+              plat::FileLock::Result::Acquired);
+    ScriptedUser second;
+    NotesKeeper keeper(second);
+    EXPECT_FALSE(keeper.StartUp());
+    EXPECT_EQ(second.handedTo.size(), 1u);
+    EXPECT_FALSE(keeper.SaveNow());
 }
 
 TEST_F(NotesFileTest, AFullDiskWhenTheTemporaryIsMadeAsksTheDiskFullQuestion) {

@@ -72,10 +72,51 @@ TEST_F(NoteWindowQt, ANotePlacedAgainByAMergeKeepsItsSizeAndIsNoChangeOfTheUsers
         EXPECT_FALSE(note.IsDirty()) << "merge " << merge;
     }
     // A window the user moves is news.
+    window->OnPlacedByUser();
     window->Move(300, 200);
     window->Sync();
     EXPECT_EQ(note.X(), 300);
     EXPECT_TRUE(note.IsDirty());
+}
+
+// A window manager that keeps its frame at 0,0 reports the note's offset in
+// the frame as its place; Wayland reports 0,0. Neither is where the person
+// put the note.
+TEST_F(NoteWindowQt, WhatTheWindowSystemReportsIsNoMoveOfThePersons) {
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    note.ClearDirty();
+    window->Move(4, 22);
+    window->SetClientSize(300, 300);
+    window->OnMove(4, 22);
+    window->OnSize(300, 300);
+    window->Sync();
+    EXPECT_EQ(note.X(), 200);
+    EXPECT_EQ(note.Y(), 150);
+    EXPECT_EQ(note.Width(), 180);
+    EXPECT_EQ(note.Height(), 120);
+    EXPECT_FALSE(note.IsDirty());
+
+    // The person sizes it: the size shown is stored, the place too.
+    window->OnPlacedByUser();
+    window->SetClientSize(260, 200);
+    window->OnSize(260, 200);
+    window->Sync();
+    EXPECT_EQ(note.Width(), window->Edit().GetClientRect().Width());
+    EXPECT_EQ(note.Height(), window->Edit().GetClientRect().Height());
+    EXPECT_NE(note.Width(), 180);
+    EXPECT_TRUE(note.IsDirty());
+
+    // Placed again by the program (a merge): the window system's word is
+    // its own again.
+    note.LoadPosition(200, 150);
+    note.ClearDirty();
+    window->ShowNoteAgain();
+    window->Move(0, 0);
+    window->OnMove(0, 0);
+    window->Sync();
+    EXPECT_EQ(note.X(), 200);
+    EXPECT_FALSE(note.IsDirty());
 }
 
 // Pieces of a megabyte meet the text's CR LF pairs and its UTF-8 sequences at

@@ -284,8 +284,16 @@ TEST_F(Tray, TheUsersChangesArmTheAutosaveAndTheProgramsShowingDoesNot) {
              window->Edit().SetText("first, then more");
              window->OnEdited(ControlNoteEdit, wkit::EditChanged, 0);
          }},
-        {"a move", [&] { window->Move(note.X() + 40, note.Y() + 30); }},
-        {"a new size", [&] { window->SetClientSize(note.Width() + 50, note.Height() + 20); }},
+        {"a move",
+         [&] {
+             window->OnPlacedByUser();
+             window->Move(note.X() + 40, note.Y() + 30);
+         }},
+        {"a new size",
+         [&] {
+             window->OnPlacedByUser();
+             window->SetClientSize(note.Width() + 50, note.Height() + 20);
+         }},
         {"a colour", [&] { window->OnCommand(CommandBlue); }},
         {"a fold", [&] { window->ToggleFold(); }},
     };

@@ -53,6 +53,11 @@ QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text) {
 } // namespace
 
 bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
+    if (imp_.Kind() == ControlKind::SizeGrip && event->type() == QEvent::MouseButtonPress) {
+        // The grip sizes the window through the toolkit: the person's resize.
+        imp_.TellPlacedByUser();
+        return false;
+    }
     Window* owner = imp_.Owner();
     if (owner == nullptr) {
         return false;
@@ -114,6 +119,12 @@ void Qt_ControlImp::Detach() {
     widget_->removeEventFilter(filter_.get());
     if (edit_) {
         edit_->Widget()->viewport()->removeEventFilter(filter_.get());
+    }
+}
+
+void Qt_ControlImp::TellPlacedByUser() const {
+    if (Dialog* owner = dialog_ != nullptr ? dialog_->OwnerDialog() : nullptr) {
+        owner->OnPlacedByUser();
     }
 }
 
@@ -296,6 +307,13 @@ void Qt_ControlImp::KeepCornerClear(std::int32_t height) {
     edit->addScrollBarWidget(room, Qt::AlignBottom);
 }
 
+void Qt_ControlImp::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    if (edit_) {
+        edit_->SetReadOnly(readOnly);
+    }
+}
+
 void Qt_ControlImp::ExpectText(std::size_t bytes) {
     if (edit_ && bytes > LargeTextBytes && edit_->IsToolkitBox()) {
         UseLargeEditBox();
@@ -313,6 +331,7 @@ void Qt_ControlImp::UseLargeEditBox() {
     old->Widget()->viewport()->removeEventFilter(filter_.get());
     Attach(edit_->Widget());
     SetScrollBars(scrollBars_);
+    edit_->SetReadOnly(readOnly_);
     if (cornerHeight_ > 0) {
         KeepCornerClear(cornerHeight_);
     }

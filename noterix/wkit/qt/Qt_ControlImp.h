@@ -58,6 +58,9 @@ public:
     void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) override;
     void SetUnderlined(bool underlined) override;
     void KeepCornerClear(std::int32_t height) override;
+    void SetReadOnly(bool readOnly) override;
+    // The dialog hears that the person began to size it.
+    void TellPlacedByUser() const;
 
     // Texts longer than this go to an edit box of our own: the toolkit's
     // keeps a text as UTF-16 in a block per line and lays every line out,
@@ -75,6 +78,7 @@ private:
     Window* owner_ = nullptr;
     Qt_WindowImp* dialog_ = nullptr;
     std::int32_t cornerHeight_ = 0;
+    bool readOnly_ = false;
     ControlKind kind_;
     std::int32_t id_;
     bool destroyed_ = false;

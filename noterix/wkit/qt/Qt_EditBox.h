@@ -33,6 +33,7 @@ public:
     // The caret at the start, nothing selected.
     virtual void SelectNothing() = 0;
     virtual void ExpectText(std::size_t bytes) = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
     // No more edits are told: the control is going.
     virtual void StopTelling() = 0;
     // True for the toolkit's box, which a large text replaces with ours.

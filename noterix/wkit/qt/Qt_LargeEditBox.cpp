@@ -91,6 +91,8 @@ public:
 
     void ExpectText(std::size_t bytes) override { view_->ExpectText(bytes); }
 
+    void SetReadOnly(bool readOnly) override { view_->SetReadOnly(readOnly); }
+
     void StopTelling() override {
         if (view_) {
             view_->SetChangeHandler(nullptr);

@@ -78,6 +78,8 @@ public:
 
     void ExpectText(std::size_t) override {}
 
+    void SetReadOnly(bool readOnly) override { edit_->setReadOnly(readOnly); }
+
     void StopTelling() override { QObject::disconnect(connection_); }
 
     bool IsToolkitBox() const override { return true; }
