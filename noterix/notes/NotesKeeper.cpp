@@ -1,198 +1,87 @@
 #include "notes/NotesKeeper.h"
 
-#include <cstdio>
-
 #include "notes/ColourCycle.h"
 #include "notes/Resources.h"
 #include "plat/ErrorStack.h"
+#include "plat/Preferences.h"
 #include "plat/ResourceID.h"
-#include "plat/SystemError.h"
-#include "plat/Timers.h"
+#include "wkit/ResourceFile.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
 
-namespace {
-
-void AutosaveTick(std::uint32_t, void* data) {
-    static_cast<NotesKeeper*>(data)->Autosave();
-}
-
-} // namespace
-
-NotesKeeper::NotesKeeper(NotesUser& user) : user_(user) {
+NotesKeeper::NotesKeeper(NotesUser& user)
+    : user_(user), sync_(store_, [this] { SyncWithFolder(); }),
+      autosave_([this] { RunAutosave(); }) {
     InstallNoterixResources();
 }
 
 NotesKeeper::~NotesKeeper() {
-    StopAutosave();
-    watch_.Stop();
-    if (settleTimer_ != 0) {
-        plat::Timers::StopTimer(settleTimer_);
+    autosave_.Stop();
+    sync_.StopWatching();
+}
+
+// Start-up
+
+bool NotesKeeper::ClaimNotes() {
+    if (claimed_) {
+        return !file_.IsStandingDown();
     }
-}
-
-void NotesKeeper::Alert(std::uint16_t title, std::uint16_t text) {
-    plat::String titleText, bodyText;
-    plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
-    plat::ResourceID{plat::ResourceID::StringKind, text}.LoadString(bodyText);
-    const DialogOpen open(*this);
-    user_.Alert(titleText, bodyText);
-}
-
-void NotesKeeper::Tell(std::uint16_t title, std::uint16_t text) {
-    plat::String bodyText;
-    plat::ResourceID{plat::ResourceID::StringKind, text}.LoadString(bodyText);
-    TellText(title, bodyText);
-}
-
-void NotesKeeper::TellText(std::uint16_t title, const plat::String& text, const char* topic) {
-    if (quiet_) {
-        std::fprintf(stderr, "Noterix: %s\n", text.c_str());
-        return;
+    claimed_ = true;
+    // A second copy working on the same file would overwrite the first
+    // one's changes at every save, so it stops here, before it has touched
+    // anything.
+    switch (file_.ClaimLock()) {
+    case NotesFile::Claim::HeldElsewhere:
+        if (!user_.HandToRunningCopy(file_.ChannelPath())) {
+            Alert(StringProblemTitle, StringAlreadyRunning);
+        }
+        return false;
+    case NotesFile::Claim::NoLock:
+        // Without the lock another copy could be writing meanwhile: this
+        // one only shows the notes.
+        readOnly_ = true;
+        break;
+    case NotesFile::Claim::Ours:
+    case NotesFile::Claim::NoFolder:
+        break;
     }
-    plat::String titleText;
-    plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
-    user_.Notice(titleText, text, topic);
+    return true;
 }
 
-bool NotesKeeper::Ask(std::uint16_t title, const plat::String& text) {
-    plat::String titleText;
-    plat::ResourceID{plat::ResourceID::StringKind, title}.LoadString(titleText);
-    if (quiet_) {
+bool NotesKeeper::StartUp() {
+    if (!ClaimNotes()) {
         return false;
     }
-    const DialogOpen open(*this);
-    return user_.AskYesNo(titleText, text);
-}
-
-bool NotesKeeper::TakeLock() {
-    auto& errors = plat::ErrorStateStack::Get();
-    if (lock_.IsHeld()) {
-        return true;
-    }
-    plat::String text;
-    if (!standingDown_) {
-        if (!FindFolder()) {
-            return false;
-        }
-        plat::FileSpec lockPath(folder_);
-        lockPath.Append(LockName);
-        lockResult_ = lock_.Acquire(lockPath);
-        if (lockResult_ == plat::FileLock::Result::Acquired) {
-            return true;
-        }
-    }
-    if (standingDown_ || lockResult_ == plat::FileLock::Result::HeldElsewhere) {
-        plat::ResourceID{plat::ResourceID::StringKind, StringLockedElsewhere}.LoadString(text);
-        return errors.Push(plat::ErrAccessDenied, plat::SeverityError, text.c_str());
-    }
-    // Named by its cause, so that a full disk gets the disk-full question.
-    plat::ResourceID{plat::ResourceID::StringKind, StringCannotLock}.FormatString(
-        text, std::strerror(lock_.LastError()));
-    return errors.Push(plat::MapSystemError(lock_.LastError()), plat::SeverityError, text.c_str());
-}
-
-void NotesKeeper::TellOfChangedCopy() {
-    plat::String copy, text;
-    if (store_.TakeChangedCopy(copy)) {
-        plat::ResourceID{plat::ResourceID::StringKind, StringChangedElsewhere}.FormatString(
-            text, copy.c_str());
+    LoadNotes();
+    if (readOnly_) {
+        plat::String text;
+        plat::ResourceID{plat::ResourceID::StringKind, StringReadOnly}.FormatString(
+            text, file_.LockPath().Path().c_str(), file_.LockTrouble().c_str());
         TellText(StringProgramName, text);
-    }
-}
-
-bool NotesKeeper::FindFolder() {
-    if (folderFound_) {
+        WatchNotesFolder();
         return true;
     }
-    auto& errors = plat::ErrorStateStack::Get();
-    plat::FileSpec folder;
-    if (!folder.SetToDocumentsFolder()) {
-        errors.Clear();
-        if (!folder.SetToDocumentsFolder()) {
-            errors.Clear();
-            if (!folder.SetToProgramFolder()) {
-                plat::String text;
-                plat::ResourceID{plat::ResourceID::StringKind, StringNoFolder}.LoadString(text);
-                return errors.Push(plat::ErrNoNotesFolder, plat::SeverityError, text.c_str());
-            }
-        }
+    TellOfRecoveries();
+    if (store_.IsFileOlderThanCurrent()) {
+        LoadDefaultNote(TextVersionHistory);
     }
-    folder_ = folder;
-    folderFound_ = true;
+    auto& preferences = plat::Preferences::Get();
+    if (preferences.GetBool("System.FirstRun", true)) {
+        LoadDefaultNote(TextHowToUse);
+        preferences.SetBool("System.FirstRun", false);
+    }
+    WatchNotesFolder();
     return true;
-}
-
-bool NotesKeeper::GetNotesPath(plat::FileSpec& out) {
-    if (!FindFolder()) {
-        return false;
-    }
-    plat::FileSpec oldPath(folder_);
-    oldPath.Append(OldNotesName);
-    plat::FileSpec newPath(folder_);
-    newPath.Append(NotesName);
-    if (oldPath.Exists() == plat::FileSpec::IsFile) {
-        auto& errors = plat::ErrorStateStack::Get();
-        const std::size_t before = errors.Count();
-        // Only the copy that looks after the notes renames them. The rename
-        // never replaces a file; with both present the old one stays in use
-        // rather than losing either.
-        if (!TakeLock() || !oldPath.MoveTo(newPath)) {
-            errors.DropNewerThan(before);
-            out = oldPath;
-            return true;
-        }
-    }
-    out = newPath;
-    return true;
-}
-
-void NotesKeeper::RecoverUnreadable(const plat::FileSpec& path) {
-    auto& errors = plat::ErrorStateStack::Get();
-    errors.Clear();
-    plat::String kept;
-    if (!TakeLock() || !store_.KeepUnreadable(path, kept) || kept.IsEmpty()) {
-        // Nowhere to keep it now: the first save keeps it aside instead.
-        errors.Clear();
-        Tell(StringLoadFailedTitle, StringLoadFailed);
-        return;
-    }
-    plat::String text;
-    const plat::FileSpec previous(path.Path() + NoteStore::PreviousSuffix);
-    NoteStore restored;
-    if (previous.Exists() == plat::FileSpec::IsFile && restored.LoadFromFile(previous) &&
-        restored.Count() > 0) {
-        // The previous file's notes replace what little could be read; the
-        // damaged file is safe beside it.
-        store_.DeleteAll();
-        Note* note = nullptr;
-        while (restored.GetAt(0, note)) {
-            restored.Remove(note);
-            note->MarkDirty();
-            store_.Add(note);
-        }
-        plat::ResourceID{plat::ResourceID::StringKind, StringRestoredPrevious}.FormatString(
-            text, kept.c_str(), previous.Path().c_str());
-    } else {
-        plat::ResourceID{plat::ResourceID::StringKind, StringKeptUnreadable}.FormatString(
-            text, kept.c_str());
-    }
-    errors.Clear();
-    TellText(StringLoadFailedTitle, text);
 }
 
 bool NotesKeeper::LoadNotes() {
-    plat::FileSpec path;
-    if (!GetNotesPath(path)) {
-        plat::ErrorStateStack::Get().Clear();
-        Tell(StringLoadFailedTitle, StringLoadFailed);
-        return false;
-    }
-    const bool read = store_.LoadFromFile(path);
+    plat::String told;
+    const bool read = file_.Load(store_, told);
     if (read) {
-        versions_.RecordShared(store_);
+        sync_.RecordShared();
     } else {
-        RecoverUnreadable(path);
+        TellText(StringLoadFailedTitle, told);
     }
     for (std::size_t i = 0; i < store_.Count(); ++i) {
         Note* note = nullptr;
@@ -203,10 +92,59 @@ bool NotesKeeper::LoadNotes() {
     return read;
 }
 
+bool NotesKeeper::LoadDefaultNote(std::uint16_t resource) {
+    wkit::ResourceFile resourceFile;
+    NoteStore shipped;
+    if (!resourceFile.OpenResource(plat::ResourceID{plat::ResourceID::TextKind, resource},
+                                   plat::File::ReadMode) ||
+        !shipped.Read(resourceFile)) {
+        return false;
+    }
+    Note* note = nullptr;
+    while (shipped.GetAt(0, note)) {
+        plat::Guid guid;
+        if (note->GetGuid(guid) && !store_.HasGuid(guid)) {
+            shipped.Remove(note);
+            store_.Add(note);
+            user_.OpenNoteWindow(*note);
+        } else {
+            shipped.Delete(note);
+        }
+    }
+    return true;
+}
+
+void NotesKeeper::TellOfRecoveries() {
+    plat::String path;
+    if (!NotesFile::TakeRecoveryFile(path)) {
+        return;
+    }
+    MergeReport report;
+    const bool back = sync_.MergeKept(path, report);
+    plat::ErrorStateStack::Get().Clear();
+    Follow(report);
+    plat::String text;
+    plat::ResourceID{plat::ResourceID::StringKind, back ? StringRecoveredBack : StringRecovered}
+        .FormatString(text, path.c_str());
+    TellText(StringProgramName, text);
+}
+
+Note& NotesKeeper::CreateNote() {
+    auto* note = new Note;
+    note->SetColour(NextNoteColour());
+    plat::Guid guid;
+    note->GetGuid(guid);
+    store_.Add(note);
+    ChangeMade();
+    return *note;
+}
+
+// Saves
+
 bool NotesKeeper::SaveNotes() {
     user_.CopyEditsIntoNotes();
     plat::FileSpec path;
-    if (!TakeLock() || !GetNotesPath(path)) {
+    if (!file_.PrepareSave(path)) {
         ChangeMade();
         return false;
     }
@@ -219,8 +157,8 @@ bool NotesKeeper::SaveNotes() {
         ChangeMade(); // tried again a period later
         return false;
     }
-    CancelAutosave();
-    versions_.RecordWritten(store_);
+    autosave_.Cancel();
+    sync_.RecordWritten();
     TellOfChangedCopy();
     return true;
 }
@@ -234,8 +172,11 @@ bool NotesKeeper::SaveNow() {
     return false;
 }
 
-void NotesKeeper::Autosave() {
-    CancelAutosave();
+void NotesKeeper::RunAutosave() {
+    autosave_.Cancel();
+    if (readOnly_) {
+        return;
+    }
     if (IsDialogOpen()) {
         ChangeMade(); // the next tick comes soon enough
         return;
@@ -253,74 +194,131 @@ void NotesKeeper::Autosave() {
     ReportSaveFailure(false);
 }
 
-void NotesKeeper::ReportSaveFailure(bool always) {
-    auto& errors = plat::ErrorStateStack::Get();
-    const plat::String reason = errors.Count() > 0 ? errors.Top().message : plat::String("");
-    errors.Clear();
-    if (!always && reason == lastFailureTold_) {
-        return;
-    }
-    lastFailureTold_ = reason;
-    plat::FileSpec path;
-    GetNotesPath(path);
-    errors.Clear();
-    plat::String text;
-    plat::ResourceID{plat::ResourceID::StringKind, StringSaveFailedKept}.FormatString(
-        text, path.Path().c_str(), reason.c_str());
-    TellText(StringProblemTitle, text, SaveFailedTopic);
-}
-
 bool NotesKeeper::SaveOpenNotes() {
+    if (readOnly_) {
+        return false;
+    }
     user_.CopyEditsIntoNotes();
-    plat::FileSpec path;
-    if (!TakeLock() || !GetNotesPath(path)) {
-        plat::ErrorStateStack::Get().Clear();
-        return false;
-    }
-    plat::FileSpec openPath(path.Folder());
-    openPath.Append(OpenNotesName);
-    const std::vector<Note*> open = user_.OpenNotes();
-    if (!store_.SaveToFile(openPath, true, open)) {
-        plat::ErrorStateStack::Get().Clear(); // this one fails quietly
-        return false;
-    }
-    return true;
-}
-
-Note& NotesKeeper::CreateNote() {
-    auto* note = new Note;
-    note->SetColour(NextNoteColour());
-    plat::Guid guid;
-    note->GetGuid(guid);
-    store_.Add(note);
-    ChangeMade();
-    return *note;
+    return file_.SaveOpenNotes(store_, user_.OpenNotes());
 }
 
 void NotesKeeper::StartAutosave(std::uint32_t milliseconds) {
-    autosavePeriod_ = milliseconds;
+    autosave_.Start(milliseconds);
     // Notes the start-up added or restored are due like any change.
     if (store_.IsModified()) {
         ChangeMade();
     }
 }
 
-void NotesKeeper::StopAutosave() {
-    autosavePeriod_ = 0;
-    CancelAutosave();
-}
+// The end
 
-void NotesKeeper::ChangeMade() {
-    // Later changes ride on the timer the first one armed: each is saved
-    // within the period all the same.
-    if (autosavePeriod_ != 0 && timer_ == 0) {
-        timer_ = plat::Timers::StartTimer(false, autosavePeriod_, AutosaveTick, this);
+void NotesKeeper::Quit() {
+    auto& errors = plat::ErrorStateStack::Get();
+    autosave_.Stop();
+    sync_.StopWatching();
+    if (file_.IsStandingDown() || readOnly_) {
+        return; // the notes are another copy's to save
     }
+    user_.CopyEditsIntoNotes();
+    while (!SaveNotes()) {
+        const plat::ErrorInfo& top = errors.Top();
+        if (top.code == plat::ErrNoNotesFolder) {
+            errors.Clear();
+            break;
+        }
+        if (!AskAboutFailedSave(top)) {
+            break;
+        }
+    }
+    file_.ReleaseLock();
 }
 
-void NotesKeeper::CancelAutosave() {
-    if (timer_ != 0) {
-        plat::Timers::StopTimer(timer_);
-        timer_ = 0;
+void NotesKeeper::EndQuietly() {
+    autosave_.Stop();
+    if (file_.IsStandingDown() || readOnly_) {
+        return; // the notes are another copy's to save
+    }
+    quiet_ = true;
+    user_.CopyEditsIntoNotes();
+    auto& errors = plat::ErrorStateStack::Get();
+    if (!SaveNotes()) {
+        const plat::String reason = errors.Count() > 0 ? errors.Top().message : plat::String("");
+        errors.Clear();
+        std::fprintf(stderr, "Noterix: the notes could not be saved at the end: %s\n",
+                     reason.c_str());
+        if (!file_.WriteRecovery(store_)) {
+            plat::String text;
+            plat::ResourceID{plat::ResourceID::StringKind, StringRecoveryFailed}.FormatString(
+                text, reason.c_str());
+            TellText(StringProblemTitle, text);
+        }
+    }
+    errors.Clear();
+    file_.ReleaseLock();
+}
+
+// The synced folder
+
+bool NotesKeeper::WatchNotesFolder() {
+    plat::FileSpec path;
+    if (file_.IsStandingDown() || !file_.GetNotesPath(path)) {
+        plat::ErrorStateStack::Get().Clear();
+        return false;
+    }
+    return sync_.Watch(plat::FileSpec(path.Folder()));
+}
+
+void NotesKeeper::Follow(MergeReport& report) {
+    for (Note* note : report.shown) {
+        user_.OpenNoteWindow(*note);
+    }
+    for (Note* note : report.followed) {
+        user_.NoteChangedElsewhere(*note);
+    }
+    for (const auto& note : report.removedNotes) {
+        user_.NoteRemovedElsewhere(*note);
+    }
+    report.removedNotes.clear();
+}
+
+bool NotesKeeper::MergeChangedFile(const plat::FileSpec& path) {
+    if (!store_.IsChangedOnDisk(path)) {
+        return false;
+    }
+    user_.CopyEditsIntoNotes();
+    bool merged = false;
+    MergeReport report = sync_.MergeChangedFile(path, merged);
+    Follow(report);
+    return merged;
+}
+
+void NotesKeeper::SyncWithFolder() {
+    sync_.SettleDone();
+    if (file_.IsStandingDown()) {
+        return;
+    }
+    if (IsDialogOpen()) {
+        // A note may be asking whether to delete itself: merge afterwards.
+        sync_.SettleLater();
+        return;
+    }
+    auto& errors = plat::ErrorStateStack::Get();
+    plat::FileSpec path;
+    if (!file_.GetNotesPath(path)) {
+        errors.Clear();
+        return;
+    }
+    const bool merged = MergeChangedFile(path);
+    user_.CopyEditsIntoNotes();
+    int absorbed = 0;
+    MergeReport copies = sync_.AbsorbConflictCopies(path, absorbed);
+    Follow(copies);
+    // Only the copy that holds the lock writes; a failure waits for the
+    // autosave, which tells the user.
+    if ((merged || absorbed > 0) && store_.IsModified() && file_.HoldsLock() && !SaveNotes()) {
+        errors.Clear();
+    }
+    if (store_.IsModified()) {
+        ChangeMade(); // a copy without the lock takes it, and saves, later
     }
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "notes/Autosave.h"
 #include "notes/NoteStore.h"
+#include "notes/NotesFile.h"
 #include "notes/NotesMerge.h"
+#include "notes/NotesSync.h"
 #include "notes/NotesUser.h"
 #include "plat/ErrorStack.h"
-#include "plat/FileLock.h"
 #include "plat/FileSpec.h"
-#include "plat/FolderWatch.h"
 
 #include <cstdint>
 
-// The application's side of the notes: where the notes file lives, loading
-// at start-up, the saves (menu, timer, quit) and the shipped notes.
+// The application's side of the notes, coordinating the notes file, the
+// merges with the synced folder and the autosave, and keeping the order
+// they must go in: the lock before anything is read, the windows' edits
+// before every merge and save, a merge before every save, the user told
+// after a merge, never a save under an open dialog. It alone reaches the
+// user, through NotesUser.
 class NotesKeeper {
 public:
     explicit NotesKeeper(NotesUser& user);
@@ -20,10 +25,13 @@ public:
     ~NotesKeeper();
 
     NoteStore& Store() { return store_; }
+    NotesFile& File() { return file_; }
+    NotesSync& Sync() { return sync_; }
+    // No lock could be made for this copy at its start: it shows the notes
+    // but never writes them, and its windows take no edits.
+    bool IsReadOnly() const { return readOnly_; }
 
-    // The notes file, moving an old "notes.pinnet" to its new name first
-    // (only while holding the lock; without it the old name is used as is).
-    bool GetNotesPath(plat::FileSpec& out);
+    bool GetNotesPath(plat::FileSpec& out) { return file_.GetNotesPath(out); }
     // Takes the notes lock, loads the notes, adds the shipped notes that are
     // due. False when another copy of the program already has the notes; the
     // user has been told and the program should end: this keeper then never
@@ -35,15 +43,14 @@ public:
     // the notes (this start's request has been handed to it, or the user
     // told once that it could not be; StartUp fails then too).
     bool ClaimNotes();
-    // Where the copy holding the notes takes requests from later starts:
-    // in the user's runtime folder, named after the notes folder, or beside
-    // the lock where there is no runtime folder.
-    plat::FileSpec ChannelPath();
+    plat::FileSpec ChannelPath() { return file_.ChannelPath(); }
     bool LoadNotes();
     bool LoadDefaultNote(std::uint16_t resource);
     bool SaveNotes();
     bool SaveNow();
-    void Autosave();
+    // The autosave's own save: nothing while a dialog is open or nothing
+    // changed; a failure is told again only when its reason changes.
+    void RunAutosave();
     bool SaveOpenNotes();
     // The final save, asking the user whether to retry while it fails. The
     // autosave stops first, so that no tick lands under a question.
@@ -53,55 +60,36 @@ public:
     // written whole to a recovery file in the user's state folder, which
     // the next start names. The path written, when it came to that.
     void EndQuietly();
-    const plat::String& RecoveryPath() const { return recoveryPath_; }
+    const plat::String& RecoveryPath() const { return file_.RecoveryPath(); }
     // At start-up: the recovery files an earlier end left are named to the
-    // user once.
+    // user once, their notes merged.
     void TellOfRecoveries();
-    static constexpr const char* RecoveryFolder = "noterix";
     // A new note with the next colour and an identifier, added to the store;
     // the caller opens its window.
     Note& CreateNote();
 
-    // Sync-safe notes. The notes folder is watched from the start-up on; a
-    // new version of the notes file (a sync tool renames it into place) or
-    // a sync tool's conflict copy beside it is merged note by note, a
-    // moment after it lands, and the merged notes are saved when they
-    // differ from the file.
+    // The notes folder is watched from the start-up on (see NotesSync).
     bool WatchNotesFolder();
-    void NotesFolderChanged(const plat::String& name);
-    // Hands the changes the folder watch has seen to NotesFolderChanged now,
-    // rather than when the event loop gets to them (false when none).
-    bool DispatchFolderChanges() { return watch_.DispatchPending(); }
+    bool DispatchFolderChanges() { return sync_.DispatchPending(); }
     // Merges whatever changed in the notes folder now: the notes file and
     // the conflict copies. The merged notes are saved where they differ.
     void SyncWithFolder();
-    // Merges the notes file when someone else replaced it since this copy
-    // last read or wrote it; false when there was nothing readable to merge.
-    bool MergeChangedFile(const plat::FileSpec& path);
-    // Merges every conflict copy of the notes file beside it and renames it
-    // aside; the number merged.
-    int AbsorbConflictCopies(const plat::FileSpec& path);
-    // A sync tool's conflict copy of the notes file of that name.
-    static bool IsConflictCopyName(const plat::String& name, const char* notesName);
-    static constexpr const char* MergedSuffix = ".merged";
-    // Changes within this time are merged together.
-    static constexpr std::uint32_t SettleMilliseconds = 300;
-    const SharedVersions& Versions() const { return versions_; }
 
-    // The autosave is no clock: it is armed by the first change not saved
-    // yet and runs once, its period later (again each period while the save
-    // fails), so a program with nothing unsaved never wakes for it.
     void StartAutosave(std::uint32_t milliseconds = AutosaveMilliseconds);
-    void StopAutosave();
+    void StopAutosave() { autosave_.Stop(); }
     // Something the next save would write may have changed (typing, a move,
     // a new note): the autosave is due within its period.
-    void ChangeMade();
-    bool IsAutosaveDue() const { return timer_ != 0; }
-    static constexpr std::uint32_t AutosaveMilliseconds = 60000;
+    void ChangeMade() {
+        if (!readOnly_) {
+            autosave_.ChangeMade();
+        }
+    }
+    bool IsAutosaveDue() const { return autosave_.IsDue(); }
+    static constexpr std::uint32_t AutosaveMilliseconds = Autosave::DefaultMilliseconds;
 
     // Held while a modal dialog of the program is open (the keeper's own
-    // alerts and questions hold one too): autosave ticks that arrive
-    // meanwhile are skipped, so that no save starts, and no second alert
+    // alerts and questions hold one too): autosave ticks and merges that
+    // arrive meanwhile wait, so that no save starts, and no second alert
     // opens, under a dialog the user has not answered yet.
     class DialogOpen {
     public:
@@ -115,23 +103,15 @@ public:
     };
     bool IsDialogOpen() const { return dialogsOpen_ > 0; }
 
-    // The lock file's one name, in the notes folder whichever notes file is
-    // in use.
-    static constexpr const char* LockName = "Noterix.notes.lock";
-    static constexpr const char* ChannelName = "Noterix.notes.socket";
-    static constexpr const char* NotesName = "Noterix.notes";
-    static constexpr const char* OldNotesName = "notes.pinnet";
-    static constexpr const char* OpenNotesName = "opennotes.txt";
-
 private:
-    bool FindFolder();
-    // True while this copy holds the notes lock, taking it when it can;
-    // otherwise false with the reason pushed.
-    bool TakeLock();
+    // The windows follow what a merge did, once it is over.
+    void Follow(MergeReport& report);
+    // Merges the notes file when someone else replaced it; the windows
+    // follow. False when there was nothing to merge.
+    bool MergeChangedFile(const plat::FileSpec& path);
     // A message that waits for its OK: only where the program ends after it.
     void Alert(std::uint16_t title, std::uint16_t text);
     // A notice: shown, and the keeper goes on (see NotesUser::Notice).
-    void Tell(std::uint16_t title, std::uint16_t text);
     void TellText(std::uint16_t title, const plat::String& text, const char* topic = nullptr);
     // The topic of the notices of failed saves: a new one replaces the last.
     static constexpr const char* SaveFailedTopic = "save failed";
@@ -140,38 +120,18 @@ private:
     // A failed save, told with its reason: always when the user asked for
     // it, otherwise only when the reason differs from the one told last.
     void ReportSaveFailure(bool always);
-    bool WriteRecovery();
-    void CancelAutosave();
     // Tells the user of a version of the notes file that a save kept aside.
     void TellOfChangedCopy();
-    // Of the notes files' temporaries, those a killed copy left behind.
-    void RemoveStaleTemporaries();
-
-    // Logs one merge in one line on standard error.
-    static void LogMerge(const plat::String& from, const MergeReport& report);
-    // When the notes file cannot be read at start-up: keeps it aside and
-    // restores the previous good file; tells the user where both are.
-    void RecoverUnreadable(const plat::FileSpec& path);
 
     NotesUser& user_;
     // Ending without anyone to answer: messages go to standard error.
     bool quiet_ = false;
-    plat::String lastFailureTold_;
-    plat::String recoveryPath_;
-    NoteStore store_;
-    SharedVersions versions_;
-    plat::FolderWatch watch_;
-    std::uint32_t settleTimer_ = 0;
-    plat::FileSpec folder_;
-    bool folderFound_ = false;
-    plat::FileLock lock_;
-    plat::FileLock::Result lockResult_ = plat::FileLock::Result::Unavailable;
-    // Another copy had the lock at start-up: this one stands down for good.
-    // (One that loses the lock later keeps trying, as its edits are its
-    // user's, and a save then keeps the other copy's file aside.)
-    bool standingDown_ = false;
     bool claimed_ = false;
-    std::uint32_t autosavePeriod_ = 0; // 0 while there is no autosave
-    std::uint32_t timer_ = 0;
+    bool readOnly_ = false;
+    plat::String lastFailureTold_;
+    NoteStore store_;
+    NotesFile file_;
+    NotesSync sync_;
+    Autosave autosave_;
     int dialogsOpen_ = 0;
 };

@@ -4,7 +4,6 @@
 
 #include "notes/NotesMerge.h"
 
-#include "notes/NotesUser.h"
 #include "notes/Resources.h"
 #include "plat/ResourceID.h"
 
@@ -161,9 +160,8 @@ namespace {
 
 class Merger {
 public:
-    Merger(NoteStore& local, NoteStore& other, SharedVersions& versions, MergeSource source,
-           NotesUser& user)
-        : local_(local), other_(other), versions_(versions), source_(source), user_(user) {}
+    Merger(NoteStore& local, NoteStore& other, SharedVersions& versions, MergeSource source)
+        : local_(local), other_(other), versions_(versions), source_(source) {}
 
     MergeReport Run() {
         // The other side's notes, in its order; those taken leave its store.
@@ -190,7 +188,7 @@ public:
             versions_.Prune(local_, inFile_);
             MarkWhatTheFileLacks(theirShapes);
         }
-        return report_;
+        return std::move(report_);
     }
 
 private:
@@ -218,7 +216,7 @@ private:
         }
         ++report_.added;
         if (their.IsVisible()) {
-            user_.OpenNoteWindow(their);
+            report_.shown.push_back(&their);
         }
     }
 
@@ -253,7 +251,7 @@ private:
         local_.Add(kept);
         ++report_.keptBoth;
         if (kept->IsVisible()) {
-            user_.OpenNoteWindow(*kept);
+            report_.shown.push_back(kept);
         }
     }
 
@@ -336,7 +334,7 @@ private:
         }
         if (changed) {
             ++report_.changed;
-            user_.NoteChangedElsewhere(*mine);
+            report_.followed.push_back(mine);
         }
         Remember(guid, theirText, their);
     }
@@ -388,8 +386,7 @@ private:
                                      known->shared->text == TextHash(mine->PeekText())));
             if (unchangedHere &&
                 std::find(inFile_.begin(), inFile_.end(), deleted.guid) == inFile_.end()) {
-                user_.NoteRemovedElsewhere(*mine);
-                local_.Discard(mine);
+                TakeOut(mine);
                 versions_.At(deleted.guid).Know(deleted.text);
                 versions_.At(deleted.guid).shared.reset();
                 ++report_.removed;
@@ -399,6 +396,12 @@ private:
                 local_.AddDeleted(deleted);
             }
         }
+    }
+
+    // Out of the store, not yet destroyed: its window closes first.
+    void TakeOut(Note* note) {
+        local_.Remove(note);
+        report_.removedNotes.emplace_back(note);
     }
 
     void RemoveDeletedElsewhere() {
@@ -423,11 +426,10 @@ private:
             }
         }
         for (Note* deleted : gone) {
-            user_.NoteRemovedElsewhere(*deleted);
             // Deleted by them, not by our user: should the note come again
             // (the same conflict met again), it is news.
             versions_.Forget(deleted->PeekGuid());
-            local_.Discard(deleted);
+            TakeOut(deleted);
             ++report_.removed;
         }
     }
@@ -436,7 +438,6 @@ private:
     NoteStore& other_;
     SharedVersions& versions_;
     MergeSource source_;
-    NotesUser& user_;
     std::vector<plat::Guid> inFile_;
     MergeReport report_;
 };
@@ -444,6 +445,6 @@ private:
 } // namespace
 
 MergeReport MergeNotes(NoteStore& local, NoteStore& other, SharedVersions& versions,
-                       MergeSource source, NotesUser& user) {
-    return Merger(local, other, versions, source, user).Run();
+                       MergeSource source) {
+    return Merger(local, other, versions, source).Run();
 }

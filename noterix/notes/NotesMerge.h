@@ -6,10 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
-
-class NotesUser;
 
 // What a merge compares of a note: its text (as a hash, so that a large
 // note is not held twice) and its look.
@@ -62,12 +61,22 @@ private:
     std::map<std::array<std::uint8_t, 16>, Versions> notes_;
 };
 
+// What a merge did, counted, and the notes it touched, for the windows to
+// follow once it is over: the merge itself never calls the user interface.
 struct MergeReport {
     int added = 0;    // notes new from elsewhere (or changed there, deleted here)
     int changed = 0;  // took the other side's text or look
     int removed = 0;  // deleted elsewhere, unchanged here
     int keptBoth = 0; // changed on both sides: the other side's as a new note
     bool AnyChange() const { return added + changed + removed + keptBoth > 0; }
+
+    // Notes added to the store that are shown: their windows open.
+    std::vector<Note*> shown;
+    // Notes that took the other side's text or look: their windows follow.
+    std::vector<Note*> followed;
+    // Notes taken out of the store, deleted elsewhere: their windows close
+    // without asking, then the notes go with the report.
+    std::vector<std::unique_ptr<Note>> removedNotes;
 };
 
 // Where the other version comes from: the notes file itself, replaced by
@@ -78,10 +87,11 @@ enum class MergeSource { NotesFile, ConflictCopy };
 
 // Merges another version of the notes into the store, note by note by
 // identifier, against what the shared versions record; the other store is
-// emptied of the notes taken. The user's windows follow: added notes open
-// when shown, changed ones show their new text, removed ones close.
+// emptied of the notes taken. The report names the notes whose windows must
+// follow: added ones open when shown, changed ones show their new text,
+// removed ones close.
 MergeReport MergeNotes(NoteStore& local, NoteStore& other, SharedVersions& versions,
-                       MergeSource source, NotesUser& user);
+                       MergeSource source);
 
 // Says, in the words of the note's first line, that this version of the note
 // was changed elsewhere.

@@ -29,6 +29,7 @@ constexpr StringEntry strings[] = {
     {StringRetryTitle, "Noterix problem..."},
     {StringNoFolder, "Noterix was unable to find a suitable folder in which to save your notes."},
     {StringAlreadyRunning, "Noterix is already running and looking after your notes.  This copy will close so that the two cannot overwrite each other's changes."},
+    {StringReadOnly, "Noterix shows the notes read-only: it could not lock them for this copy at %s (reason: %s). Nothing you change could be saved; start Noterix again once that is mended."},
     {StringCannotLock, "The notes could not be saved because Noterix could not lock its notes folder (reason: %s)."},
     {StringLockedElsewhere, "The notes could not be saved because another copy of Noterix is looking after them."},
     {StringSaveFailedKept, "The notes could not be saved to \"%s\".\n\n%s\n\nNothing is lost: the notes are kept while Noterix runs, and saving is tried again every minute."},

@@ -29,6 +29,7 @@ enum StringId : std::uint16_t {
     StringRestoredPrevious = 131,
     StringKeptUnreadable = 132,
     StringRecoveredBack = 133,
+    StringReadOnly = 134,
 };
 
 enum TextId : std::uint16_t {

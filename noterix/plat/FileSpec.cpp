@@ -69,6 +69,10 @@ bool FileSpec::MoveTo(const FileSpec& destination) const {
     return FileSpecImp::Get().Move(path_, destination.path_);
 }
 
+bool FileSpec::Remove() const {
+    return FileSpecImp::Get().Remove(path_);
+}
+
 bool FileSpec::CopyAside(const FileSpec& copy) const {
     return FileSpecImp::Get().CopyAside(path_, copy.path_);
 }

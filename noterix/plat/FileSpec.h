@@ -29,6 +29,8 @@ public:
     int Exists() const;
     // Renames the file; never replaces an existing destination.
     bool MoveTo(const FileSpec& destination) const;
+    // The file goes; one already gone is no failure.
+    bool Remove() const;
     // Makes the copy a copy of this file; never replaces an existing one
     // (pushes on failure).
     bool CopyAside(const FileSpec& copy) const;

@@ -56,6 +56,8 @@ public:
     // The stamp of the file at path (following links); a missing file is a
     // stamp that does not exist. False (pushes) when it cannot be told.
     virtual bool Stamp(const String& path, FileStamp& out) = 0;
+    // Removes a file; one already gone is no failure (pushes on failure).
+    virtual bool Remove(const String& path) = 0;
     // Makes "to" a copy of "from"; never replaces "to" (pushes on failure).
     virtual bool CopyAside(const String& from, const String& to) = 0;
     // The names of the plain files in a folder (pushes on failure).

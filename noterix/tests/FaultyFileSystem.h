@@ -85,6 +85,7 @@ public:
     }
     void RemoveStaleTemporaries(const plat::String& f) override { real_.RemoveStaleTemporaries(f); }
     bool Stamp(const plat::String& p, plat::FileStamp& out) override { return real_.Stamp(p, out); }
+    bool Remove(const plat::String& p) override { return real_.Remove(p); }
     bool CopyAside(const plat::String& a, const plat::String& b) override {
         return real_.CopyAside(a, b);
     }

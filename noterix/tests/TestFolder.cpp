@@ -64,12 +64,21 @@ ScopedHome::ScopedHome(const std::string& home) {
     hadState_ = s != nullptr;
     oldState_ = s ? s : "";
     ::setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+    // The lock and the channel live in the runtime folder: one of this
+    // home's own, private as a session's is.
+    const char* r = std::getenv("XDG_RUNTIME_DIR");
+    hadRuntime_ = r != nullptr;
+    oldRuntime_ = r ? r : "";
+    const std::string runtime = home + "/runtime";
+    ::mkdir(runtime.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 ScopedHome::~ScopedHome() {
     Restore("HOME", hadHome_, oldHome_);
     Restore("XDG_CONFIG_HOME", hadConfig_, oldConfig_);
     Restore("XDG_STATE_HOME", hadState_, oldState_);
+    Restore("XDG_RUNTIME_DIR", hadRuntime_, oldRuntime_);
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* zone) {

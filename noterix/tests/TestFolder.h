@@ -30,8 +30,8 @@ public:
     ~ScopedHome();
 
 private:
-    std::string oldHome_, oldConfig_, oldState_;
-    bool hadHome_, hadConfig_, hadState_;
+    std::string oldHome_, oldConfig_, oldState_, oldRuntime_;
+    bool hadHome_, hadConfig_, hadState_, hadRuntime_;
 };
 
 // Sets TZ for the time of one test.

@@ -19,9 +19,6 @@
 
 namespace {
 
-// A left press arms the left button; its release then shows the notes list.
-bool leftArmed = false;
-
 // How long a later start waits for the running copy's answer.
 constexpr int handOverMilliseconds = 5000;
 constexpr std::chrono::milliseconds handOverRetry{50};
@@ -47,7 +44,7 @@ const wkit::CommandMap PinnetApp::commandMap = {&wkit::ApplicationDialog::comman
 PinnetApp::PinnetApp() : keeper_(*this) {
     InstallTrayResources();
     plat::Preferences::SetIdentity("Tallowbrook", "Noterix");
-    plat::ErrorStateStack::Get().SetReporter(new GuardedErrorReporter);
+    plat::ErrorStateStack::Get().SetReporter(new GuardedErrorReporter(keeper_));
     name.id = StringProgramName;
     largeIcon.id = smallIcon.id = IconNoterix;
     iconMenu.id = MenuTray;
@@ -56,8 +53,6 @@ PinnetApp::PinnetApp() : keeper_(*this) {
     animateMainWindow = false;
     defaultIconCommand = CommandNewNote;
     alternateIconCommand = CommandShowOrHide;
-    PinnetWindow::SetKeeper(&keeper_);
-    leftArmed = false;
     AddIdleHandler(&menuWarmer_);
 }
 
@@ -65,7 +60,6 @@ PinnetApp::~PinnetApp() {
     RemoveIdleHandler(&menuWarmer_);
     notesMenu_.reset();
     PinnetWindow::FreeClosed();
-    PinnetWindow::SetKeeper(nullptr);
 }
 
 wkit::Dialog* PinnetApp::CreateMainDialog() {
@@ -123,6 +117,11 @@ bool PinnetApp::HandToRunningCopy(const plat::FileSpec& channel) {
 }
 
 void PinnetApp::ServeLaterStarts() {
+    // Only the holder of the lock answers later starts: a copy without it
+    // never takes the channel over (and never removes another's).
+    if (!keeper_.File().HoldsLock()) {
+        return;
+    }
     const plat::FileSpec path = keeper_.ChannelPath();
     auto& errors = plat::ErrorStateStack::Get();
     const std::size_t before = errors.Count();
@@ -191,14 +190,14 @@ wkit::IconAction PinnetApp::ClassifyIconClick(std::uint32_t flags) {
         return wkit::BaseIconPolicy(flags);
     }
     if ((flags & wkit::IconDown) != 0) {
-        leftArmed = true;
+        leftArmed_ = true;
         return wkit::IconNothing;
     }
     if ((flags & wkit::IconUp) != 0) {
-        return leftArmed ? wkit::IconShowMenu : wkit::IconNothing;
+        return leftArmed_ ? wkit::IconShowMenu : wkit::IconNothing;
     }
     if ((flags & wkit::IconDoubleClick) != 0) {
-        leftArmed = false;
+        leftArmed_ = false;
         return wkit::IconDefaultCommand;
     }
     return wkit::BaseIconPolicy(flags);
@@ -265,7 +264,7 @@ bool PinnetApp::OnCommand(std::int32_t id) {
     if (id >= CommandNoteList && static_cast<std::size_t>(id - CommandNoteList) < store.Count()) {
         Note* note = nullptr;
         if (store.GetAt(static_cast<std::size_t>(id - CommandNoteList), note)) {
-            if (PinnetWindow* window = PinnetWindow::Open(*note, true)) {
+            if (PinnetWindow* window = PinnetWindow::Open(*note, &keeper_, true)) {
                 window->Activate();
                 window->SetFocus();
             }
@@ -284,7 +283,7 @@ bool PinnetApp::OnExit() {
 }
 
 bool PinnetApp::OnNewNote() {
-    if (PinnetWindow* window = PinnetWindow::Open(keeper_.CreateNote(), false)) {
+    if (PinnetWindow* window = PinnetWindow::Open(keeper_.CreateNote(), &keeper_, false)) {
         window->Activate();
         window->Edit().SetFocus();
     }
@@ -296,7 +295,7 @@ bool PinnetApp::OnShowAll() {
     for (std::size_t i = 0; i < store.Count(); ++i) {
         Note* note = nullptr;
         if (store.GetAt(i, note)) {
-            PinnetWindow::Open(*note, false);
+            PinnetWindow::Open(*note, &keeper_, false);
         }
     }
     return true;
@@ -340,7 +339,7 @@ void PinnetApp::CopyEditsIntoNotes() {
 void PinnetApp::OpenNoteWindow(Note& note) {
     // Nobody asked for this window (the start's notes, a merge's new ones):
     // the keyboard stays with whatever has it, maybe a note being typed into.
-    PinnetWindow::Open(note, false, false);
+    PinnetWindow::Open(note, &keeper_, false, false);
 }
 
 void PinnetApp::NoteChangedElsewhere(Note& note) {

@@ -76,6 +76,9 @@ private:
     };
 
     NotesKeeper keeper_;
+    // A left press on the icon arms the left button; its release then shows
+    // the notes list.
+    bool leftArmed_ = false;
     plat::CommandChannel channel_;
     const StartRequest* request_ = &StartRequests()[0];
     bool requestGiven_ = false;

@@ -29,8 +29,6 @@ std::vector<std::unique_ptr<PinnetWindow>>& ClosedWindows() {
     return windows;
 }
 
-NotesKeeper* theKeeper = nullptr;
-
 const wkit::CommandEntry entries[] = {
     wkit::OnNotificationEntry<&PinnetWindow::OnEdited>(wkit::EditChanged, ControlNoteEdit,
                                                        ControlNoteEdit),
@@ -56,8 +54,8 @@ bool NoteEditBox::OnKeyDown(std::int32_t key, std::uint32_t) {
     return true;
 }
 
-PinnetWindow::PinnetWindow(Note& note, bool animate)
-    : Dialog(DialogNote, nullptr), edit_(*this), note_(&note),
+PinnetWindow::PinnetWindow(Note& note, NotesKeeper* keeper, bool animate)
+    : Dialog(DialogNote, nullptr), edit_(*this), note_(&note), keeper_(keeper),
       minimise_([this](bool capture) { CaptureMouse(capture); }, [this] { Invalidate(); }),
       animate_(animate) {
     OpenWindows().push_back(this);
@@ -72,23 +70,15 @@ void PinnetWindow::Unlist() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
 
-void PinnetWindow::SetKeeper(NotesKeeper* keeper) {
-    theKeeper = keeper;
-}
-
-NotesKeeper* PinnetWindow::Keeper() {
-    return theKeeper;
-}
-
 void PinnetWindow::FreeClosed() {
     ClosedWindows().clear();
 }
 
-PinnetWindow* PinnetWindow::Open(Note& note, bool animate, bool takeKeyboard) {
+PinnetWindow* PinnetWindow::Open(Note& note, NotesKeeper* keeper, bool animate, bool takeKeyboard) {
     if (PinnetWindow* open = Find(note)) {
         return open;
     }
-    auto window = std::unique_ptr<PinnetWindow>(new PinnetWindow(note, animate));
+    auto window = std::unique_ptr<PinnetWindow>(new PinnetWindow(note, keeper, animate));
     if (!window->Create(takeKeyboard)) {
         return nullptr;
     }
@@ -190,6 +180,9 @@ void PinnetWindow::Place() {
         width += std::max(0, client.Width() - text.Width());
         height += std::max(0, client.Height() - text.Height());
     }
+    // Whatever the window system reports from here on is its own doing,
+    // until the person moves or sizes the note.
+    placedByUser_ = false;
     if (!note_->IsPlaced()) {
         const std::int32_t x = (work.left + work.right) / 2 - width / 2 + std::rand() % 300 - 150;
         const std::int32_t y = (work.top + work.bottom) / 2 - height / 2 + std::rand() % 300 - 150;
@@ -209,6 +202,9 @@ bool PinnetWindow::OnInitDialog() {
     edit_.Attach(*this, ControlNoteEdit);
     SetAnchor(ControlNoteEdit, wkit::AnchorStretch, wkit::AnchorStretch);
     edit_.RemoveTextLimit();
+    if (keeper_ != nullptr && keeper_->IsReadOnly()) {
+        edit_.SetReadOnly(true);
+    }
     auto& preferences = plat::Preferences::Get();
     Place();
     if (preferences.GetBool("UI.NotesAlwaysOnTop", true)) {
@@ -247,8 +243,8 @@ void PinnetWindow::ShowText() {
 
 void PinnetWindow::Changed() {
     changed_ = true;
-    if (theKeeper != nullptr && !byProgram_) {
-        theKeeper->ChangeMade();
+    if (keeper_ != nullptr && !byProgram_) {
+        keeper_->ChangeMade();
     }
 }
 
@@ -258,17 +254,23 @@ bool PinnetWindow::OnEdited(std::int32_t, std::int32_t, std::intptr_t) {
     return true;
 }
 
+void PinnetWindow::OnPlacedByUser() {
+    placedByUser_ = true;
+}
+
 void PinnetWindow::PlaceMayHaveChanged() {
     changed_ = true;
     // The window manager frames and places a window after the program has
-    // shown it: only a place or size that differs from the note's is a
-    // change to save. While the autosave is due anyway, a drag's every step
-    // need not be asked about.
-    if (theKeeper != nullptr && note_ != nullptr && !byProgram_ && !theKeeper->IsAutosaveDue()) {
+    // shown it, and some report a place inside their frame or none at all:
+    // only the person's own move or resize is a change to save, and only
+    // where it differs from the note's. While the autosave is due anyway, a
+    // drag's every step need not be asked about.
+    if (keeper_ != nullptr && note_ != nullptr && !byProgram_ && placedByUser_ &&
+        !keeper_->IsAutosaveDue()) {
         const Placement shown = ShownPlacement();
         if (shown.x != note_->X() || shown.y != note_->Y() || shown.width != note_->Width() ||
             shown.height != note_->Height()) {
-            theKeeper->ChangeMade();
+            keeper_->ChangeMade();
         }
     }
 }
@@ -312,15 +314,21 @@ void PinnetWindow::Sync() {
         shownHash_ = TextHash(note_->PeekText());
         textEdited_ = false;
     }
-    // Only what differs is news: a window the program placed (at the start,
-    // after a merge) reports its place and size back, and that must not
-    // read as the user's move, a change to save and send to other copies.
-    const Placement shown = ShownPlacement();
-    if (!note_->IsPlaced() || shown.x != note_->X() || shown.y != note_->Y()) {
-        note_->SetPosition(shown.x, shown.y);
-    }
-    if (shown.width != note_->Width() || shown.height != note_->Height()) {
-        note_->SetSize(shown.width, shown.height);
+    // Only the person's moves and resizes are news: a window the program
+    // placed (at the start, after a merge) reports a place and size back,
+    // which under some window managers is not where the note is at all
+    // (a place inside their frame, or 0,0 on Wayland), and that must not
+    // read as a move to save and send to other copies. Where windows cannot
+    // learn their place, only the size is the person's.
+    if (placedByUser_) {
+        const Placement shown = ShownPlacement();
+        if (wkit::Desktop::WindowsKnowTheirPlaces() &&
+            (!note_->IsPlaced() || shown.x != note_->X() || shown.y != note_->Y())) {
+            note_->SetPosition(shown.x, shown.y);
+        }
+        if (shown.width != note_->Width() || shown.height != note_->Height()) {
+            note_->SetSize(shown.width, shown.height);
+        }
     }
     changed_ = false;
 }
@@ -355,8 +363,8 @@ void PinnetWindow::Close(bool deleteNote) {
         // still in the store, and a failing save must not stack its alert
         // on top of the question.
         std::optional<NotesKeeper::DialogOpen> asking;
-        if (theKeeper != nullptr) {
-            asking.emplace(*theKeeper);
+        if (keeper_ != nullptr) {
+            asking.emplace(*keeper_);
         }
         if (!question.AskYesNo()) {
             // "No" always asks again next time, even with the box ticked.
@@ -368,9 +376,9 @@ void PinnetWindow::Close(bool deleteNote) {
     Unlist();
     note_ = nullptr;
     if (deleteNote) {
-        if (theKeeper != nullptr) {
-            theKeeper->Store().Delete(note);
-            theKeeper->ChangeMade();
+        if (keeper_ != nullptr) {
+            keeper_->Store().Delete(note);
+            keeper_->ChangeMade();
         }
     } else {
         note->SetVisible(false);

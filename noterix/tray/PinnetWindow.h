@@ -38,10 +38,15 @@ public:
                           std::int32_t hit) override;
     bool OnNonClientPaint() override;
     bool OnActivate(bool active) override;
+    void OnPlacedByUser() override;
 
     // The window of the note, made and shown when there is none yet; one
     // nobody asked for (a merge's) leaves the keyboard where it is.
-    static PinnetWindow* Open(Note& note, bool animate, bool takeKeyboard = true);
+    // The keeper (none in tests of the window alone) is the one whose store
+    // a deleted note leaves and whose autosave waits while the note asks
+    // its question.
+    static PinnetWindow* Open(Note& note, NotesKeeper* keeper, bool animate,
+                              bool takeKeyboard = true);
     static PinnetWindow* Find(const Note& note);
     static bool Find(const PinnetWindow& window);
     static std::size_t Count();
@@ -52,10 +57,7 @@ public:
     static void RaiseAll();
     static void ApplyOptions(bool scrollBars, bool colours);
     static void SetAllTopmost(bool topmost);
-    // The keeper whose store a deleted note leaves and whose autosave waits
-    // while a note asks its question; windows that are gone are freed here too.
-    static void SetKeeper(NotesKeeper* keeper);
-    static NotesKeeper* Keeper();
+    // Windows that are gone are freed here.
     static void FreeClosed();
 
     void Sync();
@@ -85,7 +87,7 @@ public:
     static constexpr std::int32_t NarrowestWidth = 100;
 
 private:
-    explicit PinnetWindow(Note& note, bool animate);
+    PinnetWindow(Note& note, NotesKeeper* keeper, bool animate);
     void Place();
     void ShowText();
     void ShowCaptionMenu();
@@ -101,9 +103,13 @@ private:
 
     NoteEditBox edit_;
     Note* note_;
+    NotesKeeper* keeper_;
     std::uint64_t shownHash_ = 0; // of the note's text as last shown or taken
     bool textEdited_ = false;     // by the user since
     bool changed_ = false;
+    // The person has moved or sized the window since the program last
+    // placed it: only then does its place or size go into the note.
+    bool placedByUser_ = false;
     // Set while the program itself shows the note (opening it, placing it
     // again, giving it a new text): what the window reports meanwhile is
     // no change of the user's.

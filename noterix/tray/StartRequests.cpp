@@ -11,11 +11,11 @@ const StartRequest requests[] = {
     {nullptr, "show", CommandShowAll, ""},
     {"--new-note", "new-note", CommandNewNote, "make a new note"},
     {"--show-all", "show-all", CommandShowAll, "show every note"},
-    {"--hide-all", "hide-all", CommandHideAll, "hide every note"},
+    {"--hide-all", "hide-all", CommandHideAll, "hide every note", StartRequest::EndsBadly},
     {"--toggle", "toggle", CommandShowOrHide,
      "show every note, or hide them all when some are shown"},
-    {"--save", "save", CommandSaveNow, "save the notes now"},
-    {"--quit", "quit", CommandExit, "save the notes and end the program"},
+    {"--save", "save", CommandSaveNow, "save the notes now", StartRequest::EndsBadly},
+    {"--quit", "quit", CommandExit, "save the notes and end the program", StartRequest::EndsWell},
 };
 
 constexpr std::size_t requestCount = sizeof requests / sizeof requests[0];

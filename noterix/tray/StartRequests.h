@@ -13,6 +13,10 @@ struct StartRequest {
     const char* word;   // sent over the channel
     std::int32_t command;
     const char* help;
+    // With no copy running: the program starts and does it, or there is
+    // nothing to do and the start ends, well or not.
+    enum Alone { Starts, EndsWell, EndsBadly };
+    Alone withoutRunningCopy = Starts;
 };
 
 // Every request, the plain start first.

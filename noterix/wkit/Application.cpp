@@ -88,7 +88,12 @@ std::int32_t Application::RunProgram() {
         return -1;
     }
     std::int32_t code = 0;
-    if (Initialise()) {
+    if (!imp_->Initialise(*this)) {
+        // Nowhere to show a window: a failure, not a copy that stood down.
+        RunEndSequence();
+        return -1;
+    }
+    if (CreateMainWindow()) {
         // OnQuit belongs to a program that started: one that never loaded its
         // data must not write it back.
         started_ = OnStart();

@@ -96,6 +96,9 @@ public:
         DragDistance
     };
     virtual std::int32_t GetMetric(Metric metric) const = 0;
+    // Whether a window may choose its place and learn where it is. Native
+    // Wayland gives neither: the compositor places windows and reports 0,0.
+    virtual bool WindowsKnowTheirPlaces() const { return true; }
     // Window animation: X11 window managers animate windows themselves.
     virtual bool AnimationEnabled() const { return false; }
     // Draws the window flying from one rectangle to another.

@@ -233,6 +233,9 @@ bool CaptionFrame::Mouse(NonClientEvent event, std::uint32_t flags, Point point,
             return true;
         }
         movePending_ = false;
+        if (owner != nullptr) {
+            owner->OnPlacedByUser();
+        }
         if (!window_.StartSystemMove()) {
             StartDrag(HitCaption, pressedAt_);
             return Mouse(event, flags, point, screen, owner);
@@ -258,8 +261,13 @@ bool CaptionFrame::Mouse(NonClientEvent event, std::uint32_t flags, Point point,
         if (hit == HitCaption) {
             movePending_ = true;
             pressedAt_ = screen;
-        } else if (hit >= HitLeft && hit <= HitBottomRight && !window_.StartSystemResize(hit)) {
-            StartDrag(hit, screen);
+        } else if (hit >= HitLeft && hit <= HitBottomRight) {
+            if (owner != nullptr) {
+                owner->OnPlacedByUser();
+            }
+            if (!window_.StartSystemResize(hit)) {
+                StartDrag(hit, screen);
+            }
         }
         break;
     case NonClientEvent::LeftUp:

@@ -115,6 +115,12 @@ void EditBox::RemoveTextLimit() {
     }
 }
 
+void EditBox::SetReadOnly(bool readOnly) {
+    if (Imp() != nullptr) {
+        Imp()->SetReadOnly(readOnly);
+    }
+}
+
 void EditBox::SetBackColour(plat::Colour colour) {
     if (dialog_ != nullptr) {
         dialog_->SetControlBackColour(id_, colour);

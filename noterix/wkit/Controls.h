@@ -34,6 +34,8 @@ public:
     // No selection, the caret at the start.
     void SelectNothing();
     void RemoveTextLimit();
+    // Shows the text and takes no edits.
+    void SetReadOnly(bool readOnly);
     void SetBackColour(plat::Colour colour);
     void ResetColours();
     // flags: 1 horizontal, 2 vertical.

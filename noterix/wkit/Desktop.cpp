@@ -40,6 +40,11 @@ std::int32_t Desktop::GetMetric(Metric metric) {
     return services != nullptr ? services->GetMetric(metric) : 0;
 }
 
+bool Desktop::WindowsKnowTheirPlaces() {
+    ServicesImp* services = Services();
+    return services == nullptr || services->WindowsKnowTheirPlaces();
+}
+
 bool Desktop::OpenUrl(const plat::String& url) {
     ServicesImp* services = Services();
     return services != nullptr && services->OpenUrl(url);

@@ -21,6 +21,8 @@ public:
     static std::uint32_t ModifierFlags();
     static std::uint32_t DoubleClickInterval();
     static std::int32_t GetMetric(Metric metric);
+    // Whether windows may choose their place and learn where they are.
+    static bool WindowsKnowTheirPlaces();
     // Opens a web or mail link in the user's program for it.
     static bool OpenUrl(const plat::String& url);
 };

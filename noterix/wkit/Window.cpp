@@ -28,6 +28,8 @@ bool Window::OnDestroy() {
 bool Window::OnPaint() {
     return false;
 }
+void Window::OnPlacedByUser() {}
+
 bool Window::OnMove(std::int32_t, std::int32_t) {
     return false;
 }

@@ -57,6 +57,10 @@ public:
     virtual bool OnNonClientPaint();
     // What the window shows when a test asks (the recording back-end).
     virtual plat::String DescribeText() const;
+    // The person begins to move or size the window (its caption, a border,
+    // its size grip): where the window goes from now on is their choice,
+    // not the window system's whim.
+    virtual void OnPlacedByUser();
 
     // A plain top-level window (100,100, 300 by 300) or a child of the parent.
     bool Create();

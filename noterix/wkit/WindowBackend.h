@@ -191,6 +191,8 @@ public:
     virtual void RemoveTextLimit() {}
     virtual void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) = 0;
     virtual void SetUnderlined(bool underlined) = 0;
+    // An edit box that shows its text and takes no edits.
+    virtual void SetReadOnly(bool) {}
     // A size grip of this height lies over the control's bottom-right
     // corner: its vertical scroll bar, when shown, ends above it.
     virtual void KeepCornerClear(std::int32_t) {}

@@ -21,6 +21,7 @@ public:
     void DiscardTemporary(std::FILE* stream, const String& tempPath) override;
     void RemoveStaleTemporaries(const String& finalPath) override;
     bool Stamp(const String& path, FileStamp& out) override;
+    bool Remove(const String& path) override;
     bool CopyAside(const String& from, const String& to) override;
     bool ListFiles(const String& folder, std::vector<String>& names) override;
     bool ReplaceWithCopy(const String& from, const String& to) override;

@@ -122,9 +122,12 @@ xdotool type --delay 30 'Buy milk'
 wait_for "the autosave did not write the typed text" 30 'grep -q "^#Buy milk" "$notes" 2>/dev/null'
 xdotool key Return
 xdotool type --delay 30 'and bread'
-# Somewhere of its own, so the restart shows where it was kept.
-xdotool windowmove --sync "$note" 300 200 2>/dev/null || xdotool windowmove "$note" 300 200 || true
-wait_for "the note did not move" 30 'eval "$(geometry "$note" | sed "s/^/NOTE_/")"; ((NOTE_X == 300 && NOTE_Y == 200))'
+# Somewhere of its own, dragged by its caption as a person moves it, so the
+# restart shows where it was kept.
+eval "$(geometry "$note" | sed 's/^/PLACED_/')"
+xdotool mousemove --window "$note" $((NOTE_WIDTH / 3)) 8 mousedown 1 sleep 0.3 \
+  mousemove_relative --sync 30 20 sleep 0.5 mousemove_relative --sync 60 40 sleep 0.5 mouseup 1
+wait_for "the note did not move" 30 'eval "$(geometry "$note" | sed "s/^/NOTE_/")"; ((NOTE_X != PLACED_X || NOTE_Y != PLACED_Y))'
 shot noterix-note 16 "$note"
 colour_before=$(colour_at "$note")
 stop
@@ -212,10 +215,13 @@ cmp -s "$notes" "$work/before.notes" || fail "the second start changed the notes
 [[ $(stat -c '%i %s %Y' "$notes") == "$before_stat" ]] || fail "the second start rewrote the notes file"
 kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended with the second start"
 # --hide-all hides the notes, --show-all shows them again (in new windows),
-# --new-note makes a note in the running copy.
-timeout 30 "$bin/Noterix" --hide-all || fail "Noterix --hide-all failed"
+# --new-note makes a note in the running copy. The first two come from a
+# shell without a display (ssh, cron), which reaches the running copy all the
+# same.
+without_display() { env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$bin/Noterix" "$@"; }
+without_display --hide-all || fail "Noterix --hide-all without a display failed"
 wait_for "--hide-all left notes shown" 30 'test "$(count)" -eq 0'
-timeout 30 "$bin/Noterix" --show-all || fail "Noterix --show-all failed"
+without_display --show-all || fail "Noterix --show-all without a display failed"
 wait_for "--show-all showed no notes" 30 'test "$(count)" -eq 1'
 note=$(others)
 timeout 30 "$bin/Noterix" --new-note || fail "Noterix --new-note failed"

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # The programs' answers on the command line, from a table, without a display:
 # --help and --version answer before anything is shown; a wrong argument is
-# an error (status 2) that says what was wrong and where to look.
+# an error (status 2) that says what was wrong and where to look; with no
+# copy running, --save, --hide-all and --quit say so and end without
+# starting the program, and a start with nowhere to show a note says so.
 #   command_line.sh BIN_DIR
 set -uo pipefail
 bin=$1
 failures=0
 work=$(mktemp -d /tmp/noterix-command-line-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# A home of its own: no copy of the user's own answers here.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 
 # program | arguments | status | stdout | stderr: Perl regular expressions over
 # the whole output, ^ and $ at each line; ^$ is no output at all.
@@ -21,6 +27,10 @@ Noterix|--frobnicate|2|^$|^Noterix: unknown option '--frobnicate'$.*^Try 'Noteri
 Noterix|notes.txt|2|^$|^Noterix: unexpected argument 'notes\.txt'$
 Noterix|-display|2|^$|^Noterix: -display needs a value$
 Noterix|--frobnicate --help|2|^$|unknown option '--frobnicate'
+Noterix|--save|1|^$|^Noterix is not running: --save has nothing to do\.$
+Noterix|--hide-all|1|^$|^Noterix is not running: --hide-all has nothing to do\.$
+Noterix|--quit|0|^$|^Noterix is not running: --quit has nothing to do\.$
+Noterix||1|^$|^Noterix: there is no display to show windows on
 wkit-example|--help|0|^Usage: wkit-example |^$
 wkit-example|--version|0|^wkit-example [0-9]+\.[0-9]+\.[0-9]+$|^$
 wkit-example|-x|2|^$|^wkit-example: unknown option '-x'$

@@ -191,8 +191,7 @@ TEST_F(NotesCrashTest, KillsAtRandomMomentsOfSavingLoseNothing) {
         largestStore = std::max(largestStore, found);
 
         plat::FileLock next;
-        ASSERT_EQ(next.Acquire(plat::FileSpec(String((documents + "/Noterix.notes.lock").c_str()))),
-                  plat::FileLock::Result::Acquired)
+        ASSERT_EQ(next.Acquire(NotesFile().LockPath()), plat::FileLock::Result::Acquired)
             << "run " << run;
         next.Release();
         if (HasFatalFailure() || HasFailure()) {

@@ -378,9 +378,9 @@ TEST_F(HostileDiskTest, AReadOnlyFolderOrFileIsReportedAndTheNotesSavedOnceWrita
     const std::vector<Case> cases = {
         {"folder", false, false,
          "258 The file '" + NotesPath() + "' could not be opened " + readOnly + "."},
+        // The lock lives outside the notes folder: the file itself refuses.
         {"folder before start-up", false, true,
-         "265 The notes could not be saved because Noterix could not lock its notes folder " +
-             readOnly + "."},
+         "258 The file '" + NotesPath() + "' could not be opened " + readOnly + "."},
         {"file", true, false,
          "258 The file '" + NotesPath() + "' could not be opened " + readOnly + "."},
     };

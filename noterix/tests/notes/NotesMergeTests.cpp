@@ -63,19 +63,21 @@ std::string Texts(const NoteStore& store) {
 class NotesMergeTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallNoterixResources(); }
-    ScriptedUser user;
 };
 
 } // namespace
 
 TEST_F(NotesMergeTest, TheNotesFileMergesNoteByNoteAgainstTheSharedVersion) {
+    struct Counts {
+        int added = 0, changed = 0, removed = 0, keptBoth = 0;
+    };
     struct Case {
         const char* name;
         const char* shared; // what both sides had
         const char* mine;
         const char* theirs;
         const char* merged;
-        MergeReport report;
+        Counts report;
     };
     // "c" is our own text, "t" theirs; a copy note sits 24 pixels aside.
     const Case cases[] = {
@@ -110,7 +112,7 @@ TEST_F(NotesMergeTest, TheNotesFileMergesNoteByNoteAgainstTheSharedVersion) {
         versions.RecordShared(shared);
         Fill(mine, c.mine);
         Fill(theirs, c.theirs);
-        const MergeReport report = MergeNotes(mine, theirs, versions, MergeSource::NotesFile, user);
+        const MergeReport report = MergeNotes(mine, theirs, versions, MergeSource::NotesFile);
         EXPECT_EQ(Texts(mine), c.merged) << c.name;
         EXPECT_EQ(report.added, c.report.added) << c.name;
         EXPECT_EQ(report.changed, c.report.changed) << c.name;
@@ -144,7 +146,7 @@ TEST_F(NotesMergeTest, ConflictCopiesOnlyEverAddNotes) {
         versions.RecordShared(shared);
         Fill(mine, c.mine);
         Fill(copy, c.copy);
-        MergeNotes(mine, copy, versions, MergeSource::ConflictCopy, user);
+        MergeNotes(mine, copy, versions, MergeSource::ConflictCopy);
         EXPECT_EQ(Texts(mine), c.merged) << c.name;
     }
 }
@@ -158,13 +160,13 @@ TEST_F(NotesMergeTest, AConflictMetTwiceMakesOneCopy) {
     for (int time = 0; time < 2; ++time) {
         NoteStore copy;
         Fill(copy, "1:t");
-        MergeNotes(mine, copy, versions, MergeSource::ConflictCopy, user);
+        MergeNotes(mine, copy, versions, MergeSource::ConflictCopy);
     }
     EXPECT_EQ(Texts(mine), "c t (changed elsewhere)@24");
     // Another version met later goes beside the first copy, not on it.
     NoteStore other;
     Fill(other, "1:u");
-    MergeNotes(mine, other, versions, MergeSource::ConflictCopy, user);
+    MergeNotes(mine, other, versions, MergeSource::ConflictCopy);
     EXPECT_EQ(Texts(mine), "c t (changed elsewhere)@24 u (changed elsewhere)@48");
     // The copy's identifier is the same wherever that version is met.
     Note* kept = nullptr;
@@ -195,8 +197,8 @@ TEST_F(NotesMergeTest, TwoSidesThatMeetOneConflictAtOnceSettleOnTheSameNotes) {
         };
         copyInto(b, toA);
         copyInto(a, toB);
-        MergeNotes(a, toA, versionsA, MergeSource::NotesFile, user);
-        MergeNotes(b, toB, versionsB, MergeSource::NotesFile, user);
+        MergeNotes(a, toA, versionsA, MergeSource::NotesFile);
+        MergeNotes(b, toB, versionsB, MergeSource::NotesFile);
     };
     exchange();
     EXPECT_EQ(Texts(a), "a b (changed elsewhere)@24");
@@ -223,27 +225,23 @@ TEST_F(NotesMergeTest, TwoSidesThatMeetOneConflictAtOnceSettleOnTheSameNotes) {
     }
 }
 
-TEST_F(NotesMergeTest, WindowsFollowTheMerge) {
-    struct Watching : ScriptedUser {
-        std::vector<std::string> changed, removed;
-        void NoteChangedElsewhere(Note& note) override {
-            changed.emplace_back(note.PeekText().c_str());
-        }
-        void NoteRemovedElsewhere(Note& note) override {
-            removed.emplace_back(note.PeekText().c_str());
-        }
-    } watching;
+TEST_F(NotesMergeTest, TheReportNamesTheNotesWhoseWindowsFollow) {
     NoteStore mine, shared, theirs;
     SharedVersions versions;
     Fill(shared, "1:a+ 2:b+");
     versions.RecordShared(shared);
     Fill(mine, "1:a+ 2:b+");
     Fill(theirs, "1:t+ 3:new+ 4:hidden");
-    MergeNotes(mine, theirs, versions, MergeSource::NotesFile, watching);
-    EXPECT_EQ(watching.changed, std::vector<std::string>{"t"});
-    EXPECT_EQ(watching.removed, std::vector<std::string>{"b"});
-    ASSERT_EQ(watching.opened.size(), 1u);
-    EXPECT_STREQ(watching.opened[0]->PeekText().c_str(), "new");
+    const MergeReport report = MergeNotes(mine, theirs, versions, MergeSource::NotesFile);
+    ASSERT_EQ(report.followed.size(), 1u);
+    EXPECT_STREQ(report.followed[0]->PeekText().c_str(), "t");
+    // Taken out of the store but alive until its window has closed.
+    ASSERT_EQ(report.removedNotes.size(), 1u);
+    EXPECT_STREQ(report.removedNotes[0]->PeekText().c_str(), "b");
+    EXPECT_EQ(mine.Find(GuidOf(2)), nullptr);
+    ASSERT_EQ(report.shown.size(), 1u);
+    EXPECT_STREQ(report.shown[0]->PeekText().c_str(), "new");
+    EXPECT_EQ(Texts(mine), "t new hidden");
 }
 
 TEST(ChangedElsewhereMark, GoesAtTheEndOfTheFirstLine) {
@@ -280,7 +278,7 @@ TEST_F(NotesMergeTest, ATextThatGrewFromOursIsTakenWithoutAConflict) {
         ASSERT_TRUE(theirs.GetAt(0, their));
         their->LoadText(String("c d"));
         their->SetParentHash(TextHash(String(c.parent)));
-        MergeNotes(mine, theirs, versions, MergeSource::NotesFile, user);
+        MergeNotes(mine, theirs, versions, MergeSource::NotesFile);
         EXPECT_EQ(Texts(mine), c.merged) << c.name;
     }
 }

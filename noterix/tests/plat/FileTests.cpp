@@ -2,15 +2,18 @@
 #include "TestFolder.h"
 #include "plat/DiskFile.h"
 #include "plat/ErrorStack.h"
+#include "plat/FileLock.h"
 #include "plat/FileSpecImp.h"
 #include "plat/MemoryFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using plat::DiskFile;
@@ -334,4 +337,18 @@ TEST_F(FileTest, ReplacingALinkedFileUpdatesTheTargetAndKeepsTheLink) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(TestFolder::ReadFile(target), "new\r\n");
     EXPECT_EQ(EntriesIn(folder.Join("synced")), 1u);
+}
+
+// The lock is on a file, so it must be the file at the lock's name: never
+// one a link leads to, which someone else could have put there.
+TEST(FileLockTest, ALinkAtTheLocksNameIsNoLock) {
+    TestFolder folder;
+    const std::string target = folder.Join("elsewhere");
+    const std::string link = folder.Join("program.lock");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    plat::FileLock lock;
+    EXPECT_EQ(lock.Acquire(plat::FileSpec(plat::String(link.c_str()))),
+              plat::FileLock::Result::Unavailable);
+    EXPECT_EQ(lock.LastError(), ELOOP);
+    EXPECT_FALSE(TestFolder::FileExists(target)) << "the link was followed";
 }

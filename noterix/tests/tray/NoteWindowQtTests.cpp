@@ -42,7 +42,7 @@ protected:
 TEST_F(NoteWindowQt, ReopeningANoteWithAScrollBarKeepsItsStoredSize) {
     plat::Preferences::Get().SetBool("UI.ShowScrollBars", true);
     for (int i = 0; i < 5; ++i) {
-        PinnetWindow* window = PinnetWindow::Open(note, false);
+        PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->Edit().HasScrollBars(2));
         window->OnMove(0, 0); // something changed: the close copies the size back
@@ -54,7 +54,7 @@ TEST_F(NoteWindowQt, ReopeningANoteWithAScrollBarKeepsItsStoredSize) {
 }
 
 TEST_F(NoteWindowQt, ANotePlacedAgainByAMergeKeepsItsSizeAndIsNoChangeOfTheUsers) {
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     window->OnMove(0, 0);
     window->Sync();
@@ -72,10 +72,51 @@ TEST_F(NoteWindowQt, ANotePlacedAgainByAMergeKeepsItsSizeAndIsNoChangeOfTheUsers
         EXPECT_FALSE(note.IsDirty()) << "merge " << merge;
     }
     // A window the user moves is news.
+    window->OnPlacedByUser();
     window->Move(300, 200);
     window->Sync();
     EXPECT_EQ(note.X(), 300);
     EXPECT_TRUE(note.IsDirty());
+}
+
+// A window manager that keeps its frame at 0,0 reports the note's offset in
+// the frame as its place; Wayland reports 0,0. Neither is where the person
+// put the note.
+TEST_F(NoteWindowQt, WhatTheWindowSystemReportsIsNoMoveOfThePersons) {
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    note.ClearDirty();
+    window->Move(4, 22);
+    window->SetClientSize(300, 300);
+    window->OnMove(4, 22);
+    window->OnSize(300, 300);
+    window->Sync();
+    EXPECT_EQ(note.X(), 200);
+    EXPECT_EQ(note.Y(), 150);
+    EXPECT_EQ(note.Width(), 180);
+    EXPECT_EQ(note.Height(), 120);
+    EXPECT_FALSE(note.IsDirty());
+
+    // The person sizes it: the size shown is stored, the place too.
+    window->OnPlacedByUser();
+    window->SetClientSize(260, 200);
+    window->OnSize(260, 200);
+    window->Sync();
+    EXPECT_EQ(note.Width(), window->Edit().GetClientRect().Width());
+    EXPECT_EQ(note.Height(), window->Edit().GetClientRect().Height());
+    EXPECT_NE(note.Width(), 180);
+    EXPECT_TRUE(note.IsDirty());
+
+    // Placed again by the program (a merge): the window system's word is
+    // its own again.
+    note.LoadPosition(200, 150);
+    note.ClearDirty();
+    window->ShowNoteAgain();
+    window->Move(0, 0);
+    window->OnMove(0, 0);
+    window->Sync();
+    EXPECT_EQ(note.X(), 200);
+    EXPECT_FALSE(note.IsDirty());
 }
 
 // Pieces of a megabyte meet the text's CR LF pairs and its UTF-8 sequences at
@@ -87,7 +128,7 @@ TEST_F(NoteWindowQt, ALargeTextGoesInPiecesAndComesBackWhole) {
         large.Append(lines[i % 4]);
     }
     note.SetText(large);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->Edit().GetText() == large);
     auto* control = static_cast<wkit::Qt_ControlImp*>(
@@ -119,7 +160,7 @@ TEST_F(NoteWindowQt, ALargeNoteIsEditedInTheLargeTextView) {
     }
     note.SetText(large);
     note.SetColour(plat::Colour{255, 200, 200});
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto* control = static_cast<wkit::Qt_ControlImp*>(
         static_cast<wkit::Qt_WindowImp&>(*window->OwnImp()).Control(ControlNoteEdit));
@@ -149,7 +190,7 @@ TEST_F(NoteWindowQt, ALargeNoteIsEditedInTheLargeTextView) {
 }
 
 TEST_F(NoteWindowQt, AFoldedNoteIsItsCaptionAndNeverNarrowerThanAHundredPixels) {
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::CaptionLayout& layout = back.Frame()->Layout();
@@ -167,7 +208,7 @@ TEST_F(NoteWindowQt, An8BitNoteIsShownAsWindowsTextAndKeepsItsBytesUntilEdited) 
     // "café – 5€" in the Windows code page: not valid UTF-8.
     const plat::String stored = "caf\xE9 \x96 5\x80\r\nline two";
     note.SetText(stored);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     const QString shown = QString::fromUtf8(window->Edit().GetText().c_str());
     EXPECT_TRUE(shown.startsWith(QString::fromUtf8("caf\u00E9 \u2013 5\u20AC")))
@@ -181,7 +222,7 @@ TEST_F(NoteWindowQt, An8BitNoteIsShownAsWindowsTextAndKeepsItsBytesUntilEdited) 
     EXPECT_TRUE(note.GetText() == stored);
 
     // Once edited the note is the edit box's UTF-8.
-    window = PinnetWindow::Open(note, false);
+    window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     window->Edit().SetText("caf\xC3\xA9 edited");
     window->OnEdited(ControlNoteEdit, wkit::EditChanged, 0);
@@ -196,7 +237,7 @@ namespace {
 
 TEST_F(NoteWindowQt, TheCaptionTextOfANarrowNoteStopsBeforeItsButtons) {
     note.SetSize(100, 80);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::Rect minimise = window->CaptionButtonRect(1);
@@ -227,7 +268,7 @@ TEST_F(NoteWindowQt, TheWholeNoteIsItsColourWithAScrollBarOnlyForTextThatOverflo
     note.SetColour(yellow);
     plat::Preferences::Get().SetBool("UI.ShowScrollBars", true);
     plat::Preferences::Get().SetBool("UI.ShowNoteColours", true);
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::CaptionLayout& layout = back.Frame()->Layout();
@@ -277,7 +318,7 @@ TEST_F(NoteWindowQt, TheWholeNoteIsItsColourWithAScrollBarOnlyForTextThatOverflo
 
 TEST_F(NoteWindowQt, ANoteOfTheDefaultWidthShowsItsCreationDateInFull) {
     note.SetSize(Note().Width(), Note().Height());
-    PinnetWindow* window = PinnetWindow::Open(note, false);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
     ASSERT_NE(window, nullptr);
     auto& back = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
     const wkit::Rect minimise = window->CaptionButtonRect(1);

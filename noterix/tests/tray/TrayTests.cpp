@@ -284,8 +284,16 @@ TEST_F(Tray, TheUsersChangesArmTheAutosaveAndTheProgramsShowingDoesNot) {
              window->Edit().SetText("first, then more");
              window->OnEdited(ControlNoteEdit, wkit::EditChanged, 0);
          }},
-        {"a move", [&] { window->Move(note.X() + 40, note.Y() + 30); }},
-        {"a new size", [&] { window->SetClientSize(note.Width() + 50, note.Height() + 20); }},
+        {"a move",
+         [&] {
+             window->OnPlacedByUser();
+             window->Move(note.X() + 40, note.Y() + 30);
+         }},
+        {"a new size",
+         [&] {
+             window->OnPlacedByUser();
+             window->SetClientSize(note.Width() + 50, note.Height() + 20);
+         }},
         {"a colour", [&] { window->OnCommand(CommandBlue); }},
         {"a fold", [&] { window->ToggleFold(); }},
     };
@@ -450,7 +458,6 @@ TEST_F(Tray, ASecondCopyThatCannotReachTheFirstTellsTheUserAndEndsWithoutItsLoop
             << "the second copy showed an icon: " << second.recorder->iconLog.front();
         EXPECT_EQ(second.Keeper().Store().Count(), 0u);
     }
-    PinnetWindow::SetKeeper(&app->Keeper());
     EXPECT_EQ(TestFolder::ReadFile(notesFile.Path().c_str()), before);
 }
 
@@ -551,7 +558,10 @@ TEST_F(Tray, ARightClickOnTheCaptionOpensItsMenuDownFromThePointerAndADoubleClic
     auto& imp = static_cast<wkit::Recording_WindowImp&>(*window.OwnImp());
     const wkit::Point onCaption{30, 10};
     const plat::Colour before = note.GetColour();
-    Recorder().menuChoices.push_back(CommandGreen);
+    // A colour the note has not got already (the colour cycle gave it one).
+    Note green;
+    green.SetColour(PinnetWindow::BaseColour(CommandGreen));
+    Recorder().menuChoices.push_back(green.GetColour() == before ? CommandBlue : CommandGreen);
     imp.FrameMouse(wkit::NonClientEvent::RightDown, onCaption, wkit::MouseRight);
     imp.FrameMouse(wkit::NonClientEvent::RightUp, onCaption, wkit::MouseRight);
     ASSERT_EQ(Recorder().menuCorners.size(), 1u);

@@ -204,8 +204,10 @@ public:
         ++cancelled;
         return Dialog::OnCancel();
     }
+    void OnPlacedByUser() override { ++placedByUser; }
     int minimised = 0;
     int cancelled = 0;
+    int placedByUser = 0;
 };
 
 class Frame : public RecordingFixture {
@@ -241,8 +243,10 @@ TEST_F(Frame, WithoutAWindowManagerTheCaptionMovesAndTheCornerSizesTheWindow) {
     imp->FrameMouse(NonClientEvent::Move, Point{23, 7});
     EXPECT_EQ(dialog.GetWindowRect(), before);
     EXPECT_FALSE(imp->captured);
+    EXPECT_EQ(dialog.placedByUser, 0) << "a click on the caption is no move yet";
     imp->FrameMouse(NonClientEvent::Move, Point{50, 30}); // 30 right, 20 down
     EXPECT_TRUE(imp->captured);
+    EXPECT_EQ(dialog.placedByUser, 1) << "the move is the person's";
     imp->FrameMouse(NonClientEvent::LeftUp, Point{50, 30});
     EXPECT_FALSE(imp->captured);
     Rect moved = before;
@@ -251,6 +255,7 @@ TEST_F(Frame, WithoutAWindowManagerTheCaptionMovesAndTheCornerSizesTheWindow) {
 
     const Point corner{moved.Width() - 1, moved.Height() - 1};
     imp->FrameMouse(NonClientEvent::LeftDown, corner);
+    EXPECT_EQ(dialog.placedByUser, 2) << "so is the resize";
     imp->FrameMouse(NonClientEvent::Move, Point{corner.x + 40, corner.y + 10});
     imp->FrameMouse(NonClientEvent::LeftUp, Point{corner.x + 40, corner.y + 10});
     EXPECT_EQ(dialog.GetWindowRect(),

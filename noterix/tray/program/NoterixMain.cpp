@@ -1,5 +1,6 @@
 // Noterix: sticky notes that live in the notification area.
 
+#include "tray/HandOver.h"
 #include "tray/PinnetApp.h"
 #include "tray/StartRequests.h"
 #include "tray/Version.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
                                  "Noterix(1)", StartOptions()};
     if (const int status = wkit::CheckCommandLine(argc, argv, info, stdout, stderr, &chosen);
         status >= 0) {
+        return status;
+    }
+    if (const int status = HandOverBeforeStart(RequestOfOption(chosen), stderr); status >= 0) {
         return status;
     }
     return wkit::Main(argc, argv, &MakeNoterix);

@@ -3,6 +3,7 @@
 #include "wkit/Application.h"
 #include "wkit/Window.h"
 #include "wkit/qt/QtText.h"
+#include "wkit/qt/Qt_DisplayChoice.h"
 #include "wkit/qt/Qt_GCImp.h"
 #include "wkit/qt/Qt_Input.h"
 #include "wkit/qt/Qt_WindowImp.h"
@@ -18,6 +19,7 @@
 #include <QTimerEvent>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -148,14 +150,16 @@ Qt_ApplicationImp::~Qt_ApplicationImp() {
 
 bool Qt_ApplicationImp::Initialise(Application& application) {
     application_ = &application;
-    // Windows under Wayland cannot place themselves, and notes keep their
-    // places: through XWayland, unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
     if (qApp == nullptr) {
+        if (!ChooseDisplay()) {
+            plat::String program;
+            application.name.LoadString(program);
+            std::fprintf(stderr,
+                         "%s: there is no display to show windows on (no DISPLAY, and no "
+                         "Wayland session the toolkit can use)\n",
+                         program.c_str());
+            return false;
+        }
         ownedApplication_ = std::make_unique<QApplication>(argc_, argv_);
     }
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,8 +2,8 @@
 
 #include "wkit/Dialog.h"
 #include "wkit/qt/QtText.h"
+#include "wkit/qt/Qt_EditBox.h"
 #include "wkit/qt/Qt_Input.h"
-#include "wkit/qt/Qt_TextView.h"
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QAbstractButton>
@@ -11,28 +11,16 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizeGrip>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace wkit {
 
 namespace {
 
-QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text, std::uint32_t style) {
+// The widget of a control other than an edit box, which has its own.
+QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text) {
     switch (kind) {
-    case ControlKind::Edit: {
-        auto* edit = new QPlainTextEdit(parent);
-        edit->setFrameShape(QFrame::NoFrame);
-        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setTabChangesFocus((style & WantReturn) == 0);
-        edit->setPlainText(text);
-        return edit;
-    }
     case ControlKind::CheckBox:
         return new QCheckBox(text, parent);
     case ControlKind::Button:
@@ -55,6 +43,7 @@ QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text, std:
     }
     case ControlKind::SizeGrip:
         return new QSizeGrip(parent);
+    case ControlKind::Edit:
     case ControlKind::Placeholder:
         break;
     }
@@ -64,6 +53,11 @@ QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text, std:
 } // namespace
 
 bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
+    if (imp_.Kind() == ControlKind::SizeGrip && event->type() == QEvent::MouseButtonPress) {
+        // The grip sizes the window through the toolkit: the person's resize.
+        imp_.TellPlacedByUser();
+        return false;
+    }
     Window* owner = imp_.Owner();
     if (owner == nullptr) {
         return false;
@@ -105,18 +99,33 @@ bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
     }
 }
 
-Qt_ControlImp::Qt_ControlImp(ControlKind kind, std::int32_t id, QWidget* widget)
-    : kind_(kind), id_(id) {
-    widget_ = widget;
+Qt_ControlImp::Qt_ControlImp(ControlKind kind, std::int32_t id) : kind_(kind), id_(id) {
     filter_ = std::make_unique<Qt_ControlFilter>(*this);
+}
+
+void Qt_ControlImp::Attach(QWidget* widget) {
+    widget_ = widget;
+    font_.reset();
     widget->installEventFilter(filter_.get());
-    if (auto* edit = qobject_cast<QAbstractScrollArea*>(widget)) {
-        edit->viewport()->installEventFilter(filter_.get());
+    if (edit_) {
+        edit_->Widget()->viewport()->installEventFilter(filter_.get());
     }
 }
 
-Qt_TextView* Qt_ControlImp::TextView() const {
-    return dynamic_cast<Qt_TextView*>(widget_.data());
+void Qt_ControlImp::Detach() {
+    if (!widget_) {
+        return;
+    }
+    widget_->removeEventFilter(filter_.get());
+    if (edit_) {
+        edit_->Widget()->viewport()->removeEventFilter(filter_.get());
+    }
+}
+
+void Qt_ControlImp::TellPlacedByUser() const {
+    if (Dialog* owner = dialog_ != nullptr ? dialog_->OwnerDialog() : nullptr) {
+        owner->OnPlacedByUser();
+    }
 }
 
 void Qt_ControlImp::TellEdited() const {
@@ -128,23 +137,25 @@ void Qt_ControlImp::TellEdited() const {
 std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, ControlKind kind,
                                                    std::int32_t id, const QString& text,
                                                    const QRect& rect, std::uint32_t style) {
-    QWidget* widget = MakeWidget(kind, dialog.ClientWidget(), text, style);
+    std::unique_ptr<Qt_ControlImp> made(new Qt_ControlImp(kind, id));
+    made->dialog_ = &dialog;
+    QWidget* widget = nullptr;
+    if (kind == ControlKind::Edit) {
+        Qt_ControlImp* control = made.get();
+        made->edit_ = MakeToolkitEditBox(dialog.ClientWidget(), text, (style & WantReturn) == 0,
+                                         [control] { control->TellEdited(); });
+        widget = made->edit_->Widget();
+    } else {
+        widget = MakeWidget(kind, dialog.ClientWidget(), text);
+    }
     widget->setGeometry(rect);
     widget->setVisible((style & Hidden) == 0);
-    std::unique_ptr<Qt_ControlImp> made(new Qt_ControlImp(kind, id, widget));
-    made->dialog_ = &dialog;
+    made->Attach(widget);
     Qt_WindowImp* parent = &dialog;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, button, [parent, id] {
             if (Dialog* owner = parent->OwnerDialog()) {
                 owner->ControlClicked(id);
-            }
-        });
-    }
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [parent, id] {
-            if (Dialog* owner = parent->OwnerDialog()) {
-                owner->OnNotification(id, EditChanged);
             }
         });
     }
@@ -154,15 +165,10 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
 Qt_ControlImp::~Qt_ControlImp() {
     // The widget goes later, from the loop: a key until then is no edit of
     // a control that is gone.
-    if (Qt_TextView* view = TextView()) {
-        view->SetChangeHandler(nullptr);
+    if (edit_) {
+        edit_->StopTelling();
     }
-    if (widget_) {
-        widget_->removeEventFilter(filter_.get());
-        if (auto* edit = qobject_cast<QAbstractScrollArea*>(widget_.data())) {
-            edit->viewport()->removeEventFilter(filter_.get());
-        }
-    }
+    Detach();
 }
 
 void Qt_ControlImp::Destroy() {
@@ -170,8 +176,8 @@ void Qt_ControlImp::Destroy() {
         return;
     }
     destroyed_ = true;
-    if (Qt_TextView* view = TextView()) {
-        view->SetChangeHandler(nullptr);
+    if (edit_) {
+        edit_->StopTelling();
     }
     widget_->deleteLater();
     widget_.clear();
@@ -179,45 +185,18 @@ void Qt_ControlImp::Destroy() {
 }
 
 void Qt_ControlImp::SetText(const plat::String& text) {
-    if (Qt_TextView* view = TextView()) {
-        // Someone may be typing when the text is replaced (a merge): the
-        // caret stays where it was, at the end if it was there.
-        const std::size_t caret = view->Caret();
-        const bool atEnd = caret > 0 && caret == view->Text().Size();
-        view->SetText(std::string_view(text.c_str(), text.Length()));
-        view->Select(atEnd ? view->Text().Size() : caret, atEnd ? view->Text().Size() : caret);
-        return;
-    }
-    const QString value = ToQt(text);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
-        const QSignalBlocker quiet(edit);
-        // Someone may be typing when the text is replaced (a merge): the
-        // caret stays where it was, at the end if it was there.
-        const int caret = edit->textCursor().position();
-        const bool atEnd = caret > 0 && caret == edit->document()->characterCount() - 1;
-        edit->setPlainText(value);
-        const int length = edit->document()->characterCount() - 1;
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(atEnd ? length : std::min(caret, length));
-        edit->setTextCursor(cursor);
+    if (edit_) {
+        edit_->SetText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget_.data())) {
-        button->setText(value);
+        button->setText(ToQt(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget_.data())) {
-        label->setText(value);
+        label->setText(ToQt(text));
     }
 }
 
 plat::String Qt_ControlImp::GetText() const {
-    if (const Qt_TextView* view = TextView()) {
-        const auto [before, after] = view->Text().Pieces();
-        plat::String text;
-        text.Reserve(before.size() + after.size());
-        text.AppendBytes(before.data(), before.size());
-        text.AppendBytes(after.data(), after.size());
-        return text;
-    }
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
-        return FromQt(edit->toPlainText());
+    if (edit_) {
+        return edit_->GetText();
     }
     if (auto* button = qobject_cast<QAbstractButton*>(widget_.data())) {
         return FromQt(button->text());
@@ -229,26 +208,7 @@ plat::String Qt_ControlImp::GetText() const {
 }
 
 bool Qt_ControlImp::GetTextWithCrLf(plat::String& text) const {
-    const Qt_TextView* view = TextView();
-    if (view == nullptr) {
-        return false;
-    }
-    // One copy of a large text, not one with the toolkit's line ends and
-    // another with ours.
-    const TextBuffer& buffer = view->Text();
-    text.Empty();
-    text.Reserve(buffer.Size() + buffer.LineCount());
-    const auto [before, after] = buffer.Pieces();
-    for (std::string_view piece : {before, after}) {
-        for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
-             end = piece.find('\n')) {
-            text.AppendBytes(piece.data(), end);
-            text.Append("\r\n");
-            piece.remove_prefix(end + 1);
-        }
-        text.AppendBytes(piece.data(), piece.size());
-    }
-    return true;
+    return edit_ && edit_->GetTextWithCrLf(text);
 }
 
 Rect Qt_ControlImp::GetWindowRect() const {
@@ -282,59 +242,22 @@ bool Qt_ControlImp::GetCheck() const {
 
 void Qt_ControlImp::SetScrollBars(std::int32_t flags) {
     scrollBars_ = flags;
-    if (Qt_TextView* view = TextView()) {
-        view->setHorizontalScrollBarPolicy((flags & 1) != 0 ? Qt::ScrollBarAsNeeded
-                                                            : Qt::ScrollBarAlwaysOff);
-        view->SetWrap((flags & 1) == 0);
-        view->setVerticalScrollBarPolicy((flags & 2) != 0 ? Qt::ScrollBarAsNeeded
-                                                          : Qt::ScrollBarAlwaysOff);
-    }
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
-        // A scroll bar shows only when there is something to scroll.
-        edit->setHorizontalScrollBarPolicy((flags & 1) != 0 ? Qt::ScrollBarAsNeeded
-                                                            : Qt::ScrollBarAlwaysOff);
-        edit->setLineWrapMode((flags & 1) != 0 ? QPlainTextEdit::NoWrap
-                                               : QPlainTextEdit::WidgetWidth);
-        edit->setVerticalScrollBarPolicy((flags & 2) != 0 ? Qt::ScrollBarAsNeeded
-                                                          : Qt::ScrollBarAlwaysOff);
+    if (edit_) {
+        edit_->SetScrollBars(flags);
     }
 }
 
 void Qt_ControlImp::AppendText(const plat::String& text) {
-    if (Qt_TextView* view = TextView()) {
-        view->AppendText(std::string_view(text.c_str(), text.Length()));
-        return;
-    }
-    auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data());
-    if (edit == nullptr) {
+    if (edit_) {
+        edit_->AppendText(text);
+    } else {
         ControlImp::AppendText(text);
-        return;
-    }
-    const QSignalBlocker quiet(edit);
-    QTextDocument* document = edit->document();
-    const int end = document->characterCount() - 1;
-    const bool caretAtEnd = edit->textCursor().position() == end && end > 0;
-    // A piece of the text being set, not an edit: nothing for undo to take back.
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(ToQt(text));
-    document->setUndoRedoEnabled(true);
-    if (caretAtEnd) {
-        QTextCursor caret = edit->textCursor();
-        caret.movePosition(QTextCursor::End);
-        edit->setTextCursor(caret);
     }
 }
 
 void Qt_ControlImp::SelectNothing() {
-    if (Qt_TextView* view = TextView()) {
-        view->Select(0, 0);
-    }
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data())) {
-        QTextCursor cursor = edit->textCursor();
-        cursor.movePosition(QTextCursor::Start);
-        edit->setTextCursor(cursor);
+    if (edit_) {
+        edit_->SelectNothing();
     }
 }
 
@@ -371,63 +294,48 @@ void Qt_ControlImp::SetUnderlined(bool underlined) {
 }
 
 void Qt_ControlImp::KeepCornerClear(std::int32_t height) {
-    auto* edit = qobject_cast<QAbstractScrollArea*>(widget_.data());
-    if (edit == nullptr || kind_ != ControlKind::Edit) {
+    if (!edit_) {
         return;
     }
     cornerHeight_ = height;
     // An empty, unpainted widget below the scroll bar: it goes and comes with
     // the bar, and the grip shows over what lies beneath.
+    QAbstractScrollArea* edit = edit_->Widget();
     auto* room = new QWidget(edit);
     room->setFixedHeight(height);
     room->setAttribute(Qt::WA_TransparentForMouseEvents);
     edit->addScrollBarWidget(room, Qt::AlignBottom);
 }
 
-void Qt_ControlImp::ExpectText(std::size_t bytes) {
-    if (bytes > LargeTextBytes && qobject_cast<QPlainTextEdit*>(widget_.data()) != nullptr) {
-        UseTextView();
-    }
-    if (Qt_TextView* view = TextView()) {
-        view->ExpectText(bytes);
+void Qt_ControlImp::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    if (edit_) {
+        edit_->SetReadOnly(readOnly);
     }
 }
 
-void Qt_ControlImp::UseTextView() {
-    auto* edit = qobject_cast<QPlainTextEdit*>(widget_.data());
-    QWidget* parent = edit->parentWidget();
-    auto* view = new Qt_TextView(parent);
-    view->setFrameShape(edit->frameShape());
-    view->setGeometry(edit->geometry());
-    view->SetTabChangesFocus(edit->tabChangesFocus());
-    if (edit->testAttribute(Qt::WA_SetPalette)) {
-        view->setPalette(edit->palette());
+void Qt_ControlImp::ExpectText(std::size_t bytes) {
+    if (edit_ && bytes > LargeTextBytes && edit_->IsToolkitBox()) {
+        UseLargeEditBox();
     }
-    if (edit->testAttribute(Qt::WA_SetFont)) {
-        view->setFont(edit->font());
+    if (edit_) {
+        edit_->ExpectText(bytes);
     }
-    view->setEnabled(edit->isEnabled());
-    // In the edit box's place among its siblings: under the size grip.
-    view->stackUnder(edit);
-    view->setVisible(!edit->isHidden());
-    const bool focused = edit->hasFocus();
+}
 
+void Qt_ControlImp::UseLargeEditBox() {
+    std::unique_ptr<Qt_EditBox> old = std::move(edit_);
+    old->StopTelling();
+    edit_ = MakeLargeEditBox(*old, [this] { TellEdited(); });
     widget_->removeEventFilter(filter_.get());
-    edit->viewport()->removeEventFilter(filter_.get());
-    view->installEventFilter(filter_.get());
-    view->viewport()->installEventFilter(filter_.get());
-    view->SetChangeHandler([this] { TellEdited(); });
-    widget_ = view;
-    font_.reset();
+    old->Widget()->viewport()->removeEventFilter(filter_.get());
+    Attach(edit_->Widget());
     SetScrollBars(scrollBars_);
+    edit_->SetReadOnly(readOnly_);
     if (cornerHeight_ > 0) {
         KeepCornerClear(cornerHeight_);
     }
-    if (focused) {
-        view->setFocus(Qt::OtherFocusReason);
-    }
-    edit->hide();
-    edit->deleteLater();
+    old->Widget()->deleteLater();
 }
 
 } // namespace wkit

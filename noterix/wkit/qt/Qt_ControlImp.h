@@ -9,7 +9,7 @@
 namespace wkit {
 
 class Qt_ControlImp;
-class Qt_TextView;
+class Qt_EditBox;
 class Qt_WindowImp;
 
 // Routes a control's keys and mouse to the portable control attached to it.
@@ -58,6 +58,9 @@ public:
     void SetColours(std::optional<plat::Colour> text, std::optional<plat::Colour> back) override;
     void SetUnderlined(bool underlined) override;
     void KeepCornerClear(std::int32_t height) override;
+    void SetReadOnly(bool readOnly) override;
+    // The dialog hears that the person began to size it.
+    void TellPlacedByUser() const;
 
     // Texts longer than this go to an edit box of our own: the toolkit's
     // keeps a text as UTF-16 in a block per line and lays every line out,
@@ -65,19 +68,24 @@ public:
     static constexpr std::size_t LargeTextBytes = std::size_t{4} << 20;
 
 private:
-    Qt_ControlImp(ControlKind kind, std::int32_t id, QWidget* widget);
-    Qt_TextView* TextView() const;
-    void UseTextView();
+    Qt_ControlImp(ControlKind kind, std::int32_t id);
+    // The widget the control shows, its input routed to the portable control.
+    void Attach(QWidget* widget);
+    void Detach();
+    void UseLargeEditBox();
     void TellEdited() const;
 
     Window* owner_ = nullptr;
     Qt_WindowImp* dialog_ = nullptr;
     std::int32_t cornerHeight_ = 0;
+    bool readOnly_ = false;
     ControlKind kind_;
     std::int32_t id_;
     bool destroyed_ = false;
     std::int32_t scrollBars_ = 0;
     std::unique_ptr<Qt_ControlFilter> filter_;
+    // The box of an edit control; none for other kinds.
+    std::unique_ptr<Qt_EditBox> edit_;
 };
 
 } // namespace wkit

@@ -24,7 +24,7 @@ int Main(int argc, char** argv, ApplicationFactory factory) {
     }
     const std::int32_t code = application->RunProgram();
     delete application;
-    return code < 0 ? -1 : 0;
+    return code < 0 ? 1 : 0;
 }
 
 } // namespace wkit

@@ -81,4 +81,8 @@ std::int32_t Qt_Services::GetMetric(Metric metric) const {
     return 0;
 }
 
+bool Qt_Services::WindowsKnowTheirPlaces() const {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 } // namespace wkit

@@ -14,6 +14,7 @@ public:
     bool OpenUrl(const plat::String& url) override;
     std::uint32_t DoubleClickInterval() const override;
     std::int32_t GetMetric(Metric metric) const override;
+    bool WindowsKnowTheirPlaces() const override;
 };
 
 } // namespace wkit

@@ -443,6 +443,9 @@ void Qt_TextView::Edited(std::size_t caret) {
 }
 
 void Qt_TextView::ReplaceSelection(const QString& text) {
+    if (readOnly_) {
+        return;
+    }
     const QByteArray bytes = WithLineFeeds(text).toUtf8();
     const std::size_t from = std::min(caret_, anchor_);
     const std::size_t to = std::max(caret_, anchor_);
@@ -453,6 +456,9 @@ void Qt_TextView::ReplaceSelection(const QString& text) {
 }
 
 void Qt_TextView::EraseTo(std::size_t position) {
+    if (readOnly_) {
+        return;
+    }
     if (caret_ != anchor_) {
         ReplaceSelection(QString());
         return;
@@ -463,6 +469,9 @@ void Qt_TextView::EraseTo(std::size_t position) {
 }
 
 void Qt_TextView::UndoOrRedo(bool undo) {
+    if (readOnly_) {
+        return;
+    }
     const std::optional<std::size_t> caret = undo ? text_.Undo() : text_.Redo();
     if (caret) {
         Edited(*caret);
@@ -478,6 +487,9 @@ void Qt_TextView::Copy(QClipboard::Mode mode) const {
 }
 
 void Qt_TextView::Paste(QClipboard::Mode mode) {
+    if (readOnly_) {
+        return;
+    }
     const QString text = QGuiApplication::clipboard()->text(mode);
     if (!text.isEmpty()) {
         text_.BreakUndoStep();
@@ -644,6 +656,10 @@ bool Qt_TextView::event(QEvent* event) {
 }
 
 void Qt_TextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
     if (event->replacementLength() > 0 && caret_ == anchor_) {
         // The input method takes back letters before the caret (its own, as a
         // rule) to replace them with the commit.

@@ -37,6 +37,8 @@ public:
 
     void SetWrap(bool wrap);
     void SetTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
+    // The text can be read, selected and copied, not changed.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // Called after each edit of the user's.
     void SetChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
 
@@ -116,6 +118,7 @@ private:
     std::size_t expected_ = 0;
     bool wrap_ = true;
     bool tabChangesFocus_ = false;
+    bool readOnly_ = false;
     bool selecting_ = false;
     bool settingScroll_ = false;
     QString preedit_;

@@ -1,19 +1,14 @@
-// The notes folder shared with a sync tool: outside versions of the notes
-// file and the tool's conflict copies merge into the notes, note by note.
+#include "notes/NotesSync.h"
 
-#include "notes/NotesKeeper.h"
-#include "notes/Resources.h"
+#include "notes/NotesFile.h"
 #include "plat/ErrorStack.h"
 #include "plat/Timers.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
-
-void SettleTick(std::uint32_t, void* data) {
-    static_cast<NotesKeeper*>(data)->SyncWithFolder();
-}
 
 // What sync tools call the version they could not put in place: Syncthing
 // inserts the first before the file's extension, others put the second in
@@ -26,7 +21,27 @@ bool Contains(const plat::String& text, const char* part) {
 
 } // namespace
 
-bool NotesKeeper::IsConflictCopyName(const plat::String& name, const char* notesName) {
+void AddTo(MergeReport& total, MergeReport&& more) {
+    total.added += more.added;
+    total.changed += more.changed;
+    total.removed += more.removed;
+    total.keptBoth += more.keptBoth;
+    total.shown.insert(total.shown.end(), more.shown.begin(), more.shown.end());
+    total.followed.insert(total.followed.end(), more.followed.begin(), more.followed.end());
+    total.removedNotes.insert(total.removedNotes.end(),
+                              std::make_move_iterator(more.removedNotes.begin()),
+                              std::make_move_iterator(more.removedNotes.end()));
+}
+
+NotesSync::NotesSync(NoteStore& store, std::function<void()> settled)
+    : store_(store), settled_(std::move(settled)) {}
+
+NotesSync::~NotesSync() {
+    StopWatching();
+    SettleDone();
+}
+
+bool NotesSync::IsConflictCopyName(const plat::String& name, const char* notesName) {
     const plat::String notes(notesName);
     std::size_t dot = 0;
     const plat::String stem = notes.Find('.', dot) ? notes.Left(dot) : notes;
@@ -42,63 +57,83 @@ bool NotesKeeper::IsConflictCopyName(const plat::String& name, const char* notes
     return false;
 }
 
-bool NotesKeeper::WatchNotesFolder() {
-    if (standingDown_ || !FindFolder()) {
-        plat::ErrorStateStack::Get().Clear();
-        return false;
-    }
+bool NotesSync::Watch(const plat::FileSpec& folder) {
     if (watch_.IsWatching()) {
         return true;
     }
-    if (!watch_.Watch(folder_, [this](const plat::String& name) { NotesFolderChanged(name); })) {
+    if (!watch_.Watch(folder, [this](const plat::String& name) { FolderChanged(name); })) {
         plat::ErrorStateStack::Get().Clear(); // the saves still merge what changed
         return false;
     }
     return true;
 }
 
-void NotesKeeper::NotesFolderChanged(const plat::String& name) {
-    const bool ours = name.IsEmpty() || name == plat::String(NotesName) ||
-                      name == plat::String(OldNotesName) || IsConflictCopyName(name, NotesName) ||
-                      IsConflictCopyName(name, OldNotesName);
+void NotesSync::StopWatching() {
+    watch_.Stop();
+}
+
+void NotesSync::SettleTick(std::uint32_t, void* data) {
+    static_cast<NotesSync*>(data)->settled_();
+}
+
+void NotesSync::FolderChanged(const plat::String& name) {
+    const char* notesName = NotesFile::NotesName;
+    const char* oldName = NotesFile::OldNotesName;
+    const bool ours = name.IsEmpty() || name == plat::String(notesName) ||
+                      name == plat::String(oldName) || IsConflictCopyName(name, notesName) ||
+                      IsConflictCopyName(name, oldName);
     if (!ours || settleTimer_ != 0) {
         return;
     }
     settleTimer_ = plat::Timers::StartTimer(false, SettleMilliseconds, SettleTick, this);
     if (settleTimer_ == 0) {
-        SyncWithFolder(); // no event loop to wait in
+        settled_(); // no event loop to wait in
     }
 }
 
-void NotesKeeper::LogMerge(const plat::String& from, const MergeReport& report) {
+void NotesSync::SettleDone() {
+    if (settleTimer_ != 0) {
+        plat::Timers::StopTimer(settleTimer_);
+        settleTimer_ = 0;
+    }
+}
+
+void NotesSync::SettleLater() {
+    SettleDone();
+    settleTimer_ = plat::Timers::StartTimer(false, SettleMilliseconds, SettleTick, this);
+}
+
+void NotesSync::LogMerge(const plat::String& from, const MergeReport& report) {
     std::fprintf(stderr, "Noterix: merged %s: %d added, %d changed, %d removed, %d kept both\n",
                  from.c_str(), report.added, report.changed, report.removed, report.keptBoth);
 }
 
-bool NotesKeeper::MergeChangedFile(const plat::FileSpec& path) {
+MergeReport NotesSync::MergeChangedFile(const plat::FileSpec& path, bool& merged) {
+    merged = false;
     if (!store_.IsChangedOnDisk(path)) {
-        return false;
+        return {};
     }
     NoteStore theirs;
     // An empty or unreadable version is no list of notes: the next save
     // keeps it aside rather than reading "everything deleted" into it.
     if (!theirs.LoadFromFile(path) || theirs.ReadEmptyFile()) {
         plat::ErrorStateStack::Get().Clear();
-        return false;
+        return {};
     }
-    user_.CopyEditsIntoNotes();
-    const MergeReport report = MergeNotes(store_, theirs, versions_, MergeSource::NotesFile, user_);
+    MergeReport report = MergeNotes(store_, theirs, versions_, MergeSource::NotesFile);
     store_.TakeSeenVersion(theirs);
     LogMerge(path.Path(), report);
-    return true;
+    merged = true;
+    return report;
 }
 
-int NotesKeeper::AbsorbConflictCopies(const plat::FileSpec& path) {
+MergeReport NotesSync::AbsorbConflictCopies(const plat::FileSpec& path, int& absorbed) {
     auto& errors = plat::ErrorStateStack::Get();
     const std::size_t before = errors.Count();
     std::vector<plat::String> names;
     plat::FileSpec folder(path.Folder());
-    int absorbed = 0;
+    MergeReport total;
+    absorbed = 0;
     if (folder.ListFiles(names)) {
         const plat::String notesName = path.FileName();
         for (const plat::String& name : names) {
@@ -111,10 +146,9 @@ int NotesKeeper::AbsorbConflictCopies(const plat::FileSpec& path) {
             if (!theirs.LoadFromFile(copy) || theirs.ReadEmptyFile()) {
                 continue; // not notes: left where it is, for the user
             }
-            user_.CopyEditsIntoNotes();
-            const MergeReport report =
-                MergeNotes(store_, theirs, versions_, MergeSource::ConflictCopy, user_);
+            MergeReport report = MergeNotes(store_, theirs, versions_, MergeSource::ConflictCopy);
             LogMerge(copy.Path(), report);
+            AddTo(total, std::move(report));
             ++absorbed;
             // Merged: out of the way, under a name no sync tool or merge
             // takes for a conflict copy again. Never over another file.
@@ -133,36 +167,18 @@ int NotesKeeper::AbsorbConflictCopies(const plat::FileSpec& path) {
         }
     }
     errors.DropNewerThan(before);
-    return absorbed;
+    return total;
 }
 
-void NotesKeeper::SyncWithFolder() {
-    if (settleTimer_ != 0) {
-        plat::Timers::StopTimer(settleTimer_);
-        settleTimer_ = 0;
+bool NotesSync::MergeKept(const plat::String& path, MergeReport& report) {
+    // The kept notes come back as a sync tool's conflict copy does: notes
+    // missing here are added, and a text changed since its last save comes
+    // as a note of its own beside the saved one; nothing replaces a text.
+    NoteStore kept;
+    if (!kept.LoadFromFile(plat::FileSpec(path)) || kept.ReadEmptyFile()) {
+        return false;
     }
-    if (standingDown_) {
-        return;
-    }
-    if (IsDialogOpen()) {
-        // A note may be asking whether to delete itself: merge afterwards.
-        settleTimer_ = plat::Timers::StartTimer(false, SettleMilliseconds, SettleTick, this);
-        return;
-    }
-    auto& errors = plat::ErrorStateStack::Get();
-    plat::FileSpec path;
-    if (!GetNotesPath(path)) {
-        errors.Clear();
-        return;
-    }
-    const bool merged = MergeChangedFile(path);
-    const int absorbed = AbsorbConflictCopies(path);
-    // Only the copy that holds the lock writes; a failure waits for the
-    // autosave, which tells the user.
-    if ((merged || absorbed > 0) && store_.IsModified() && lock_.IsHeld() && !SaveNotes()) {
-        errors.Clear();
-    }
-    if (store_.IsModified()) {
-        ChangeMade(); // a copy without the lock takes it, and saves, later
-    }
+    report = MergeNotes(store_, kept, versions_, MergeSource::ConflictCopy);
+    LogMerge(path, report);
+    return true;
 }
