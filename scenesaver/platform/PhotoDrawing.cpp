@@ -13,6 +13,9 @@
 namespace {
 // The caption's letters are this part of the area's height, within bounds.
 constexpr int CAPTION_HEIGHT_DIVISOR = 30;
+// and never smaller than this part of the screen's height, whatever shape
+// the picture has.
+constexpr int SCREEN_HEIGHT_DIVISOR = 40;
 constexpr int SMALLEST_CAPTION = 12;
 constexpr int LARGEST_CAPTION = 96;
 } // namespace
@@ -28,7 +31,7 @@ void DrawScaledArea(QImage& target, const QRect& into, const QImage& source,
     painter.drawImage(QRectF(into), source, QRectF(area.x, area.y, area.width, area.height));
 }
 
-CaptionLetters CaptionLettersFor(const QRect& area, const std::string& caption) {
+CaptionLetters CaptionLettersFor(const QRect& area, int screenHeight, const std::string& caption) {
     CaptionLetters letters;
     if (caption.empty() || area.isEmpty()) {
         return letters;
@@ -36,8 +39,9 @@ CaptionLetters CaptionLettersFor(const QRect& area, const std::string& caption) 
     const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
     letters.font = QFont(QStringLiteral("DejaVu Sans"));
     letters.font.setStyleStrategy(QFont::PreferAntialias);
-    letters.pixels =
-        std::clamp(area.height() / CAPTION_HEIGHT_DIVISOR, SMALLEST_CAPTION, LARGEST_CAPTION);
+    const int least =
+        std::clamp(screenHeight / SCREEN_HEIGHT_DIVISOR, SMALLEST_CAPTION, LARGEST_CAPTION);
+    letters.pixels = std::clamp(area.height() / CAPTION_HEIGHT_DIVISOR, least, LARGEST_CAPTION);
     letters.font.setPixelSize(letters.pixels);
     // A caption too wide for a narrow (portrait) picture is set smaller
     // before any of it is left out: a date cut in the middle reads as nonsense.
@@ -45,10 +49,9 @@ CaptionLetters CaptionLettersFor(const QRect& area, const std::string& caption) 
     const auto wanted = [&] { return QFontMetricsF(letters.font).horizontalAdvance(text); };
     if (const double first = wanted(); first > room() && room() > 0) {
         // Letters scale about in proportion; hinting decides the last pixel.
-        letters.pixels =
-            std::max(SMALLEST_CAPTION, static_cast<int>(letters.pixels * room() / first));
+        letters.pixels = std::max(least, static_cast<int>(letters.pixels * room() / first));
         letters.font.setPixelSize(letters.pixels);
-        while (letters.pixels > SMALLEST_CAPTION && wanted() > room()) {
+        while (letters.pixels > least && wanted() > room()) {
             letters.font.setPixelSize(--letters.pixels);
         }
     }
@@ -59,10 +62,11 @@ CaptionLetters CaptionLettersFor(const QRect& area, const std::string& caption) 
 namespace {
 // The caption's letters as a path laid out in the area, and the width of the
 // outline drawn around them; an empty path when nothing is drawn.
-QPainterPath CaptionPath(const QRect& area, const std::string& caption, double& outline) {
+QPainterPath CaptionPath(const QRect& area, int screenHeight, const std::string& caption,
+                         double& outline) {
     QPainterPath path;
     outline = 0;
-    const CaptionLetters letters = CaptionLettersFor(area, caption);
+    const CaptionLetters letters = CaptionLettersFor(area, screenHeight, caption);
     if (letters.shown.isEmpty()) {
         return path;
     }
@@ -93,7 +97,7 @@ void PaintCaption(QPainter& painter, const QPainterPath& path, double outline) {
 
 void DrawCaption(QImage& target, const QRect& area, const std::string& caption) {
     double outline = 0;
-    const QPainterPath path = CaptionPath(area, caption, outline);
+    const QPainterPath path = CaptionPath(area, target.height(), caption, outline);
     if (path.isEmpty()) {
         return;
     }
@@ -101,9 +105,10 @@ void DrawCaption(QImage& target, const QRect& area, const std::string& caption) 
     PaintCaption(painter, path, outline);
 }
 
-Overlay CaptionOverlay(QSize size, const std::string& caption) {
+Overlay CaptionOverlay(QSize size, int screenHeight, const std::string& caption) {
     double outline = 0;
-    const QPainterPath path = CaptionPath(QRect(QPoint(0, 0), size), caption, outline);
+    const QPainterPath path =
+        CaptionPath(QRect(QPoint(0, 0), size), screenHeight, caption, outline);
     if (path.isEmpty()) {
         return {};
     }

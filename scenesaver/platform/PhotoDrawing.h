@@ -25,8 +25,9 @@ void DrawScaledArea(QImage& target, const QRect& into, const QImage& source,
                     const SourceArea& area);
 
 // The caption (UTF-8) centred near the bottom of the area, in white with a
-// dark outline, anti-aliased, at a size that follows the area's height, so
-// that it reads on any photo. Nothing for an empty caption.
+// dark outline, anti-aliased, at a size that follows the area's height and
+// never below a part of the screen's (the target is the screen), so that it
+// reads on any photo, a panorama's too. Nothing for an empty caption.
 void DrawCaption(QImage& target, const QRect& area, const std::string& caption);
 
 // The letters a caption is set in within an area: smaller ones for a narrow
@@ -36,7 +37,7 @@ struct CaptionLetters {
     int pixels = 0;
     QString shown; // empty when nothing is drawn
 };
-CaptionLetters CaptionLettersFor(const QRect& area, const std::string& caption);
+CaptionLetters CaptionLettersFor(const QRect& area, int screenHeight, const std::string& caption);
 
 // The caption alone on a transparent picture as small as its letters and
 // their outline, and where that lies in an area of the size: drawn once and
@@ -46,7 +47,7 @@ struct Overlay {
     QImage image; // null for an empty caption
     QPoint at;
 };
-Overlay CaptionOverlay(QSize size, const std::string& caption);
+Overlay CaptionOverlay(QSize size, int screenHeight, const std::string& caption);
 // The overlay over the target, its area's top left at the origin.
 void DrawOver(QImage& target, QPoint origin, const Overlay& overlay);
 

@@ -95,7 +95,9 @@ void CPictureOnScreen::Animate(CDC& dc, CPlayback& playback, std::uint32_t milli
     // motion's own rate, and a frame that would look the same as the last
     // (no edge moved by half a pixel) is not drawn at all.
     const QRect area = m_motionArea;
-    CMotionFrames frames(dc, m_motionCopy, CaptionOverlay(area.size(), m_picture.m_caption), area);
+    CMotionFrames frames(dc, m_motionCopy,
+                         CaptionOverlay(area.size(), dc.ScreenSize().height(), m_picture.m_caption),
+                         area);
     const double rate = frames.ServerScaled()
                             ? std::clamp(frames.DisplayRate(), double{MOTION_FRAMES_PER_SECOND},
                                          double{FASTEST_MOTION_FRAMES_PER_SECOND})

@@ -425,6 +425,13 @@ TEST(ScenepackPhotos, NamesEveryPhotoLeftOutAndFollowsLinkedFolders) {
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(bytes.left(bytes.size() * 3 / 4));
     cut.close();
+    // Whole, with more after its end, as a phone's motion photo is.
+    QFile motion(photos + "/motion.jpg");
+    ASSERT_TRUE(motion.open(QIODevice::WriteOnly));
+    motion.write(bytes + QByteArray("\0\0\0\x18"
+                                    "ftypmp42 and a video",
+                                    24));
+    motion.close();
     ASSERT_TRUE(QFile::link(dir.filePath("nowhere.jpg"), photos + "/gone.jpg"));
     ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), photos + "/linked"));
     ASSERT_TRUE(QFile::link(photos, photos + "/deeper/loop"));
@@ -441,7 +448,7 @@ TEST(ScenepackPhotos, NamesEveryPhotoLeftOutAndFollowsLinkedFolders) {
     EXPECT_NE(run.err.find("deeper/loop: links back to a folder it lies in"), std::string::npos)
         << run.err;
     const PackedShow show = ReadShow(saver);
-    EXPECT_EQ(show.names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(show.names, (std::vector<std::string>{"a.jpg", "b.jpg", "motion.jpg"}));
 }
 
 TEST(ScenepackPhotos, ManifestPicturesAreConvertedOrRefusedByName) {

@@ -92,15 +92,34 @@ QSize JpegSize(const QByteArray& bytes) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-// A JPEG ends with its end-of-image marker, after which some writers pad
-// with zeros; a file cut short in copying has none.
+// A JPEG's picture ends with its end-of-image marker; a file cut short in
+// copying has none. It is looked for after the first scan starts, past the
+// segments before it (an EXIF thumbnail ends with one of its own), and may
+// be followed by more (a phone's motion photo appends its video).
 bool HasJpegEnd(const QByteArray& bytes) {
-    qsizetype end = bytes.size();
-    while (end > 0 && bytes[end - 1] == 0) {
-        --end;
+    constexpr unsigned char MARKER = 0xFF;
+    constexpr unsigned char START_OF_SCAN = 0xDA;
+    constexpr unsigned char END_OF_IMAGE = 0xD9;
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    qsizetype i = 2; // past the start-of-image marker
+    while (i + 4 <= bytes.size() && at(i) == MARKER) {
+        const unsigned char kind = at(i + 1);
+        if (kind == MARKER) {
+            ++i; // fill byte
+            continue;
+        }
+        const qsizetype length = (qsizetype{at(i + 2)} << 8) | at(i + 3);
+        i += 2 + length;
+        if (kind == START_OF_SCAN) {
+            for (; i + 1 < bytes.size(); ++i) {
+                if (at(i) == MARKER && at(i + 1) == END_OF_IMAGE) {
+                    return true;
+                }
+            }
+            return false;
+        }
     }
-    return end >= 4 && static_cast<unsigned char>(bytes[end - 2]) == 0xFF &&
-           static_cast<unsigned char>(bytes[end - 1]) == 0xD9;
+    return false;
 }
 
 bool IsBmp(const QByteArray& bytes) {
