@@ -145,7 +145,8 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
         if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
             id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard))
             return "%i";
-        if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current)
+        if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current ||
+            (id >= text_alone_style && id <= text_alone_playfields))
             return "%s";
         return "";
     };
