@@ -108,8 +108,12 @@ void play_playfield(int totals[2], int target) {
         if (map.open) {
             continue;
         }
+        int you = lone_player();
+        if (you >= 0 && frames_played == start_banner_frames) {
+            erase_start_banner(you);
+        }
         run_frame_body();
-        if (int you = lone_player(); you >= 0 && frames_played < start_banner_frames) {
+        if (you >= 0 && frames_played < start_banner_frames) {
             draw_start_banner(you);
         }
         ++frames_played;

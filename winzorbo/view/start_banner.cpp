@@ -17,13 +17,22 @@ constexpr int rocket_size = 20;
 constexpr int box_colour = 1;
 constexpr int frame_colour = 254;
 constexpr int key_colour = 252;
+constexpr int bottom = top + margin + rocket_size + 3 * line_height + margin;
+constexpr int background_colour = 0;
+
+int banner_left(int player) {
+    return (player == 0 ? left_view_x : right_view_x) + margin;
+}
+
+int banner_right(int player) {
+    return banner_left(player) + view_width - 2 * margin - 1;
+}
 } // namespace
 
 void draw_start_banner(int player) {
-    int left = (player == 0 ? left_view_x : right_view_x) + margin;
-    int right = left + view_width - 2 * margin - 1;
+    int left = banner_left(player);
+    int right = banner_right(player);
     int centre = (left + right) / 2;
-    int bottom = top + margin + rocket_size + 3 * line_height + margin;
     rectfill(surface, left, top, right, bottom, box_colour);
     rect(surface, left, top, right, bottom, frame_colour);
     // The rocket as it stands on its start, in the player's own colours.
@@ -37,4 +46,8 @@ void draw_start_banner(int player) {
                       frame_colour, -1);
     textout_centre_ex(surface, game_font, player_keys_line(player + 1).c_str(), centre,
                       y + 2 * line_height, key_colour, -1);
+}
+
+void erase_start_banner(int player) {
+    rectfill(surface, banner_left(player), top, banner_right(player), bottom, background_colour);
 }

@@ -12,6 +12,8 @@
 #include "playfield_fixture.h"
 #include "scripted_player.h"
 #include "sound/sound_layer.h"
+#include "view/cameras.h"
+#include "view/start_banner.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -355,5 +357,42 @@ TEST_F(PlayAlone, LaterItPlaysWhatThePlayerChoseLastAndTheSettingsKeepIt) {
     EXPECT_EQ(seen[0].first, pilot_player);
     EXPECT_EQ(seen[0].second, pilot_normal);
     EXPECT_EQ(settings.alone, (AloneChoice{style_bouncy, pilot_normal, alone_flags}));
+}
+
+// The banner's frame (colour 254) stands at the top left of the lone
+// player's view while the first 100 frames are drawn, and the view covers
+// it after; the other view never has it.
+TEST_F(PlayAlone, TheBannerMarksTheLonePlayersViewForTheFirstThreeSeconds) {
+    settings.alone = AloneChoice{};
+    struct Sample {
+        int frame;
+        bool left_marked, right_marked;
+    };
+    std::vector<Sample> samples;
+    int frames = 0;
+    player.on_wait = [&] {
+        if (!playfield_data) {
+            return;
+        }
+        ++frames;
+        if (frames == 2 || frames == start_banner_frames || frames == start_banner_frames + 5) {
+            // Corner of the banner in each view, 8 pixels in, 16 down.
+            samples.push_back({frames, getpixel(surface, left_view_x + 8, 16) == 254,
+                               getpixel(surface, right_view_x + 8, 16) == 254});
+        }
+        if (frames > start_banner_frames + 5) {
+            key[KEY_ESC] = 1;
+        }
+        frame_counter = 10;
+    };
+    player.type({KEY_RIGHT, KEY_ENTER});
+    play_alone();
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_TRUE(samples[0].left_marked);
+    EXPECT_TRUE(samples[1].left_marked);
+    EXPECT_FALSE(samples[2].left_marked);
+    for (const Sample& sample : samples) {
+        EXPECT_FALSE(sample.right_marked) << sample.frame;
+    }
 }
 } // namespace
