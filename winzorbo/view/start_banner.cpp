@@ -10,7 +10,7 @@
 #include <string>
 
 namespace {
-constexpr int margin = 8;
+constexpr int margin = start_banner_margin;
 constexpr int top = 16;
 constexpr int line_height = 20;
 constexpr int rocket_size = 20;

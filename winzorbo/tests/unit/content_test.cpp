@@ -9,6 +9,7 @@
 #include "core/zorbo_objects.h"
 #include "playfield/playfield_file.h"
 #include "playfield/playfield_header.h"
+#include "view/start_banner.h"
 
 #include <allegro.h>
 #include <cstring>
@@ -170,6 +171,22 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
         }
     }
     EXPECT_NE(std::string(file.begin(), file.end()).find("Spr\xe5k"), std::string::npos);
+}
+
+// The banner over a lone player's view has room for a line of 280 pixels in
+// the game's font; a longer one spills over the view's edge.
+TEST(BuiltContent, BannerLinesFitTheBannerInBothLanguages) {
+    load_built_zorbo_data();
+    TextTable table;
+    auto file = read_bytes(built / "text.txt");
+    fill_text_table(table, std::string(file.begin(), file.end()));
+    FONT* font = zorbo_object<FONT>(obj_font);
+    for (int id : {text_banner_you, text_banner_keys}) {
+        for (int language = 0; language < 2; ++language) {
+            const std::string& line = table.lines[2 * id + language];
+            EXPECT_LE(text_length(font, line.c_str()), start_banner_text_room) << line;
+        }
+    }
 }
 
 TEST(BuiltContent, CreditsFollowTheirFormat) {
