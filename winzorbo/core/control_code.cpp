@@ -1,5 +1,8 @@
 #include "core/control_code.h"
 
+#include "core/control_bits.h"
+#include "core/settings.h"
+
 #include <allegro.h>
 
 namespace {
@@ -34,4 +37,29 @@ bool control_active(int code) {
         return code < KEY_MAX && key[code] != 0;
     }
     return joystick_input_active(code / 1000 - 1, code % 1000);
+}
+
+std::string control_name(int code) {
+    if (code >= 0 && code < KEY_MAX) {
+        // Allegro names keys through its keyboard driver.
+        const char* name = keyboard_driver ? scancode_to_name(code) : nullptr;
+        return name ? name : std::to_string(code);
+    }
+    int joystick = code / 1000;
+    int input = code % 1000;
+    std::string name = "Joy" + std::to_string(joystick) + " ";
+    if (input < 100) {
+        return name + "B" + std::to_string(input + 1);
+    }
+    // Stick s, axis a, negative (1xx) or positive (2xx) direction.
+    return name + "S" + std::to_string((input % 100) / 10 + 1) + "A" +
+           std::to_string(input % 10 + 1) + (input < 200 ? "-" : "+");
+}
+
+std::string player_keys_line(int player) {
+    std::string keys;
+    for (int action = 0; action < control_action_count; ++action) {
+        keys += (action > 0 ? "  " : "") + control_name(settings.controls[action][player - 1]);
+    }
+    return keys;
 }

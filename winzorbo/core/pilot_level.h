@@ -24,13 +24,19 @@ constexpr bool computer_flies(PilotLevel level) {
     return level == pilot_easy || level == pilot_normal || level == pilot_hard;
 }
 
+// The player (0 or 1) who flies alone against the computer in the match
+// being played, which the screens then call "you"; -1 when both rockets
+// have players, or neither does.
+int lone_player();
+
 // Who flies each rocket in the match being played.
 extern PilotLevel match_pilots[2];
 
 // What the command line chose for this session, in place of the settings.
 extern std::optional<PilotLevel> pilot_overrides[2];
-// "Play alone": player 1 at the keyboard against a normal computer pilot.
-extern bool playing_alone;
+// "Play alone": player 1 at the keyboard against the computer at this
+// level; nullopt in every other match.
+extern std::optional<PilotLevel> playing_alone;
 
 // Sets match_pilots for the next match from the settings' choice, the
 // command line's and "Play alone".

@@ -23,6 +23,24 @@ constexpr ControlKey control_keys[] = {
     {"gas2", action_gas, 1, KEY_DOWN},   {"fire2", action_fire, 1, KEY_UP},
 };
 constexpr const char* pilot_keys[2] = {"pilot1", "pilot2"};
+constexpr const char* alone_section = "alone";
+
+std::string config_text(const char* section, const char* name) {
+    const char* value = get_config_string(section, name, "");
+    return value ? value : "";
+}
+
+// Files from before "Play alone" remembered anything have no [alone]: they
+// play as a newcomer's first time.
+void read_alone_choice(AloneChoice& target) {
+    const AloneChoice first_time;
+    auto style = style_from_name(config_text(alone_section, "style"));
+    auto level = pilot_level_from_name(config_text(alone_section, "level"));
+    auto playfields = alone_playfields_from_name(config_text(alone_section, "playfields"));
+    target.style = style ? *style : first_time.style;
+    target.level = level && computer_flies(*level) ? *level : first_time.level;
+    target.playfields = playfields ? *playfields : first_time.playfields;
+}
 } // namespace
 
 int language_from_value(const char* value) {
@@ -36,6 +54,7 @@ void default_controls(Settings& target) {
     target.music_volume = 255;
     target.effect_volume = 255;
     target.pilots[0] = target.pilots[1] = pilot_player;
+    target.alone = AloneChoice{};
 }
 
 void read_settings(Settings& target) {
@@ -56,6 +75,7 @@ void read_settings(Settings& target) {
         auto level = pilot_level_from_name(name ? name : "");
         target.pilots[p] = level && *level != pilot_idle ? *level : pilot_player;
     }
+    read_alone_choice(target.alone);
 }
 
 void open_settings_file(const std::string& path) {
@@ -80,6 +100,9 @@ void write_keys(const Settings& source, const std::string& path) {
     for (int p = 0; p < 2; ++p) {
         set_config_string("players", pilot_keys[p], pilot_level_name(source.pilots[p]));
     }
+    set_config_string(alone_section, "style", style_name(source.alone.style));
+    set_config_string(alone_section, "level", pilot_level_name(source.alone.level));
+    set_config_string(alone_section, "playfields", alone_playfields_name(source.alone.playfields));
     flush_config_file();
 }
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/alone_choice.h"
 #include "core/control_bits.h"
 #include "core/pilot_level.h"
 
@@ -15,6 +16,7 @@ struct Settings {
     // Who flies each rocket: the player or the computer at a level
     // ("pilot1", "pilot2" in [players]: player, easy, normal or hard).
     PilotLevel pilots[2] = {pilot_player, pilot_player};
+    AloneChoice alone; // [alone]: style, level, playfields
 
     bool operator==(const Settings&) const = default;
 };
@@ -28,7 +30,8 @@ int language_from_value(const char* value);
 void default_controls(Settings& target);
 
 // Reads every key from the current Allegro configuration file, each with its
-// default when missing. Volumes outside 0..255 are brought back into range.
+// default when missing. Volumes outside 0..255 are brought back into range;
+// a value the game does not know counts as missing.
 void read_settings(Settings& target);
 
 // The start-up's first step with the file: from here on Allegro reads all

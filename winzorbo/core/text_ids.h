@@ -71,5 +71,25 @@ enum TextId : int {
     text_player_normal,
     text_player_hard,
     text_play_alone,
+    // The play-alone menu: fly, then three lines that are pressed through
+    // their values ("%s" is the value).
+    text_alone_fly,
+    text_alone_style,
+    text_alone_level,
+    text_alone_playfields,
+    text_level_easy, // the computer's levels in the play-alone menu
+    text_level_normal,
+    text_level_hard,
+    text_playfields_shooting, // which playfields play alone draws from
+    text_playfields_flags,
+    text_playfields_any,
+    // The boxes when one player flies against the computer.
+    text_you_win_round,
+    text_computer_wins_round,
+    text_you_win,
+    text_computer_wins,
+    // The banner over the lone player's view as a match starts.
+    text_banner_you,
+    text_banner_keys, // over the four keys
     text_id_count,
 };

@@ -46,14 +46,14 @@ void decide_shooting_round() {
     bool first_down = rockets[0].health <= 0;
     bool second_down = rockets[1].health <= 0;
     if (second_down && !first_down) {
-        announce(format_text(text(text_round_won), 1, 256), "<--");
+        announce(round_winner_line(0), "<--");
         rockets[0].score += 1;
     } else if (first_down && second_down) {
         announce(text(text_draw), nullptr);
         rockets[0].score += 1;
         rockets[1].score += 1;
     } else if (first_down) {
-        announce(format_text(text(text_round_won), 2, 256), "-->");
+        announce(round_winner_line(1), "-->");
         rockets[1].score += 1;
     }
 }
@@ -113,6 +113,14 @@ void flag_on_base(int base) {
     }
 }
 } // namespace
+
+std::string round_winner_line(int winner) {
+    int you = lone_player();
+    if (you < 0) {
+        return format_text(text(text_round_won), winner + 1, 256);
+    }
+    return text(winner == you ? text_you_win_round : text_computer_wins_round);
+}
 
 void begin_match(const int totals[2], int target) {
     match.kind = game_kind_for(base_count);

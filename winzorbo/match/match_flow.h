@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The match without its screen and keys: the rules, rounds and the frame
 // body. play_playfield drives it in real time; replays and benchmarks drive
 // it headless.
@@ -15,6 +17,11 @@ bool prepare_frame();
 // Frame steps 4 to 11: shimmer, movement, each rocket's turn, actors,
 // collision, shots, cameras, drawing.
 void run_frame_body();
+
+// The round box's first line for the winner (0 or 1) of a shooting round:
+// against the computer "you" or "the computer" won, between two players the
+// winner's number.
+std::string round_winner_line(int winner);
 
 // One rocket's turn in the frame (player 0 or 1): it arrives where its
 // movement took it (the flag rules, then what the cell does), then steers

@@ -15,6 +15,7 @@
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "sound/sound_layer.h"
+#include "view/start_banner.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -86,6 +87,7 @@ void play_playfield(int totals[2], int target) {
     start_ticks(match_tick_milliseconds);
     MapView map;
     bool aborted = false;
+    int frames_played = 0;
     // Only a press during the match counts.
     for (int scancode : {KEY_ESC, KEY_F1, KEY_P}) {
         forget_key_press(scancode);
@@ -106,7 +108,15 @@ void play_playfield(int totals[2], int target) {
         if (map.open) {
             continue;
         }
+        int you = lone_player();
+        if (you >= 0 && frames_played == start_banner_frames) {
+            erase_start_banner(you);
+        }
         run_frame_body();
+        if (you >= 0 && frames_played < start_banner_frames) {
+            draw_start_banner(you);
+        }
+        ++frames_played;
         wait_for_ticks(frame_ticks);
     }
     // Nothing after the match needs the 3 ms tick; the next screen sets its

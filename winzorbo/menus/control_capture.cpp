@@ -1,5 +1,6 @@
 #include "menus/control_capture.h"
 
+#include "core/control_code.h"
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "core/text_format.h"
@@ -106,32 +107,7 @@ void capture_controls(int index) {
     build_controls_menu();
 }
 
-// "A  D  S  Q": the player's four keys, in the order they are asked for.
-std::string keys_of(int player) {
-    std::string keys;
-    for (int action = 0; action < control_action_count; ++action) {
-        keys += (action > 0 ? "  " : "") + control_name(settings.controls[action][player - 1]);
-    }
-    return keys;
-}
 } // namespace
-
-std::string control_name(int code) {
-    if (code >= 0 && code < KEY_MAX) {
-        // Allegro names keys through its keyboard driver.
-        const char* name = keyboard_driver ? scancode_to_name(code) : nullptr;
-        return name ? name : std::to_string(code);
-    }
-    int joystick = code / 1000;
-    int input = code % 1000;
-    std::string name = "Joy" + std::to_string(joystick) + " ";
-    if (input < 100) {
-        return name + "B" + std::to_string(input + 1);
-    }
-    // Stick s, axis a, negative (1xx) or positive (2xx) direction.
-    return name + "S" + std::to_string((input % 100) / 10 + 1) + "A" +
-           std::to_string(input % 10 + 1) + (input < 200 ? "-" : "+");
-}
 
 void build_controls_menu() {
     Menu& menu = controls_menu;
@@ -141,7 +117,7 @@ void build_controls_menu() {
         MenuItem& item = menu.items[menu.count++];
         item.action = capture_controls;
         set_item_text(item, format_text(text(text_controls_player), player, prompt_buffer));
-        item.note = keys_of(player);
+        item.note = player_keys_line(player);
     }
     MenuItem& both = menu.items[menu.count++];
     both.action = capture_controls;

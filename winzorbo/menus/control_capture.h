@@ -21,7 +21,3 @@ void capture_controls_of(int player);
 // so do joystick buttons and stick directions; Escape, and the window being
 // closed, keep old_code.
 int capture_control(const std::string& prompt, int player, int old_code);
-
-// A control's name for the player: the key's, or the joystick button or
-// stick direction.
-std::string control_name(int code);

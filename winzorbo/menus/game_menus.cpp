@@ -16,6 +16,7 @@
 
 #include <allegro.h>
 #include <iterator>
+#include <utility>
 
 Menu main_menu;
 Menu play_menu;
@@ -23,6 +24,7 @@ Menu playfield_menu;
 Menu options_menu;
 Menu language_menu;
 Menu players_menu;
+Menu alone_menu;
 bool quit_chosen = false;
 
 namespace {
@@ -68,8 +70,26 @@ void change_pilot(int player) {
     assign_player_texts();
 }
 
+void open_alone_menu(int) {
+    assign_alone_texts();
+    go_to_menu(&alone_menu);
+}
+
 void play_alone_now(int) {
     play_alone();
+}
+
+// Items 1..3 of the play-alone menu.
+void change_alone_choice(int index) {
+    AloneChoice& choice = settings.alone;
+    if (index == 1) {
+        next_alone_style(choice);
+    } else if (index == 2) {
+        next_alone_level(choice);
+    } else {
+        next_alone_playfields(choice);
+    }
+    assign_alone_texts();
 }
 
 // Items 0..2: Bouncy, Lenient, Strict.
@@ -107,7 +127,7 @@ const FixedMenu fixed_menus[] = {
      text_game_name,
      5,
      {{text_play, open_play_menu},
-      {text_play_alone, play_alone_now},
+      {text_play_alone, open_alone_menu},
       {text_options, open_options_menu},
       {text_credits, show_credits},
       {text_quit, quit}}},
@@ -134,6 +154,15 @@ const FixedMenu fixed_menus[] = {
      3,
      {{text_player_keyboard, change_pilot},
       {text_player_keyboard, change_pilot},
+      {text_back, go_back}}},
+    {&alone_menu,
+     &main_menu,
+     text_play_alone,
+     5,
+     {{text_alone_fly, play_alone_now},
+      {text_alone_style, change_alone_choice},
+      {text_alone_level, change_alone_choice},
+      {text_alone_playfields, change_alone_choice},
       {text_back, go_back}}},
     {&language_menu,
      &options_menu,
@@ -164,6 +193,27 @@ void assign_player_texts() {
     }
 }
 
+void assign_alone_texts() {
+    static constexpr TextId style_texts[] = {text_style_strict, text_style_lenient,
+                                             text_style_bouncy};
+    static constexpr TextId level_texts[] = {text_level_easy, text_level_normal, text_level_hard};
+    static constexpr TextId playfield_texts[] = {text_playfields_shooting, text_playfields_flags,
+                                                 text_playfields_any};
+    const AloneChoice& choice = settings.alone;
+    const std::pair<TextId, TextId> lines[] = {
+        {text_alone_style, style_texts[choice.style]},
+        {text_alone_level,
+         level_texts[computer_flies(choice.level) ? choice.level - pilot_easy : 0]},
+        {text_alone_playfields, playfield_texts[choice.playfields]},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(lines)); ++i) {
+        set_item_text(alone_menu.items[i + 1],
+                      format_text(text(lines[i].first), text(lines[i].second), 80));
+    }
+    // The play menu's note on the style, since the style is chosen here too.
+    alone_menu.items[1].note = text(style_notes[2 - choice.style]);
+}
+
 void assign_menu_texts() {
     show_window_title(text(text_game_name));
     for (const FixedMenu& fixed : fixed_menus) {
@@ -176,6 +226,7 @@ void assign_menu_texts() {
         play_menu.items[i].note = text(style_notes[i]);
     }
     assign_player_texts();
+    assign_alone_texts();
 }
 
 void choose_first_language() {

@@ -9,6 +9,9 @@ extern Menu playfield_menu;
 extern Menu options_menu;
 extern Menu language_menu;
 extern Menu players_menu;
+// Play alone: fly, then the style, the computer's level and the playfields
+// it draws from, each pressed through its values; back.
+extern Menu alone_menu;
 
 // Set by the quit item (and by the window's close button): the main-menu
 // loop ends.
@@ -17,6 +20,10 @@ extern bool quit_chosen;
 // The players menu's two lines for the current choice of pilots, in the
 // current language.
 void assign_player_texts();
+
+// The play-alone menu's three lines for the remembered choice, in the
+// current language.
+void assign_alone_texts();
 
 // Links the menus and gives every item its action; texts come with
 // assign_menu_texts.

@@ -1,6 +1,7 @@
 #include "menus/playfield_menu.h"
 
 #include "core/fatal_error.h"
+#include "core/game_style.h"
 #include "core/pilot_level.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -10,6 +11,7 @@
 #include "match/message_box.h"
 #include "match/play_playfield.h"
 #include "menus/game_menus.h"
+#include "playfield/playfield_kind.h"
 #include "playfield/playfield_loader.h"
 #include "screens/results.h"
 #include "sound/menu_music.h"
@@ -136,11 +138,45 @@ void play_sequences(MatchSequence sequence, const std::function<bool(MatchSequen
     }
 }
 
+bool choose_alone_sequence(const AloneChoice& choice, MatchSequence& sequence) {
+    sequence = MatchSequence{};
+    int fitting[2 * max_playfields_per_list];
+    int count = 0;
+    for (int i = 0; i < playfield_count(); ++i) {
+        if (choice.playfields == alone_any) {
+            fitting[count++] = i;
+            continue;
+        }
+        auto kind = playfield_kind(playfield_in_menu_order(i).base_name);
+        bool shooting = kind && *kind == game_shooting;
+        bool flags = kind && *kind != game_shooting;
+        if (choice.playfields == alone_shooting ? shooting : flags) {
+            fitting[count++] = i;
+        }
+    }
+    // No playfield of the kind chosen: any other beats no match at all.
+    if (count == 0) {
+        return pick(playfield_count(), 0, sequence);
+    }
+    sequence.count = 1;
+    sequence.playfields[0] = fitting[zorbo_rand() % count];
+    return true;
+}
+
 void play_alone() {
-    build_playfield_menu();
-    playing_alone = true;
-    start_matches(random_from_all_item);
-    playing_alone = false;
+    const AloneChoice choice = settings.alone;
+    MatchSequence sequence;
+    if (!choose_alone_sequence(choice, sequence)) {
+        return;
+    }
+    game_style = choice.style;
+    playing_alone = choice.level;
+    stop_menu_music();
+    play_sequences(
+        sequence, [&choice](MatchSequence& again) { return choose_alone_sequence(choice, again); },
+        text(text_play_alone));
+    play_menu_music();
+    playing_alone.reset();
 }
 
 void start_matches(int item) {

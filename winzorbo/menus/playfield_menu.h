@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/alone_choice.h"
 #include "playfield/playfield_catalogue.h"
 
 #include <functional>
@@ -44,6 +45,11 @@ void play_sequences(MatchSequence sequence, const std::function<bool(MatchSequen
 // The action of every playfield-menu item but back.
 void start_matches(int item);
 
-// "Play alone": a random playfield in the style chosen last, the player
-// against the computer at the normal level, whoever the settings name.
+// Play alone's draw: a random playfield of the kind chosen (any playfield
+// when none is of that kind). False only without any playfield.
+bool choose_alone_sequence(const AloneChoice& choice, MatchSequence& sequence);
+
+// "Play alone": player 1 against the computer, whoever the settings name,
+// in the style and at the level remembered, on a playfield of the kind
+// remembered, again while the player wants.
 void play_alone();

@@ -1,9 +1,11 @@
 #include "playfield/playfield_file.h"
 
+#include "core/program_directory.h"
 #include "playfield/playfield_header.h"
 #include "playfield/playfield_state.h"
 
 #include <cstring>
+#include <fstream>
 
 namespace {
 PlayfieldProblem playfield_problem(std::string reason) {
@@ -151,4 +153,23 @@ std::optional<PlayfieldProblem> check_playfield(const std::uint8_t* data, std::s
         return playfield_problem("bases must be none, 0 and 1, or 0, 1 and 2");
     }
     return std::nullopt;
+}
+
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return false;
+    }
+    std::streamoff size = file.tellg();
+    if (size < 0 || static_cast<std::uint64_t>(size) > max_playfield_file_size) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    return file.gcount() == size;
+}
+
+std::string playfield_file_path(const char* base_name) {
+    return data_path(std::string("scn/") + base_name + ".zrb");
 }

@@ -69,3 +69,10 @@ std::optional<PlayfieldProblem> check_playfield(const std::uint8_t* data, std::s
 
 // How many actors a placement pair creates.
 int actors_made_by(int code, int parameter);
+
+// The whole file, unless it cannot be opened or is larger than any playfield
+// may be (then nothing is read).
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// "scn/<base>.zrb" beside the program.
+std::string playfield_file_path(const char* base_name);

@@ -14,7 +14,6 @@
 
 #include <allegro.h>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -29,23 +28,6 @@ int find_named(const DATAFILE* data, int from, const char* prefix) {
         }
     }
     return -1;
-}
-
-// The whole file, unless it cannot be opened or is larger than any playfield
-// may be (then nothing is read).
-bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        return false;
-    }
-    std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > max_playfield_file_size) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
-    return file.gcount() == size;
 }
 
 void draw_loading_box(const char* display_name) {
@@ -263,8 +245,7 @@ void release_playfield() {
 }
 
 std::optional<PlayfieldFailure> open_playfield(const char* base_name, const char* display_name) {
-    return open_playfield_file(data_path(std::string("scn/") + base_name + ".zrb"),
-                               data_path("scn"), display_name);
+    return open_playfield_file(playfield_file_path(base_name), data_path("scn"), display_name);
 }
 
 std::optional<PlayfieldFailure>

@@ -2,6 +2,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/pilot_level.h"
 #include "core/random.h"
 #include "core/text_format.h"
 #include "core/text_table.h"
@@ -87,6 +88,11 @@ std::string results_remark(int t0, int t1) {
     int difference = std::abs(t0 - t1);
     if (difference == 0) {
         return format_text(text(text_draw), winner, remark_buffer);
+    }
+    // The remarks name players by number; against the computer the box says
+    // who won in the words the player knows it by.
+    if (int you = lone_player(); you >= 0) {
+        return text(winner == you + 1 ? text_you_win : text_computer_wins);
     }
     RemarkChoice choice = difference == 2   ? pick(by_two)
                           : difference == 3 ? pick(by_three)

@@ -3,7 +3,8 @@
 #include <string>
 
 // The remark on totals t0:t1 in the current language, chosen with the
-// game's rand() where several fit.
+// game's rand() where several fit; after a match against the computer it
+// says whether you or the computer won.
 std::string results_remark(int t0, int t1);
 
 // The figures of the two players between the boxes, one step every 330 ms:

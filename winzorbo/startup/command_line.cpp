@@ -3,19 +3,6 @@
 #include <charconv>
 #include <cstring>
 
-std::optional<GameStyle> style_from_name(const std::string& name) {
-    if (name == "strict") {
-        return style_strict;
-    }
-    if (name == "lenient") {
-        return style_lenient;
-    }
-    if (name == "bouncy") {
-        return style_bouncy;
-    }
-    return std::nullopt;
-}
-
 CommandLine parse_command_line(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {

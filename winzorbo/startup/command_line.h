@@ -28,6 +28,3 @@ CommandLine parse_command_line(int argc, char** argv);
 // The options, one a line, for --help (standard output) and after an error
 // (standard error).
 void print_usage(std::FILE* stream);
-
-// "strict", "lenient", "bouncy".
-std::optional<GameStyle> style_from_name(const std::string& name);

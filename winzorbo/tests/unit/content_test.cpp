@@ -9,6 +9,7 @@
 #include "core/zorbo_objects.h"
 #include "playfield/playfield_file.h"
 #include "playfield/playfield_header.h"
+#include "view/start_banner.h"
 
 #include <allegro.h>
 #include <cstring>
@@ -145,7 +146,8 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
         if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
             id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard))
             return "%i";
-        if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current)
+        if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current ||
+            (id >= text_alone_style && id <= text_alone_playfields))
             return "%s";
         return "";
     };
@@ -169,6 +171,22 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
         }
     }
     EXPECT_NE(std::string(file.begin(), file.end()).find("Spr\xe5k"), std::string::npos);
+}
+
+// The banner over a lone player's view has room for a line of 280 pixels in
+// the game's font; a longer one spills over the view's edge.
+TEST(BuiltContent, BannerLinesFitTheBannerInBothLanguages) {
+    load_built_zorbo_data();
+    TextTable table;
+    auto file = read_bytes(built / "text.txt");
+    fill_text_table(table, std::string(file.begin(), file.end()));
+    FONT* font = zorbo_object<FONT>(obj_font);
+    for (int id : {text_banner_you, text_banner_keys}) {
+        for (int language = 0; language < 2; ++language) {
+            const std::string& line = table.lines[2 * id + language];
+            EXPECT_LE(text_length(font, line.c_str()), start_banner_text_room) << line;
+        }
+    }
 }
 
 TEST(BuiltContent, CreditsFollowTheirFormat) {

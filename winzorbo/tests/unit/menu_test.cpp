@@ -1,3 +1,4 @@
+#include "core/control_code.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
 #include "core/settings.h"

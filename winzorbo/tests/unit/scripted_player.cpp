@@ -19,7 +19,8 @@ bool takes_number(int id) {
            id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard);
 }
 bool takes_name(int id) {
-    return (id >= 17 && id <= 19) || id == 38 || id == text_capture_current;
+    return (id >= 17 && id <= 19) || id == 38 || id == text_capture_current ||
+           (id >= text_alone_style && id <= text_alone_playfields);
 }
 } // namespace
 

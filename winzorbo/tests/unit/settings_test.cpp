@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 Settings read_from(const std::string& ini) {
@@ -102,6 +103,90 @@ TEST(Settings, SavedFileReadsBackTheSame) {
     EXPECT_EQ(loaded.pilots[1], pilot_hard);
     std::remove(path.c_str());
     std::remove(folder);
+}
+
+// What play alone plays: a file from before it remembered anything, and
+// every value it does not know, give a newcomer's first match; each key
+// stands on its own.
+TEST(Settings, AloneChoiceValues) {
+    const AloneChoice first_time{style_lenient, pilot_easy, alone_shooting};
+    const struct {
+        const char* ini;
+        AloneChoice expected;
+    } cases[] = {
+        {"", first_time},
+        {"language = se\n[keys]\nleft1 = 3\n[players]\npilot2 = hard\n", first_time},
+        {"[alone]\nstyle = bouncy\nlevel = hard\nplayfields = flags\n",
+         {style_bouncy, pilot_hard, alone_flags}},
+        {"[alone]\nstyle = strict\nlevel = normal\nplayfields = any\n",
+         {style_strict, pilot_normal, alone_any}},
+        {"[alone]\nlevel = normal\n", {style_lenient, pilot_normal, alone_shooting}},
+        // Not the computer's levels, other spellings, another section.
+        {"[alone]\nlevel = player\n", first_time},
+        {"[alone]\nlevel = idle\n", first_time},
+        {"[alone]\nstyle = Bouncy\nlevel = 3\nplayfields = flag\n", first_time},
+        {"[players]\nstyle = strict\nlevel = hard\n", first_time},
+    };
+    for (const auto& c : cases) {
+        Settings read = read_from(c.ini);
+        EXPECT_EQ(read.alone, c.expected) << c.ini;
+    }
+    // The keys that were there before play alone read as they always did.
+    Settings old = read_from("language = se\n[keys]\nleft1 = 3\n[players]\npilot2 = hard\n");
+    EXPECT_EQ(old.language, language_swedish);
+    EXPECT_EQ(old.controls[action_left][0], 3);
+    EXPECT_EQ(old.pilots[1], pilot_hard);
+}
+
+TEST(Settings, AnOldFileKeepsItsKeysAndGainsTheAloneChoiceOverARestart) {
+    char folder[] = "/tmp/winzorbo-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string path = std::string(folder) + "/WinZorbo.ini";
+    std::ofstream(path, std::ios::binary)
+        << "language = se\n[keys]\nfire2 = 1001\n[volume]\nvol0 = 40\n[players]\npilot1 = easy\n";
+    Settings first;
+    read_settings_file(first, path);
+    Settings as_before = first;
+    as_before.alone = AloneChoice{};
+    EXPECT_EQ(first, as_before);
+
+    // The player picks another style, level and kind of playfield.
+    first.alone = {style_strict, pilot_hard, alone_any};
+    save_settings(first, path);
+    Settings again;
+    read_settings_file(again, path);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again.controls[action_fire][1], 1001);
+    EXPECT_EQ(again.music_volume, 40);
+    EXPECT_EQ(again.pilots[0], pilot_easy);
+    std::ifstream in(path);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("[alone]\nstyle = strict\nlevel = hard\nplayfields = any\n"),
+              std::string::npos)
+        << written;
+    std::remove(path.c_str());
+    std::remove(folder);
+}
+
+// Each line of the play-alone menu goes through its values and comes back.
+TEST(Settings, AloneChoicesCycleThroughTheirValues) {
+    AloneChoice choice;
+    std::vector<GameStyle> styles;
+    std::vector<PilotLevel> levels;
+    std::vector<AlonePlayfields> kinds;
+    for (int i = 0; i < 4; ++i) {
+        styles.push_back(choice.style);
+        levels.push_back(choice.level);
+        kinds.push_back(choice.playfields);
+        next_alone_style(choice);
+        next_alone_level(choice);
+        next_alone_playfields(choice);
+    }
+    EXPECT_EQ(styles,
+              (std::vector<GameStyle>{style_lenient, style_bouncy, style_strict, style_lenient}));
+    EXPECT_EQ(levels, (std::vector<PilotLevel>{pilot_easy, pilot_normal, pilot_hard, pilot_easy}));
+    EXPECT_EQ(kinds, (std::vector<AlonePlayfields>{alone_shooting, alone_flags, alone_any,
+                                                   alone_shooting}));
 }
 
 // The start-up steps, from the UTF-8 text mode allegro_init leaves.

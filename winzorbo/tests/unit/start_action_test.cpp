@@ -1,7 +1,9 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/game_style.h"
+#include "core/pilot_level.h"
 #include "core/random.h"
+#include "core/settings.h"
 #include "match/match_state.h"
 #include "menus/game_menus.h"
 #include "menus/playfield_menu.h"
@@ -10,10 +12,14 @@
 #include "playfield_fixture.h"
 #include "scripted_player.h"
 #include "sound/sound_layer.h"
+#include "view/cameras.h"
+#include "view/start_banner.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,13 +39,19 @@ protected:
         set_up_menus();
         assign_menu_texts();
     }
-    void TearDown() override { headless_match = false; }
+    void TearDown() override {
+        headless_match = false;
+        match_pilots[0] = match_pilots[1] = pilot_player;
+    }
 
-    void write(const std::string& base, int width, int list) {
+    void write(const std::string& base, int width, int list, bool bases = false) {
         PlayfieldBytes bytes;
         bytes.width = width;
         bytes.list = static_cast<std::uint8_t>(list);
         bytes.english = base;
+        if (bases) {
+            bytes.placements = {{}, {{13, 0}, {0, 1}, {13, 1}}};
+        }
         folder.write_playfield(base, bytes);
     }
     int width_of(int index) {
@@ -228,5 +240,159 @@ TEST_F(StartAction, MoreThanTwentyFourPlayfieldsListTheFirstTwentyFour) {
     MatchSequence sequence;
     ASSERT_TRUE(choose_sequence(3, sequence));
     EXPECT_EQ(sequence.count, 30);
+}
+} // namespace
+
+namespace {
+// pb and pd play for flags, pa and pc are shooting playfields.
+class PlayAlone : public StartAction {
+protected:
+    void SetUp() override {
+        StartAction::SetUp();
+        write("pb", 5, 0, true);
+        write("pd", 7, 1, true);
+        list_playfields(folder.path() + "/scn", false);
+        // Each match noted with what it was played in, then left at once.
+        player.on_wait = [this] {
+            if (playfield_data) {
+                seen.push_back({playfield_width, game_style, match_pilots[0], match_pilots[1]});
+                key[KEY_ESC] = 1;
+                frame_counter = 10;
+            }
+        };
+    }
+    struct Seen {
+        int width;
+        GameStyle style;
+        PilotLevel first, second;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+
+    // Main menu, Play alone, then the keys in its menu; the results screen
+    // goes back to the menu.
+    void play_alone_with(std::initializer_list<int> keys) {
+        current_menu = &main_menu;
+        selection = 1;
+        alone_menu.remembered = 0;
+        player.type({KEY_ENTER});
+        run_menu(true);
+        ASSERT_EQ(current_menu, &alone_menu);
+        for (int scancode : keys) {
+            player.type({scancode});
+        }
+        player.type({KEY_RIGHT, KEY_ENTER});
+        while (seen.empty() && !player.ran_out) {
+            run_menu(true);
+        }
+    }
+};
+
+TEST_F(PlayAlone, DrawsOnlyPlayfieldsOfTheKindChosen) {
+    const struct {
+        AlonePlayfields kind;
+        std::set<int> widths;
+    } cases[] = {
+        {alone_shooting, {4, 6}},
+        {alone_flags, {5, 7}},
+        {alone_any, {4, 5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        AloneChoice choice;
+        choice.playfields = c.kind;
+        std::set<int> widths;
+        zorbo_srand(3);
+        for (int i = 0; i < 40; ++i) {
+            MatchSequence sequence;
+            ASSERT_TRUE(choose_alone_sequence(choice, sequence));
+            ASSERT_EQ(sequence.count, 1);
+            widths.insert(width_of(sequence.playfields[0]));
+        }
+        EXPECT_EQ(widths, c.widths) << c.kind;
+    }
+    // Without a playfield of that kind any playfield plays.
+    for (const char* base : {"pb", "pd"}) {
+        std::remove((folder.path() + "/scn/" + base + ".zrb").c_str());
+    }
+    list_playfields(folder.path() + "/scn", false);
+    AloneChoice flags;
+    flags.playfields = alone_flags;
+    MatchSequence sequence;
+    EXPECT_TRUE(choose_alone_sequence(flags, sequence));
+}
+
+TEST_F(PlayAlone, TheFirstTimeIsLenientOnAShootingPlayfieldAgainstTheEasyComputer) {
+    // As a file without [alone] (or no file) reads.
+    set_config_data("", 0);
+    read_settings(settings);
+    assign_menu_texts();       // in the language read
+    game_style = style_strict; // what the game starts with
+    play_alone_with({KEY_ENTER});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].width == 4 || seen[0].width == 6) << seen[0].width;
+    EXPECT_EQ(seen[0].style, style_lenient);
+    EXPECT_EQ(seen[0].first, pilot_player);
+    EXPECT_EQ(seen[0].second, pilot_easy);
+    // The menu showed the choice it played.
+    EXPECT_EQ(alone_menu.items[0].text, "E" + std::to_string(text_alone_fly));
+    EXPECT_EQ(alone_menu.items[1].text,
+              "E" + std::to_string(text_alone_style) + " E" + std::to_string(text_style_lenient));
+    EXPECT_EQ(alone_menu.items[2].text,
+              "E" + std::to_string(text_alone_level) + " E" + std::to_string(text_level_easy));
+    EXPECT_EQ(alone_menu.items[3].text, "E" + std::to_string(text_alone_playfields) + " E" +
+                                            std::to_string(text_playfields_shooting));
+    // After the match the settings' own pilots fly again.
+    EXPECT_FALSE(playing_alone.has_value());
+}
+
+TEST_F(PlayAlone, LaterItPlaysWhatThePlayerChoseLastAndTheSettingsKeepIt) {
+    settings.pilots[0] = pilot_hard; // the settings' pilots do not fly alone
+    settings.alone = AloneChoice{};
+    // Style to Bouncy, the computer to normal, flag playfields, then fly.
+    play_alone_with(
+        {KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_HOME, KEY_ENTER});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].width == 5 || seen[0].width == 7) << seen[0].width;
+    EXPECT_EQ(seen[0].style, style_bouncy);
+    EXPECT_EQ(seen[0].first, pilot_player);
+    EXPECT_EQ(seen[0].second, pilot_normal);
+    EXPECT_EQ(settings.alone, (AloneChoice{style_bouncy, pilot_normal, alone_flags}));
+}
+
+// The banner's frame (colour 254) stands at the top left of the lone
+// player's view while the first 100 frames are drawn, and the view covers
+// it after; the other view never has it.
+TEST_F(PlayAlone, TheBannerMarksTheLonePlayersViewForTheFirstThreeSeconds) {
+    settings.alone = AloneChoice{};
+    struct Sample {
+        int frame;
+        bool left_marked, right_marked;
+    };
+    std::vector<Sample> samples;
+    int frames = 0;
+    player.on_wait = [&] {
+        if (!playfield_data) {
+            return;
+        }
+        ++frames;
+        if (frames == 2 || frames == start_banner_frames || frames == start_banner_frames + 5) {
+            // Corner of the banner in each view, 8 pixels in, 16 down.
+            samples.push_back({frames, getpixel(surface, left_view_x + 8, 16) == 254,
+                               getpixel(surface, right_view_x + 8, 16) == 254});
+        }
+        if (frames > start_banner_frames + 5) {
+            key[KEY_ESC] = 1;
+        }
+        frame_counter = 10;
+    };
+    player.type({KEY_RIGHT, KEY_ENTER});
+    play_alone();
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_TRUE(samples[0].left_marked);
+    EXPECT_TRUE(samples[1].left_marked);
+    EXPECT_FALSE(samples[2].left_marked);
+    for (const Sample& sample : samples) {
+        EXPECT_FALSE(sample.right_marked) << sample.frame;
+    }
 }
 } // namespace
