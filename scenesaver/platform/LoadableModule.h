@@ -10,8 +10,9 @@
 
 // The table of functions the module's extern "C" entry returns, from the
 // first of the folders that holds the file; folders that are not absolute
-// are passed over. Null otherwise, with why naming every path tried and what
-// stopped each.
+// are passed over. The entry must have the type `const void* ()` exactly,
+// since it is called through that type. Null otherwise, with why naming
+// every path tried and what stopped each.
 const void* OpenModuleTable(const std::string& fileName, const std::vector<std::string>& folders,
                             const char* entryName, std::string& why);
 

@@ -37,7 +37,7 @@ struct FormatFunctions {
 };
 
 // The module's file and its entry, an extern "C" function without arguments
-// returning the table.
+// returning the table as const void* (the type every module entry has).
 inline constexpr char FORMATS_MODULE_FILE[] = "scenepack-formats.so";
 inline constexpr char FORMATS_MODULE_ENTRY[] = "ScenepackFormatFunctions";
 
