@@ -23,12 +23,34 @@ function(project_warnings target)
         $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=array-bounds;-Wno-error=restrict;-Wno-error=stringop-overflow>)
 endfunction()
 
+# Most of a file's compile time goes to parsing the standard, Qt and
+# GoogleTest headers it includes. A target parses the ones most of its files
+# share once, as a precompiled header, which halves the build of a Qt
+# library. With -DPRECOMPILE_COMMON_HEADERS=OFF every file is compiled on its
+# own, which shows a file that does not include what it uses.
+option(PRECOMPILE_COMMON_HEADERS "Precompile the headers most files of a target include" ON)
+set(project_standard_headers <algorithm> <array> <atomic> <chrono> <cstdint> <cstring>
+    <filesystem> <functional> <map> <memory> <mutex> <optional> <string> <thread> <vector>)
+set(project_test_headers <gtest/gtest.h> <gmock/gmock.h>)
+
+# project_common_headers(target [header...]): the standard headers above and
+# the given ones, precompiled for the target.
+function(project_common_headers target)
+    if(PRECOMPILE_COMMON_HEADERS)
+        target_precompile_headers(${target} PRIVATE ${project_standard_headers} ${ARGN})
+    endif()
+endfunction()
+
 # A GoogleTest executable registered with CTest. Headless by default.
-#   add_project_test(NAME name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...])
+#   add_project_test(NAME name SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...]
+#                    [HEADERS ...])
+# HEADERS: more headers most of its files include, precompiled with
+# GoogleTest's (see project_common_headers).
 function(add_project_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENVIRONMENT;HEADERS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     project_warnings(${T_NAME})
+    project_common_headers(${T_NAME} ${project_test_headers} ${T_HEADERS})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     set(env QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ${T_ENVIRONMENT})
     gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)

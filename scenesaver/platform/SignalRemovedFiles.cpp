@@ -23,13 +23,13 @@ struct Slot {
     std::array<char, PATH_MAX> path{};
 };
 
-std::array<Slot, FILE_SLOTS> slots;
+std::array<Slot, FILE_SLOTS> fileSlots;
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
 
 extern "C" void RemoveFilesAndEnd(int signal) {
-    for (Slot& slot : slots) {
+    for (Slot& slot : fileSlots) {
         if (slot.state.load() == Ready) {
             unlink(slot.path.data());
         }
@@ -60,9 +60,9 @@ CSignalRemovedFile::CSignalRemovedFile(const std::string& path) : slot(NO_SLOT) 
     }
     for (int i = 0; i < FILE_SLOTS; ++i) {
         int expected = Free;
-        if (slots[i].state.compare_exchange_strong(expected, Filling)) {
-            std::memcpy(slots[i].path.data(), path.c_str(), path.size() + 1);
-            slots[i].state.store(Ready);
+        if (fileSlots[i].state.compare_exchange_strong(expected, Filling)) {
+            std::memcpy(fileSlots[i].path.data(), path.c_str(), path.size() + 1);
+            fileSlots[i].state.store(Ready);
             slot = i;
             return;
         }
@@ -71,6 +71,6 @@ CSignalRemovedFile::CSignalRemovedFile(const std::string& path) : slot(NO_SLOT) 
 
 CSignalRemovedFile::~CSignalRemovedFile() {
     if (slot != NO_SLOT) {
-        slots[slot].state.store(Free);
+        fileSlots[slot].state.store(Free);
     }
 }
