@@ -282,7 +282,13 @@ TEST_P(DemoEndToEnd, FittedCaptionedPicturesTransitionsSeenHalfWayAndMusicAllAlo
     std::size_t soundSoFar = 0;
     auto longestGap = std::chrono::steady_clock::duration::zero();
     const auto started = std::chrono::steady_clock::now();
-    const auto deadline = started + (whole ? 400s : 240s);
+    // The demo goes round in about 100 s. A transition the screen reads
+    // missed (on a loaded machine they come seldom) is caught in a later
+    // round; the deadline leaves room for five.
+    const auto deadline = started + (whole ? 600s : 240s);
+    const auto secondsSoFar = [&started] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     while (std::chrono::steady_clock::now() < deadline &&
            (halfWay.size() < watched || (whole && captioned.size() < demo.pictures.size()))) {
         const auto now = std::chrono::steady_clock::now();
@@ -326,7 +332,10 @@ TEST_P(DemoEndToEnd, FittedCaptionedPicturesTransitionsSeenHalfWayAndMusicAllAlo
             << demo.pictures[nearest].label << " is not letterboxed on black";
         if (CaptionInk(shot, area) > 40 &&
             CaptionInk(FittedScreen(demo.pictures[nearest].image, size), area) < 10) {
-            captioned.insert(nearest);
+            if (captioned.insert(nearest).second) {
+                std::cout << demo.pictures[nearest].label << " seen with its caption at "
+                          << secondsSoFar() << " s\n";
+            }
         }
         // A picture come after another: were any screens between them a mix
         // of the two, and neither?
@@ -341,7 +350,10 @@ TEST_P(DemoEndToEnd, FittedCaptionedPicturesTransitionsSeenHalfWayAndMusicAllAlo
                 if (fromStart > AWAY_FROM_EACH * apart && fromEnd > AWAY_FROM_EACH * apart &&
                     fromStart + fromEnd < BETWEEN * apart) {
                     const auto t = static_cast<std::size_t>(transition - demo.transitions.begin());
-                    halfWay.insert(t);
+                    if (halfWay.insert(t).second) {
+                        std::cout << Name(demo, *transition) << " caught half way at "
+                                  << secondsSoFar() << " s\n";
+                    }
                     if (!image.isNull()) {
                         image.save(QString::fromStdString(
                             (shots / ("half-way-" + FileName(Name(demo, *transition)))).string()));
@@ -353,8 +365,7 @@ TEST_P(DemoEndToEnd, FittedCaptionedPicturesTransitionsSeenHalfWayAndMusicAllAlo
         last = nearest;
         lastSeen = cells;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = secondsSoFar();
     std::cout << "watched for " << seconds << " s\n";
     process.Signal(SIGTERM);
     EXPECT_TRUE(process.WaitForExit(20s).has_value());

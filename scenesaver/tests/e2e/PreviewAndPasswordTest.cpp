@@ -84,8 +84,11 @@ protected:
         return false;
     }
 
-    void ChangePasswordByClicks(Process& process, const std::string& saverName,
-                                const std::string& oldPassword, const std::string& newPassword);
+    // windowsBefore: the process's windows before the first dialog was asked
+    // for (taken before the asking, or the dialog may already be among them).
+    void ChangePasswordByClicks(Process& process, std::vector<std::string> windowsBefore,
+                                const std::string& saverName, const std::string& oldPassword,
+                                const std::string& newPassword);
 };
 
 // Moves the mouse until the saver asks for its password; the prompt's id.
@@ -271,12 +274,14 @@ TEST_F(PasswordDialogs, UnderAWindowManagerTheWrongPasswordBoxIsSeenAndTheRightO
 // Goes through changing the password as a person does with the mouse: each
 // dialog and box drawn whole, its OK button clicked where it is drawn. The
 // old password is asked for first.
-void PasswordDialogs::ChangePasswordByClicks(Process& process, const std::string& saverName,
+void PasswordDialogs::ChangePasswordByClicks(Process& process,
+                                             std::vector<std::string> windowsBefore,
+                                             const std::string& saverName,
                                              const std::string& oldPassword,
                                              const std::string& newPassword) {
     EnsureOffscreenApplication();
     CAppProfile profile("Quorvatronics\\Screen Saver", saverName);
-    std::vector<std::string> before = VisibleWindows(process.Pid());
+    std::vector<std::string> before = std::move(windowsBefore);
     const std::string check = NewWindow(process, before);
     ASSERT_FALSE(check.empty()) << "no password dialog";
     EXPECT_EQ(Tool({"xdotool", "getwindowname", check}), "Password\n");
@@ -324,8 +329,9 @@ TEST_F(PasswordDialogs, ChangingThePasswordFromTheSettingsShowsEveryDialogDrawn)
     ASSERT_FALSE(settings.empty());
     Tool({"xdotool", "windowfocus", "--sync", settings});
     std::this_thread::sleep_for(300ms);
+    std::vector<std::string> before = VisibleWindows(process.Pid());
     Tool({"xdotool", "key", "alt+h"}); // Change Password...
-    ChangePasswordByClicks(process, "Settings Saver", "Pw1", "Pw3");
+    ChangePasswordByClicks(process, std::move(before), "Settings Saver", "Pw1", "Pw3");
     Tool({"xdotool", "windowfocus", "--sync", settings});
     Tool({"xdotool", "key", "Escape"});
     EXPECT_EQ(process.WaitForExit(20s), 0);
@@ -338,6 +344,8 @@ TEST_F(PasswordDialogs, ChangePasswordModeOwnedByAWindowShowsEveryDialogDrawn) {
     ASSERT_TRUE(client.Connected());
     const std::uint32_t owner = client.CreateWindow(300, 200, true);
     Process process({saver, "/a", std::to_string(owner)}, environment);
-    ChangePasswordByClicks(process, "Owned Saver", "Pw1", "Pw4");
+    // A process just started has no window yet: the first one it shows is
+    // the password dialog.
+    ChangePasswordByClicks(process, {}, "Owned Saver", "Pw1", "Pw4");
     EXPECT_EQ(process.WaitForExit(20s), 0);
 }
