@@ -33,6 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Each side of the video's cost is measured this often, in turns.
+constexpr int VIDEO_RUNS = 3; // as the table says
+
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
@@ -212,7 +215,10 @@ int main(int argc, char** argv) {
             Format("%.2f %% core", 100 * used / wall), "-", "-", "< 1 %");
     }
 
-    // 5. The video, paced by its time stamps, against ffmpeg decoding it.
+    // 5. The video's cost, every frame decoded and converted as fast as it
+    //    comes, against ffmpeg decoding it: a paced play on a busy machine
+    //    drops late frames unconverted, which would flatter the cost. Then
+    //    a paced play, for the frames it drops.
     {
         CVideoStream stream;
         if (!stream.Open(video.string())) {
@@ -220,21 +226,36 @@ int main(int argc, char** argv) {
             fs::remove_all(folder);
             return 1;
         }
-        const double before = ProcessorSeconds(RUSAGE_SELF);
-        stream.Start(false, true, [](const QImage&) {});
+        std::vector<double> ours;
+        std::vector<double> floors;
+        std::uint64_t converted = 0;
+        const auto discard = [](const QImage&) {};
+        constexpr bool unpaced = false;
+        for (int run = 0; run < VIDEO_RUNS; ++run) {
+            const double before = ProcessorSeconds(RUSAGE_SELF);
+            stream.Start(false, true, discard, unpaced);
+            stream.EndedEvent()->wait();
+            ours.push_back(ProcessorSeconds(RUSAGE_SELF) - before);
+            converted = stream.FramesShown();
+            stream.Stop();
+
+            const double childrenBefore = ProcessorSeconds(RUSAGE_CHILDREN);
+            Run({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads", "1", "-i",
+                 video.string(), "-f", "null", "-"});
+            floors.push_back(ProcessorSeconds(RUSAGE_CHILDREN) - childrenBefore);
+        }
+        const double o = Median(ours);
+        const double floor = Median(floors);
+        Row("640x480 25 fps video, processor, median of 3", Format("%.3f s", o),
+            Format("%.3f s", floor) + "**", Format("%.2fx", o / floor), "<= 1.3x");
+        Row("640x480 25 fps video, frames converted", std::to_string(converted), "-", "-", "all");
+
+        stream.Start(false, true, discard);
         stream.EndedEvent()->wait();
-        const double ours = ProcessorSeconds(RUSAGE_SELF) - before;
         const std::uint64_t dropped = stream.FramesDropped();
         const std::uint64_t shown = stream.FramesShown();
         stream.Close();
-
-        const double childrenBefore = ProcessorSeconds(RUSAGE_CHILDREN);
-        Run({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads", "1", "-i", video.string(),
-             "-f", "null", "-"});
-        const double floor = ProcessorSeconds(RUSAGE_CHILDREN) - childrenBefore;
-        Row("640x480 25 fps video, processor time", Format("%.3f s", ours),
-            Format("%.3f s", floor) + "**", Format("%.2fx", ours / floor), "<= 1.3x");
-        Row("640x480 25 fps video, frames dropped",
+        Row("640x480 25 fps video paced, frames dropped",
             std::to_string(dropped) + " of " + std::to_string(shown + dropped), "-", "-", "0");
     }
     std::printf("\n*  libmpg123 alone, feed mode, the same 8-bit 22 kHz output\n"
