@@ -67,3 +67,11 @@ printf '\xed\xa0\x80\xf4\x90\x80\x80\xc0\xaf\xe2\x82' > note-text/bad-sequences.
 mkdir -p text-buffer
 printf 'caf\xc3\xa9\nsecond line\r\nthird\0\x02\x05\x03\x04\x00\x00\x40\x00\x02\x01\x03\x01\x00\x07\x05\x09\x01\x00\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00' > text-buffer/edits.bin
 printf '\xed\xa0\x80 \xf4\x90\x80\x80\n\xc0\xaf\r\xe2\x82\0\x02\x03\x02\x05\x00\x03\x09\x08\x08\x01' > text-buffer/bad-sequences.bin
+
+mkdir -p command-request
+# The first byte chooses how the rest arrives: in pieces of 1 + byte % 64.
+printf '\x05new-note\n' > command-request/new-note
+printf '\x01find\tCaf\xc3\xa9 au lait\\nsecond line\n' > command-request/find-two-lines
+printf '\x10find\tbad\\qescape\n' > command-request/bad-escape
+printf '\x02quit' > command-request/no-line-end
+printf '\x03list\0x\n' > command-request/nul

@@ -41,6 +41,8 @@ enum TrayId : std::int32_t {
     CommandShowOrHide = 42001,
     // Every note shown and brought forward (a plain second start).
     CommandShowAndRaise = 42002,
+    // The notes a later start's --find names, shown and brought forward.
+    CommandShowFound = 42003,
     CommandNoteList = 43000,
     CommandShowPlaceholder = 65535,
 };

@@ -5,7 +5,8 @@
 # a restart shows the note where it was, as large and in its colour; Escape
 # hides it and the icon's notes list brings it back; the close box asks and
 # Yes deletes; later starts hand their request (show, --new-note, --hide-all,
-# --show-all) to the running copy and leave the notes file alone.
+# --list, --find, --show-all) to the running copy and leave the notes file
+# alone.
 # Screenshots of a note, the icon menu and the options dialog are kept.
 #   noterix_e2e.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
@@ -206,6 +207,16 @@ kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended with the second sta
 # shell without a display (ssh, cron), which reaches the running copy all the
 # same.
 without_display() { env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$bin/Noterix" "$@"; }
+without_display --hide-all || fail "Noterix --hide-all without a display failed"
+wait_for "--hide-all left notes shown" 30 'test "$(count)" -eq 0'
+# --list prints the titles, --find shows the notes holding a word in any
+# case, from there too.
+title=$(sed -n 's/^#//p' "$notes" | head -n1 | tr -d '\r')
+listed=$(without_display --list) || fail "Noterix --list without a display failed"
+[[ $listed == "$title" ]] || fail "--list printed '$listed', not '$title'"
+without_display --find BREAD >"$work/found.txt" || fail "Noterix --find failed"
+wait_for "--find showed no note" 30 'test "$(count)" -eq 1'
+grep -qx "$title" "$work/found.txt" || fail "--find did not name the note: $(cat "$work/found.txt")"
 without_display --hide-all || fail "Noterix --hide-all without a display failed"
 wait_for "--hide-all left notes shown" 30 'test "$(count)" -eq 0'
 without_display --show-all || fail "Noterix --show-all without a display failed"

@@ -14,6 +14,7 @@
 #include "tray/TrayResources.h"
 #include "wkit/MsgDialog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <poll.h>
@@ -363,11 +364,12 @@ TEST_F(Tray, TheRequestsOfLaterStartsAreAnsweredThenCarriedOut) {
     AddNote("one");
     AddNote("two");
     const plat::FileSpec channel = app->Keeper().ChannelPath();
-    const auto send = [&](const char* word) -> std::string {
+    const auto send = [&](const char* word, const char* argument = "") -> std::string {
         plat::String answer;
         bool answered = false;
         std::thread later([&] {
-            answered = plat::CommandChannel::Send(channel, plat::String(word), answer, 5000);
+            answered = plat::CommandChannel::Send(channel, plat::CommandRequest{word, argument},
+                                                  answer, 5000);
         });
         // The loop's part: the channel is readable, its watcher runs.
         if (Recorder().watched.size() == 1) {
@@ -384,15 +386,23 @@ TEST_F(Tray, TheRequestsOfLaterStartsAreAnsweredThenCarriedOut) {
     };
     const struct {
         const char* word;
+        const char* argument;
         const char* answer;
         std::size_t notes, shown;
     } cases[] = {
-        {"hide-all", "ok", 2, 0}, {"show", "ok", 2, 2}, // a plain start
-        {"toggle", "ok", 2, 0},   {"new-note", "ok", 3, 1},
-        {"show-all", "ok", 3, 3}, {"frobnicate", "unknown request", 3, 3},
+        {"hide-all", "", "ok", 2, 0},
+        {"show", "", "ok", 2, 2}, // a plain start
+        {"toggle", "", "ok", 2, 0},
+        {"list", "", "ok\none\ntwo", 2, 0},
+        {"find", "TWO", "ok\ntwo", 2, 1},
+        {"find", "three", "no note holds \"three\"", 2, 1},
+        {"new-note", "", "ok", 3, 2},
+        {"show-all", "", "ok", 3, 3},
+        {"frobnicate", "", "unknown request", 3, 3},
+        {"Show", "", "unknown request", 3, 3},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(send(test.word), test.answer) << test.word;
+        EXPECT_EQ(send(test.word, test.argument), test.answer) << test.word;
         EXPECT_EQ(Store().Count(), test.notes) << test.word;
         EXPECT_EQ(PinnetWindow::Count(), test.shown) << test.word;
     }
@@ -415,8 +425,8 @@ TEST_F(Tray, ALaterStartWaitsForTheChannelOfACopyStillStarting) {
         ASSERT_TRUE(channel.Listen(socket));
         pollfd ready{channel.Descriptor(), POLLIN, 0};
         ASSERT_EQ(::poll(&ready, 1, 10000), 1);
-        channel.Serve([&](const plat::String& request) {
-            heard = request.c_str();
+        channel.Serve([&](const plat::CommandRequest& request) {
+            heard = request.word.c_str();
             return plat::String("ok");
         });
     });
@@ -424,6 +434,38 @@ TEST_F(Tray, ALaterStartWaitsForTheChannelOfACopyStillStarting) {
     running.join();
     EXPECT_EQ(heard, StartRequests()[1].word);
     ::unlink(path.c_str());
+}
+
+// --find: by title or text, whatever the case and the accents; the notes
+// found shown and brought forward, the others left as they were.
+TEST_F(Tray, FindShowsTheNotesHoldingTheTextWithoutRegardToCaseOrAccents) {
+    Note& cafe = AddNote("Café au lait");
+    Note& tea = AddNote("Tea\nwith crème brûlée");
+    Note& other = AddNote("Shopping");
+    const struct {
+        const char* text;
+        std::vector<Note*> found;
+    } cases[] = {
+        {"CAFE", {&cafe}},    {"creme brulee", {&tea}},
+        {"É", {&cafe, &tea}}, // é in café and crème, e in Tea
+        {"au lait", {&cafe}}, {"nothing", {}},
+    };
+    for (const auto& test : cases) {
+        PinnetWindow::HideAll();
+        std::int32_t command = 0;
+        const plat::String answer =
+            app->AnswerRequest(plat::CommandRequest{"find", test.text}, command);
+        EXPECT_EQ(answer.StartsWithNoCase("ok"), !test.found.empty()) << test.text;
+        if (command != 0) {
+            app->OnCommand(command);
+        }
+        for (Note* note : {&cafe, &tea, &other}) {
+            const bool wanted =
+                std::find(test.found.begin(), test.found.end(), note) != test.found.end();
+            EXPECT_EQ(PinnetWindow::Find(*note) != nullptr, wanted)
+                << test.text << ": " << note->MenuTitle().c_str();
+        }
+    }
 }
 
 TEST_F(Tray, ASecondCopyThatCannotReachTheFirstTellsTheUserAndEndsWithoutItsLoopOrASave) {

@@ -1,0 +1,32 @@
+#include "plat/TextFold.h"
+
+#include <QString>
+#include <QStringConverter>
+
+namespace plat {
+
+String FoldForSearch(const String& text) {
+    const QByteArray bytes(text.c_str(), static_cast<qsizetype>(text.Length()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString wide = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder windows1252("windows-1252");
+        wide = windows1252.isValid() ? windows1252.decode(bytes) : QString::fromLatin1(bytes);
+    }
+    // Compatibility decomposition: accents become marks of their own, which
+    // go, and ligatures their letters.
+    const QString decomposed = wide.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            folded.append(c);
+        }
+    }
+    const QByteArray out = folded.toCaseFolded().toUtf8();
+    String result;
+    result.Assign(out.constData(), static_cast<std::size_t>(out.size()));
+    return result;
+}
+
+} // namespace plat
