@@ -75,3 +75,11 @@ printf '\x01find\tCaf\xc3\xa9 au lait\\nsecond line\n' > command-request/find-tw
 printf '\x10find\tbad\\qescape\n' > command-request/bad-escape
 printf '\x02quit' > command-request/no-line-end
 printf '\x03list\0x\n' > command-request/nul
+
+mkdir -p utf16
+# UTF-16 with its mark, both orders, as Windows editors save "Unicode".
+utf16() { iconv -f UTF-8 -t "$1"; }
+printf '\xff\xfe' > utf16/le-empty
+{ printf '\xff\xfe'; printf '!Noterix: 1.06\r\n[start:note]\r\ncontent-length: 9\r\n[start:contents]\r\n#Caf\xc3\xa9 \xf0\x9f\x98\x80\r\n[end:contents]\r\n[end:note]\r\n' | utf16 UTF-16LE; } > utf16/le-note
+{ printf '\xfe\xff'; printf '!Noterix: 1.06\r\n[start:note]\r\ncontent-length: 99\r\n[start:contents]\r\n#cut short\r\n' | utf16 UTF-16BE; } > utf16/be-cut-short
+printf '\xff\xfe\x00\xd8A\x00\x00\xdc\x00' > utf16/lone-surrogates

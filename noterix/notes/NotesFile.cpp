@@ -182,10 +182,25 @@ bool NotesFile::Load(NoteStore& store, plat::String& told) {
         return false;
     }
     if (store.LoadFromFile(path)) {
+        KeepCutShort(store, path, told);
         return true;
     }
     RecoverUnreadable(store, path, told);
     return false;
+}
+
+void NotesFile::KeepCutShort(NoteStore& store, const plat::FileSpec& path, plat::String& told) {
+    if (store.CutShortNote().IsEmpty()) {
+        return;
+    }
+    // Kept before the first save writes the note as far as it went.
+    auto& errors = plat::ErrorStateStack::Get();
+    plat::String kept;
+    if (TakeLock() && store.KeepCutShort(path, kept) && !kept.IsEmpty()) {
+        plat::ResourceID{plat::ResourceID::StringKind, StringKeptTruncated}.FormatString(
+            told, store.CutShortNote().c_str(), kept.c_str());
+    }
+    errors.Clear();
 }
 
 void NotesFile::RecoverUnreadable(NoteStore& store, const plat::FileSpec& path,

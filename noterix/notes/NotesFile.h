@@ -51,6 +51,8 @@ public:
     // aside and restores the previous good file where there is one; what
     // the user should hear of it is put in told. False when the file was not
     // read whole.
+    // What the user is to be told lands in told: why the file could not be
+    // read, or where a file cut short was kept.
     bool Load(NoteStore& store, plat::String& told);
     // The lock and the path a save needs; false with the reason pushed.
     bool PrepareSave(plat::FileSpec& path) { return TakeLock() && GetNotesPath(path); }
@@ -80,6 +82,8 @@ private:
     // a copy is running: false then.
     bool RetireOldLock();
     void RecoverUnreadable(NoteStore& store, const plat::FileSpec& path, plat::String& told);
+    // A file that ended inside a note is kept aside, and the user told.
+    void KeepCutShort(NoteStore& store, const plat::FileSpec& path, plat::String& told);
 
     plat::FileSpec folder_;
     bool folderFound_ = false;

@@ -80,6 +80,9 @@ bool NotesKeeper::LoadNotes() {
     const bool read = file_.Load(store_, told);
     if (read) {
         sync_.RecordShared();
+        if (!told.IsEmpty()) {
+            TellText(StringProgramName, told);
+        }
     } else {
         TellText(StringLoadFailedTitle, told);
     }

@@ -39,6 +39,7 @@ constexpr StringEntry strings[] = {
     {StringChangedElsewhere, "The notes file was changed by another program since Noterix last read or saved it.  That version has been kept as \"%s\" so that nothing is lost, and your notes have been saved in its place."},
     {StringChangedElsewhereMark, " (changed elsewhere)"},
     {StringRestoredPrevious, "The notes file could not be read; it has been kept as \"%s\".  The notes of the save before it have been restored from \"%s\"."},
+    {StringKeptTruncated, "The notes file ends in the middle of the note \"%s\": the note has been loaded as far as it goes, and the file has been kept as \"%s\" so that you can look for the rest."},
     {StringKeptUnreadable, "The notes file could not be read; it has been kept as \"%s\" so that nothing is lost."},
 };
 // clang-format on

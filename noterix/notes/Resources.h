@@ -30,6 +30,7 @@ enum StringId : std::uint16_t {
     StringKeptUnreadable = 132,
     StringRecoveredBack = 133,
     StringReadOnly = 134,
+    StringKeptTruncated = 135,
 };
 
 enum TextId : std::uint16_t {
