@@ -33,10 +33,19 @@ bool AddressOf(const String& path, sockaddr_un& address) {
     return true;
 }
 
-// Waits at most the given time for the socket to have something to read.
-bool Readable(int socket, int timeoutMilliseconds) {
-    pollfd wait{socket, POLLIN, 0};
-    return ::poll(&wait, 1, timeoutMilliseconds) > 0;
+// Waits at most the given time for the peer's next bytes: their count, 0
+// when the peer closed, -1 when nothing came.
+ssize_t Receive(int socket, char* buffer, std::size_t size, int timeoutMilliseconds) {
+    for (;;) {
+        pollfd wait{socket, POLLIN, 0};
+        if (::poll(&wait, 1, timeoutMilliseconds) <= 0) {
+            return -1;
+        }
+        const ssize_t got = ::recv(socket, buffer, size, 0);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
 }
 
 // The peer's request line, waiting at most the time given for each part.
@@ -44,12 +53,9 @@ bool ReadRequest(int socket, String& line, int timeoutMilliseconds) {
     RequestLineReader reader;
     char buffer[128];
     for (;;) {
-        if (!Readable(socket, timeoutMilliseconds)) {
+        const ssize_t got = Receive(socket, buffer, sizeof buffer, timeoutMilliseconds);
+        if (got < 0) {
             return false;
-        }
-        const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR) {
-            continue;
         }
         const RequestLineReader::State state =
             got > 0 ? reader.Feed(buffer, static_cast<std::size_t>(got)) : reader.End();
@@ -57,7 +63,7 @@ bool ReadRequest(int socket, String& line, int timeoutMilliseconds) {
             line = reader.Line();
             return true;
         }
-        if (state == RequestLineReader::State::Refused || got <= 0) {
+        if (state == RequestLineReader::State::Refused || got == 0) {
             return false;
         }
     }
@@ -68,13 +74,7 @@ bool ReadToEnd(int socket, String& text, std::size_t limit, int timeoutMilliseco
     text.Empty();
     char buffer[4096];
     for (;;) {
-        if (!Readable(socket, timeoutMilliseconds)) {
-            return false;
-        }
-        const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = Receive(socket, buffer, sizeof buffer, timeoutMilliseconds);
         if (got <= 0) {
             return got == 0 && !text.IsEmpty();
         }
