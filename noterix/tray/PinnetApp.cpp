@@ -6,6 +6,7 @@
 #include "plat/Preferences.h"
 #include "plat/Time.h"
 #include "tray/AutosavePeriod.h"
+#include "tray/FindDialog.h"
 #include "tray/GuardedErrorReporter.h"
 #include "tray/HandOver.h"
 #include "tray/LoginStart.h"
@@ -35,6 +36,7 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnAbout>(CommandAbout),
     wkit::OnCommandEntry<&PinnetApp::OnShowAndRaise>(CommandShowAndRaise),
     wkit::OnCommandEntry<&PinnetApp::OnShowFound>(CommandShowFound),
+    wkit::OnCommandEntry<&PinnetApp::OnFindNote>(CommandFindNote),
     wkit::EndOfCommands(),
 };
 
@@ -191,6 +193,7 @@ bool PinnetApp::OnShowAndRaise() {
 
 void PinnetApp::OnQuit() {
     StopServing();
+    FindDialog::Close();
     if (EndingQuietly()) {
         keeper_.EndQuietly();
     } else {
@@ -263,6 +266,9 @@ std::shared_ptr<wkit::Menu> PinnetApp::BuildIconMenu(std::shared_ptr<wkit::Menu>
         plat::String create;
         plat::ResourceID{plat::ResourceID::StringKind, StringCreateNewNote}.LoadString(create);
         notesMenu_->Append(create, CommandNewNote);
+        plat::String find;
+        plat::ResourceID{plat::ResourceID::StringKind, StringFindNote}.LoadString(find);
+        notesMenu_->Append(find, CommandFindNote);
         if (store.Count() > 0) {
             notesMenu_->AppendSeparator();
         }
@@ -304,6 +310,11 @@ bool PinnetApp::OnExit() {
     if (MainDialog() != nullptr) {
         MainDialog()->Destroy();
     }
+    return true;
+}
+
+bool PinnetApp::OnFindNote() {
+    FindDialog::Open(keeper_);
     return true;
 }
 

@@ -61,6 +61,7 @@ public:
     bool OnShowAndRaise();
     // The notes the last --find named, shown and brought forward.
     bool OnShowFound();
+    bool OnFindNote();
 
     const wkit::CommandMap* GetCommandMap() const override { return &commandMap; }
     static const wkit::CommandMap commandMap;
