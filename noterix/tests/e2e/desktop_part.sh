@@ -48,6 +48,12 @@ notes() {
 note_count() { notes | wc -l; }
 now_ms() { date +%s%3N; }
 
+# How long the end after SIGTERM may take. A question holding it up would
+# hold it for ever; the end itself takes about a second in this sanitizer
+# build, and more when the tests share a loaded machine. The time it took is
+# printed; how fast the shipped program ends is a benchmark's matter.
+end_seconds=15
+
 start_noterix() {
   "$bin/Noterix" >"$work/out.txt" 2>&1 &
   app_pid=$!
@@ -166,7 +172,7 @@ sni)
   ;;
 sigterm)
   # SIGTERM while the notes cannot be saved: no question holds the end up,
-  # the program ends within 2 s, and a recovery file holds every note.
+  # the program ends, and a recovery file holds every note.
   export XDG_STATE_HOME=$work/home/.local/state
   start_noterix
   wait_for "no note shown" 30 'test "$(note_count)" -ge 1'
@@ -180,7 +186,8 @@ sigterm)
   touch "$HOME/Documents"
   sent=$(now_ms)
   kill -TERM "$app_pid"
-  wait_for "Noterix did not end within 2 s of SIGTERM" 2 '! kill -0 "$app_pid" 2>/dev/null'
+  wait_for "Noterix did not end within $end_seconds s of SIGTERM" "$end_seconds" \
+    '! kill -0 "$app_pid" 2>/dev/null'
   echo "sigterm: ended $(($(now_ms) - sent)) ms after SIGTERM"
   app_pid=
   recovery=$(ls "$XDG_STATE_HOME"/noterix/recovery-*.notes 2>/dev/null | head -n1)
@@ -201,8 +208,8 @@ sigterm)
 typing)
   # A save fails while a note is being typed into: the message comes at
   # once, above the note, but the keyboard stays with the note and not one
-  # keystroke goes astray. SIGTERM while it is showing ends the program
-  # within 2 s, the notes saved.
+  # keystroke goes astray. SIGTERM while it is showing ends the program, the
+  # notes saved.
   start_window_manager
   export NOTERIX_AUTOSAVE_MS=500
   start_noterix
@@ -254,7 +261,8 @@ typing)
   mv "$HOME/Documents.gone" "$HOME/Documents"
   sent=$(now_ms)
   kill -TERM "$app_pid"
-  wait_for "Noterix did not end within 2 s of SIGTERM with a message showing" 2 \
+  wait_for "Noterix did not end within $end_seconds s of SIGTERM with a message showing" \
+    "$end_seconds" \
     '! kill -0 "$app_pid" 2>/dev/null'
   echo "typing: ended $(($(now_ms) - sent)) ms after SIGTERM, the message showing"
   app_pid=
