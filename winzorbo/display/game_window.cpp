@@ -2,6 +2,7 @@
 
 #include "display/full_screen_keys.h"
 #include "display/scaled_picture.h"
+#include "display/x_lock.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -108,11 +109,11 @@ bool open_game_window() {
     if (watch || !start_scaled_picture()) {
         return watch != nullptr;
     }
-    XLOCK();
+    lock_allegro_x();
     managed = _xwin.wm_window ? _xwin.wm_window : _xwin.window;
     drawn = _xwin.window;
     const char* name = DisplayString(_xwin.display);
-    XUNLOCK();
+    unlock_allegro_x();
     watch = XOpenDisplay(name);
     if (!watch) {
         // The picture still shows, at its own size.

@@ -1,6 +1,7 @@
 #include "display/scaled_picture.h"
 
 #include "display/picture_fit.h"
+#include "display/x_lock.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -113,7 +114,7 @@ bool start_scaled_picture() {
     if (presenter.running || !on_x11()) {
         return presenter.running;
     }
-    XLOCK();
+    lock_allegro_x();
     int event_base = 0;
     int error_base = 0;
     XRenderPictFormat* format = nullptr;
@@ -121,7 +122,7 @@ bool start_scaled_picture() {
         format = XRenderFindVisualFormat(_xwin.display, _xwin.visual);
     }
     if (!format) {
-        XUNLOCK();
+        unlock_allegro_x();
         return false;
     }
     presenter.picture_width = _xwin.ximage->width;
@@ -145,7 +146,7 @@ bool start_scaled_picture() {
                     presenter.picture_height, presenter.smooth);
     set_scale(presenter.fit);
     show_everything();
-    XUNLOCK();
+    unlock_allegro_x();
     return true;
 }
 
@@ -153,13 +154,13 @@ void stop_scaled_picture() {
     if (!presenter.running) {
         return;
     }
-    XLOCK();
+    lock_allegro_x();
     _xwin_window_redrawer = presenter.allegro_redraw;
     XRenderFreePicture(_xwin.display, presenter.window_picture);
     XRenderFreePicture(_xwin.display, presenter.copy_picture);
     XFreePixmap(_xwin.display, presenter.copy);
     XFlush(_xwin.display);
-    XUNLOCK();
+    unlock_allegro_x();
     bool smooth = presenter.smooth;
     presenter = Presenter{};
     presenter.smooth = smooth;
@@ -173,7 +174,7 @@ void place_scaled_picture(int window_width, int window_height) {
     if (!presenter.running) {
         return;
     }
-    XLOCK();
+    lock_allegro_x();
     presenter.window_width = window_width;
     presenter.window_height = window_height;
     // Allegro's drawing window is a child of the window the window manager
@@ -185,7 +186,7 @@ void place_scaled_picture(int window_width, int window_height) {
     set_scale(presenter.fit);
     show_everything();
     XFlush(_xwin.display);
-    XUNLOCK();
+    unlock_allegro_x();
 }
 
 void set_smooth_picture(bool smooth) {

@@ -2,6 +2,7 @@
 
 #include "display/game_window.h"
 #include "display/scaled_picture.h"
+#include "display/x_lock.h"
 
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
@@ -70,9 +71,9 @@ Cost time_frames(BITMAP* surface, BITMAP* picture, long server_pid) {
         double begin = thread_processor_ms();
         blit(picture, surface, 0, 0, 0, 0, 640, 480);
         game += thread_processor_ms() - begin;
-        XLOCK();
+        lock_allegro_x();
         XSync(_xwin.display, False);
-        XUNLOCK();
+        unlock_allegro_x();
     }
     Cost cost;
     cost.game_ms = game / scaled_frames;
@@ -178,14 +179,14 @@ int run_scaling_child() {
     }
     set_full_screen(true); // no window manager here: the window sizes itself
     for (int look = 0; look < 1000; ++look) {
-        XLOCK();
+        lock_allegro_x();
         XSync(_xwin.display, False);
-        XUNLOCK();
+        unlock_allegro_x();
         tend_game_window();
         XWindowAttributes now{};
-        XLOCK();
+        lock_allegro_x();
         XGetWindowAttributes(_xwin.display, _xwin.window, &now);
-        XUNLOCK();
+        unlock_allegro_x();
         if (now.width == screen_width && now.height == screen_height) {
             break;
         }
