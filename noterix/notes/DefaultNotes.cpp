@@ -27,6 +27,8 @@ guid: 6c5b4a3f2e1d5c8ae0463d9b7e2a1c4f
 #
 #The first line of a note is its title in the lists.
 #
+#Noterix now starts by itself when you log in. Untick "Start Noterix when I log in" in its Options to stop that, or tick it again to bring it back.
+#
 #Your notes are kept in the file Noterix.notes in your Documents folder. They are saved within a minute of a change, and when you exit. The file is plain text: you can copy it to another computer, or keep the folder in sync with one; changes made on the other side are merged note by note.
 #
 #This note can be deleted like any other; it will not come back.

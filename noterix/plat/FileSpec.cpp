@@ -133,6 +133,24 @@ bool FileSpec::SetToStateFolder() {
     return true;
 }
 
+bool FileSpec::SetToConfigFolder() {
+    String folder;
+    if (!FileSpecImp::Get().ConfigFolder(folder)) {
+        return false;
+    }
+    path_ = folder;
+    return true;
+}
+
+bool FileSpec::SetToProgramFile() {
+    String file;
+    if (!FileSpecImp::Get().ProgramFile(file)) {
+        return false;
+    }
+    path_ = file;
+    return true;
+}
+
 bool FileSpec::MakeFolder(const FileSpec& folder) {
     return FileSpecImp::Get().MakeFolder(folder.path_);
 }

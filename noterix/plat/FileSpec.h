@@ -51,6 +51,9 @@ public:
     // nothing, when there is none.
     bool SetToRuntimeFolder();
     bool SetToStateFolder();
+    bool SetToConfigFolder();
+    // The running program's own file (pushes on failure).
+    bool SetToProgramFile();
     // Makes the folder (private to the user) and those above it.
     static bool MakeFolder(const FileSpec& folder);
     // Used instead of the program's own folder when set (tests, portable use).

@@ -24,6 +24,12 @@ public:
     virtual bool DocumentsFolder(String& out) = 0;
     // The folder holding the running program (pushes 4).
     virtual bool ProgramFolder(String& out) = 0;
+    // The running program's own file, as a path another program can start
+    // (pushes 4).
+    virtual bool ProgramFile(String& out) = 0;
+    // The user's folder for settings ($XDG_CONFIG_HOME, ~/.config); false,
+    // pushing nothing, when there is no home.
+    virtual bool ConfigFolder(String&) { return false; }
     // The user's private folder for sockets and the like, which lives as
     // long as the session ($XDG_RUNTIME_DIR); false when there is none.
     virtual bool RuntimeFolder(String&) { return false; }

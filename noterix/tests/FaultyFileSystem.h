@@ -44,6 +44,8 @@ public:
         }
         return real_.ProgramFolder(out);
     }
+    bool ProgramFile(plat::String& out) override { return real_.ProgramFile(out); }
+    bool ConfigFolder(plat::String& out) override { return real_.ConfigFolder(out); }
     std::FILE* OpenStream(const plat::String& p, const char* m, int& e) override {
         if (refusedOpens > 0) {
             --refusedOpens;

@@ -1,6 +1,8 @@
 #include "tray/OptionsDialog.h"
 
+#include "plat/ErrorStack.h"
 #include "plat/Preferences.h"
+#include "tray/LoginStart.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
 #include "tray/Version.h"
@@ -23,8 +25,14 @@ bool OptionsDialog::OnInitDialog() {
     scrollBars_.Bind(*this, ControlScrollBars, "UI.ShowScrollBars", true);
     colours_.Bind(*this, ControlColours, "UI.ShowNoteColours", true);
     onTop_.Bind(*this, ControlOnTop, "UI.NotesAlwaysOnTop", true);
+    loginStart_.Attach(*this, ControlLoginStart);
+    ShowCurrentState();
     SetTopmost(true);
     return true;
+}
+
+void OptionsDialog::ShowCurrentState() {
+    loginStart_.SetCheck(LoginStart::IsOn());
 }
 
 bool OptionsDialog::OnOK() {
@@ -40,6 +48,11 @@ bool OptionsDialog::OnOK() {
     Hide();
     for (wkit::AutoPrefCheckBox* box : {&askDelete_, &scrollBars_, &colours_, &onTop_}) {
         box->Commit();
+    }
+    const bool loginStart = loginStart_.GetCheck();
+    if (loginStart != LoginStart::IsOn() &&
+        !(loginStart ? LoginStart::TurnOn() : LoginStart::TurnOff())) {
+        plat::ErrorStateStack::Get().Report();
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "plat/Time.h"
 #include "tray/AutosavePeriod.h"
 #include "tray/GuardedErrorReporter.h"
+#include "tray/LoginStart.h"
 #include "tray/OptionsDialog.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
@@ -63,7 +64,8 @@ PinnetApp::~PinnetApp() {
 }
 
 wkit::Dialog* PinnetApp::CreateMainDialog() {
-    return new OptionsDialog;
+    options_ = new OptionsDialog;
+    return options_;
 }
 
 bool PinnetApp::CreateMainWindow() {
@@ -72,8 +74,18 @@ bool PinnetApp::CreateMainWindow() {
 }
 
 bool PinnetApp::OnStart() {
+    const bool firstRun = plat::Preferences::Get().GetBool("System.FirstRun", true);
     if (!keeper_.StartUp()) {
         return false;
+    }
+    if (firstRun && !keeper_.IsReadOnly()) {
+        // There after the next login, as the How-to note says; the options
+        // take it back. A failure here is no reason to bother anyone: the
+        // options show it off.
+        auto& errors = plat::ErrorStateStack::Get();
+        const std::size_t before = errors.Count();
+        LoginStart::TurnOn();
+        errors.DropNewerThan(before);
     }
     std::srand(static_cast<unsigned>(plat::Time::Now().Seconds()));
     keeper_.StartAutosave(AutosavePeriod(std::getenv("NOTERIX_AUTOSAVE_MS")));
@@ -311,8 +323,9 @@ bool PinnetApp::OnShowOrHide() {
 }
 
 bool PinnetApp::OnOptions() {
-    if (MainDialog() != nullptr) {
-        MainDialog()->Activate();
+    if (options_ != nullptr) {
+        options_->ShowCurrentState();
+        options_->Activate();
     }
     return true;
 }

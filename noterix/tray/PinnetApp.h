@@ -6,6 +6,8 @@
 #include "tray/StartRequests.h"
 #include "wkit/Application.h"
 
+class OptionsDialog;
+
 // The program: an icon in the notification area, the notes behind it, and
 // the options dialog as its hidden main dialog.
 class PinnetApp : public wkit::ApplicationDialog, public NotesUser {
@@ -76,6 +78,8 @@ private:
     };
 
     NotesKeeper keeper_;
+    // The main dialog, owned by the application object.
+    OptionsDialog* options_ = nullptr;
     // A left press on the icon arms the left button; its release then shows
     // the notes list.
     bool leftArmed_ = false;

@@ -82,10 +82,11 @@ constexpr wkit::ControlTemplate optionControls[] = {
     {ControlKind::CheckBox, ControlColours, "Show &coloured notes", 7, 37, 161, 10},
     {ControlKind::CheckBox, ControlOnTop, "Always show notes on &top of other windows", 7, 52, 161,
      10},
-    {ControlKind::DefaultButton, 1, "OK", 62, 76, 50, 14},
+    {ControlKind::CheckBox, ControlLoginStart, "Start Noterix when I &log in", 7, 67, 161, 10},
+    {ControlKind::DefaultButton, 1, "OK", 62, 91, 50, 14},
 };
 constexpr wkit::DialogTemplate optionsDialog =
-    wkit::MakeDialogTemplate(DialogOptions, "Noterix Options", "MS Sans Serif", 8, 175, 97,
+    wkit::MakeDialogTemplate(DialogOptions, "Noterix Options", "MS Sans Serif", 8, 175, 112,
                              wkit::NoCloseBox, optionControls);
 
 constexpr wkit::ControlTemplate aboutControls[] = {

@@ -19,6 +19,7 @@ enum TrayId : std::int32_t {
     ControlVersion = 1037,
     ControlOnTop = 1038,
     ControlWebAddress = 1039,
+    ControlLoginStart = 1042,
 
     CommandExit = 101,
     CommandNewNote = 2000,

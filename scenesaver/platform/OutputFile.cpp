@@ -49,12 +49,15 @@ bool CopyThrough(int from, int to, std::uint64_t length) {
 
 std::unique_ptr<COutputFile> COutputFile::Create(const std::string& path, std::string& why) {
     std::string temporary = path + ".part";
+    // Registered before it exists: a signal as it is made leaves nothing.
+    auto removedOnSignal = std::make_unique<CSignalRemovedFile>(temporary);
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         why = "cannot write " + path + ": " + std::strerror(errno);
         return nullptr;
     }
-    return std::unique_ptr<COutputFile>(new COutputFile(fd, path, std::move(temporary)));
+    return std::unique_ptr<COutputFile>(
+        new COutputFile(fd, path, std::move(temporary), std::move(removedOnSignal)));
 }
 
 COutputFile::~COutputFile() {
@@ -167,5 +170,6 @@ bool COutputFile::Commit(mode_t mode) {
         return Fail(std::strerror(errno));
     }
     committed = true;
+    removedOnSignal.reset();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SignalRemovedFiles.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -11,7 +13,8 @@
 // A file written whole or not at all. The bytes go to a temporary file
 // beside the target, which takes the target's name only when all is
 // written: a failed write leaves no half file, and a program running from
-// the old file keeps it.
+// the old file keeps it. A terminating signal, in a program that has asked
+// for it, removes the temporary file too.
 class COutputFile {
 public:
     // Null, with the reason, when the temporary file cannot be made.
@@ -41,13 +44,16 @@ public:
     const std::string& Why() const { return why; }
 
 private:
-    COutputFile(int fd, std::string path, std::string temporary)
-        : fd(fd), path(std::move(path)), temporary(std::move(temporary)) {}
+    COutputFile(int fd, std::string path, std::string temporary,
+                std::unique_ptr<CSignalRemovedFile> removedOnSignal)
+        : fd(fd), path(std::move(path)), temporary(std::move(temporary)),
+          removedOnSignal(std::move(removedOnSignal)) {}
     bool Fail(const std::string& reason);
 
     int fd;
     std::string path;
     std::string temporary;
+    std::unique_ptr<CSignalRemovedFile> removedOnSignal; // until it has its name
     std::uint64_t size = 0;
     bool committed = false;
     std::mutex failing; // guards why, which WriteAt's threads may set

@@ -3,10 +3,13 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRawFont>
 #include <QString>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -60,63 +63,115 @@ CaptionLetters CaptionLettersFor(const QRect& area, int screenHeight, const std:
 }
 
 namespace {
-// The caption's letters as a path laid out in the area, and the width of the
-// outline drawn around them; an empty path when nothing is drawn.
-QPainterPath CaptionPath(const QRect& area, int screenHeight, const std::string& caption,
-                         double& outline) {
+// A caption laid out in an area: its letters as a path, for the outline
+// and the white fill, and the glyphs of colour faces (emoji), which have
+// no path and are drawn as they are, over the rest.
+struct CaptionShape {
     QPainterPath path;
-    outline = 0;
-    const CaptionLetters letters = CaptionLettersFor(area, screenHeight, caption);
-    if (letters.shown.isEmpty()) {
-        return path;
-    }
-    const int pixels = letters.pixels;
-    const QFont& font = letters.font;
-    const QString& shown = letters.shown;
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(shown);
-    const QPointF baseline(area.left() + (area.width() - width) / 2.0,
-                           area.bottom() - pixels * 0.8 - metrics.descent());
-    path.addText(baseline, font, shown);
-    outline = std::max(2.0, pixels / 8.0);
-    return path;
+    double outline = 0;
+    QString shown;  // empty when nothing is drawn
+    QPointF origin; // of the glyph runs' positions
+    QList<QGlyphRun> colourRuns;
+    QRectF bounds; // the letters and their outline
+};
+
+// A face whose glyphs are pictures (Noto Color Emoji's CBDT, COLR, sbix).
+// Asking such a face for a glyph's path spoils the glyph for drawing, in
+// Qt 6.4 at least, so the face is told by its tables.
+bool IsColourFace(const QRawFont& face) {
+    return !face.fontTable("CBDT").isEmpty() || !face.fontTable("COLR").isEmpty() ||
+           !face.fontTable("sbix").isEmpty();
 }
 
-void PaintCaption(QPainter& painter, const QPainterPath& path, double outline) {
+// Where a run's glyphs stand, from their advances and the face's height.
+QRectF RunBounds(const QGlyphRun& run, QPointF origin) {
+    const QRawFont face = run.rawFont();
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(run.glyphIndexes());
+    const QList<QPointF> positions = run.positions();
+    QRectF bounds;
+    for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+        bounds |=
+            QRectF(origin.x() + positions[i].x(), origin.y() + positions[i].y() - face.ascent(),
+                   advances[i].x(), face.ascent() + face.descent());
+    }
+    return bounds;
+}
+
+CaptionShape ShapeCaption(const QRect& area, int screenHeight, const std::string& caption) {
+    CaptionShape shape;
+    const CaptionLetters letters = CaptionLettersFor(area, screenHeight, caption);
+    if (letters.shown.isEmpty()) {
+        return shape;
+    }
+    shape.shown = letters.shown;
+    const QFontMetricsF metrics(letters.font);
+    const double width = metrics.horizontalAdvance(shape.shown);
+    const QPointF baseline(area.left() + (area.width() - width) / 2.0,
+                           area.bottom() - letters.pixels * 0.8 - metrics.descent());
+    shape.outline = std::max(2.0, letters.pixels / 8.0);
+    QTextLayout layout(shape.shown, letters.font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    shape.origin = baseline - QPointF(0, line.ascent());
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const bool colour = std::any_of(
+        runs.begin(), runs.end(), [](const QGlyphRun& run) { return IsColourFace(run.rawFont()); });
+    if (!colour) {
+        shape.path.addText(baseline, letters.font, shape.shown);
+    } else {
+        for (const QGlyphRun& run : runs) {
+            if (IsColourFace(run.rawFont())) {
+                shape.colourRuns.push_back(run);
+                shape.bounds |= RunBounds(run, shape.origin);
+                continue;
+            }
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                shape.path.addPath(
+                    run.rawFont().pathForGlyph(glyphs[i]).translated(shape.origin + positions[i]));
+            }
+        }
+    }
+    shape.bounds |= shape.path.boundingRect();
+    shape.bounds.adjust(-shape.outline, -shape.outline, shape.outline, shape.outline);
+    return shape;
+}
+
+void PaintCaption(QPainter& painter, const CaptionShape& shape) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // The outline first, wide and dark, then the letters over it.
-    painter.setPen(QPen(QColor(0, 0, 0, 200), outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(QColor(0, 0, 0, 200), shape.outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.drawPath(shape.path);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255));
-    painter.drawPath(path);
+    painter.drawPath(shape.path);
+    for (const QGlyphRun& run : shape.colourRuns) {
+        painter.drawGlyphRun(shape.origin, run);
+    }
 }
 } // namespace
 
 void DrawCaption(QImage& target, const QRect& area, const std::string& caption) {
-    double outline = 0;
-    const QPainterPath path = CaptionPath(area, target.height(), caption, outline);
-    if (path.isEmpty()) {
+    const CaptionShape shape = ShapeCaption(area, target.height(), caption);
+    if (shape.shown.isEmpty()) {
         return;
     }
     QPainter painter(&target);
-    PaintCaption(painter, path, outline);
+    PaintCaption(painter, shape);
 }
 
 Overlay CaptionOverlay(QSize size, int screenHeight, const std::string& caption) {
-    double outline = 0;
-    const QPainterPath path =
-        CaptionPath(QRect(QPoint(0, 0), size), screenHeight, caption, outline);
-    if (path.isEmpty()) {
+    const CaptionShape shape = ShapeCaption(QRect(QPoint(0, 0), size), screenHeight, caption);
+    if (shape.shown.isEmpty()) {
         return {};
     }
-    // Half the outline lies outside the letters; anti-aliasing a pixel more.
-    const QRect box = path.boundingRect()
-                          .adjusted(-outline, -outline, outline, outline)
-                          .toAlignedRect()
-                          .intersected(QRect(QPoint(0, 0), size));
+    // Anti-aliasing reaches a pixel beyond the bounds.
+    const QRect box = shape.bounds.toAlignedRect().intersected(QRect(QPoint(0, 0), size));
     if (box.isEmpty()) {
         return {};
     }
@@ -124,7 +179,7 @@ Overlay CaptionOverlay(QSize size, int screenHeight, const std::string& caption)
     overlay.image.fill(Qt::transparent);
     QPainter painter(&overlay.image);
     painter.translate(-box.topLeft());
-    PaintCaption(painter, path, outline);
+    PaintCaption(painter, shape);
     return overlay;
 }
 

@@ -10,6 +10,8 @@ public:
     bool Move(const String& from, const String& to) override;
     bool DocumentsFolder(String& out) override;
     bool ProgramFolder(String& out) override;
+    bool ProgramFile(String& out) override;
+    bool ConfigFolder(String& out) override;
     bool RuntimeFolder(String& out) override;
     bool StateFolder(String& out) override;
     bool MakeFolder(const String& path) override;

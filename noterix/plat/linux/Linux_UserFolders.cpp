@@ -88,16 +88,38 @@ bool Linux_FileSpecImp::MakeFolder(const String& path) {
 }
 
 bool Linux_FileSpecImp::ProgramFolder(String& out) {
+    String path;
+    if (!ProgramFile(path)) {
+        return false;
+    }
+    out = linux_paths::FolderOf(path);
+    return true;
+}
+
+bool Linux_FileSpecImp::ProgramFile(String& out) {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size() - 1) {
         return ErrorStateStack::Get().Push(ErrNoProgramFolder, SeverityError,
                                            "Couldn't get application home folder");
     }
-    String path;
-    path.Assign(buffer.data(), static_cast<std::size_t>(length));
-    out = linux_paths::FolderOf(path);
+    out.Assign(buffer.data(), static_cast<std::size_t>(length));
     return true;
+}
+
+bool Linux_FileSpecImp::ConfigFolder(String& out) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && *config == '/') {
+        out.Assign(config);
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        out.Assign(home);
+        out.RemoveTrailing('/');
+        out.Append("/.config");
+    } else {
+        return false;
+    }
+    out.RemoveTrailing('/');
+    return !out.IsEmpty();
 }
 
 } // namespace plat

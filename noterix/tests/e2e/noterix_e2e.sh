@@ -73,20 +73,7 @@ start() {
   "$bin/Noterix" >"$work/out.txt" 2>&1 &
   app_pid=$!
   wait_for "no icon window appeared" 60 'test -n "$(windows)"'
-  inside_tray() {
-    local w
-    eval "$(geometry "$(tray_window)" | sed 's/^/TRAY_/')"
-    for w in $(windows); do
-      eval "$(geometry "$w" | sed 's/^/ICON_/')"
-      if ((ICON_X >= TRAY_X && ICON_X + ICON_WIDTH <= TRAY_X + TRAY_WIDTH &&
-        ICON_Y >= TRAY_Y && ICON_Y + ICON_HEIGHT <= TRAY_Y + TRAY_HEIGHT)); then
-        icon=$w
-        return 0
-      fi
-    done
-    return 1
-  }
-  wait_for "the icon never came into the tray" 60 'inside_tray'
+  wait_for "the icon never came into the tray" 60 find_icon
   click_x=$((ICON_WIDTH / 2)) click_y=$((ICON_HEIGHT / 2))
 }
 

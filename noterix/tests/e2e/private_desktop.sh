@@ -5,6 +5,22 @@
 # trayer's panel, where the icons are embedded.
 tray_window() { xdotool search --onlyvisible --classname '^panel$' 2>/dev/null | head -n1; }
 
+# find_icon: the test's window (among those its windows function lists) that
+# lies inside the tray; sets icon and its ICON_ geometry, false while none.
+find_icon() {
+  local w
+  eval "$(xdotool getwindowgeometry --shell "$(tray_window)" | sed 's/^/TRAY_/')"
+  for w in $(windows); do
+    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/ICON_/')"
+    if ((ICON_X >= TRAY_X && ICON_X + ICON_WIDTH <= TRAY_X + TRAY_WIDTH &&
+      ICON_Y >= TRAY_Y && ICON_Y + ICON_HEIGHT <= TRAY_Y + TRAY_HEIGHT)); then
+      icon=$w
+      return 0
+    fi
+  done
+  return 1
+}
+
 start_private_desktop() {
   # A panel mapped while the window manager is still taking over the screen
   # may never be shown (seen on a loaded machine): wait for it to be ready.

@@ -13,7 +13,9 @@ wait_for() {
 }
 
 # start_private_x WIDTHxHEIGHT: an Xvfb on a display number of its own
-# choosing, so tests run side by side; sets DISPLAY and xvfb_pid.
+# choosing, so tests run side by side; sets DISPLAY and xvfb_pid. -noreset:
+# a server resets when its last client leaves and refuses connections
+# meanwhile.
 # On a machine shared with other X servers (some in namespaces of their own,
 # whose abstract sockets a lock file does not show), NOTERIX_E2E_DISPLAYS
 # names the display numbers to use, e.g. "180 181 182".
@@ -23,7 +25,7 @@ start_private_x() {
     for number in $NOTERIX_E2E_DISPLAYS; do
       # A lock file: a server is there, or one is still ending.
       [[ -e /tmp/.X$number-lock ]] && continue
-      Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp 2>/dev/null &
+      Xvfb ":$number" -screen 0 "$1x24" -noreset -nolisten tcp 2>/dev/null &
       xvfb_pid=$!
       export DISPLAY=:$number
       local tries
@@ -41,7 +43,7 @@ start_private_x() {
     done
     fail "no free display among $NOTERIX_E2E_DISPLAYS"
   fi
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
   wait_for "no X server" 30 'test -s "$work/display"'
   export DISPLAY=:$(cat "$work/display")

@@ -19,8 +19,9 @@ rm -f "$prefix.log"
 
 id=org.noterix.Noterix
 sizes=(16 22 24 32 48 64 128 256)
+# No autostart entry: the program writes its own.
 expected=(bin/Noterix share/man/man1/Noterix.1 "share/applications/$id.desktop"
-  "share/noterix/autostart/$id.desktop" "share/metainfo/$id.metainfo.xml"
+  "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg")
 for size in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -42,18 +43,16 @@ done
   fail "the icons of two sizes are the same file"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "the SVG icon is no SVG"
 
-for entry in "share/applications/$id.desktop" "share/noterix/autostart/$id.desktop"; do
-  report=$(desktop-file-validate "$prefix/$entry" 2>&1) || fail "$entry: $report"
-  [[ -z $report ]] || fail "$entry: $report"
-  grep -qx 'Exec=Noterix' "$prefix/$entry" || fail "$entry does not start Noterix"
-  grep -qx "Icon=$id" "$prefix/$entry" || fail "$entry does not name the icon $id"
-done
-# The menu entry is shown; the autostart entry is not, until copied.
+entry=share/applications/$id.desktop
+report=$(desktop-file-validate "$prefix/$entry" 2>&1) || fail "$entry: $report"
+[[ -z $report ]] || fail "$entry: $report"
+grep -qx 'Exec=Noterix' "$prefix/$entry" || fail "$entry does not start Noterix"
+grep -qx "Icon=$id" "$prefix/$entry" || fail "$entry does not name the icon $id"
+# The menu entry is shown.
 ! grep -q '^NoDisplay=true' "$prefix/share/applications/$id.desktop" || fail "the menu entry is hidden"
 # Its "New note" action hands --new-note to the running copy.
 grep -qx 'Exec=Noterix --new-note' "$prefix/share/applications/$id.desktop" ||
   fail "the menu entry has no New note action"
-grep -qx 'Type=Application' "$prefix/share/noterix/autostart/$id.desktop" || fail "the autostart entry has no type"
 
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "the metainfo: $report"
@@ -61,13 +60,13 @@ grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
 
-# The manual renders without a warning and tells how to enable the autostart.
+# The manual renders without a warning and names the autostart option.
 warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/Noterix.1" 2>&1)
 [[ -z $warnings ]] || fail "the manual: $warnings"
 manual=$(groff -man -Tutf8 -P-c -P-b -P-u "$prefix/share/man/man1/Noterix.1" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES SIGNALS ENVIRONMENT; do
   grep -q "^$section" <<<"$manual" || fail "the manual has no $section section"
 done
-grep -q "cp /usr/share/noterix/autostart/$id.desktop ~/.config/autostart/" <<<"$manual" ||
-  fail "the manual does not say how to enable the autostart entry"
+grep -q "Start Noterix when I log in" <<<"$manual" ||
+  fail "the manual does not say how to switch the autostart off"
 echo "noterix install: passed"

@@ -4,6 +4,7 @@
 #include "../wkit/WkitTestSupport.h"
 #include "FakeTimers.h"
 #include "FaultyFileSystem.h"
+#include "RecordingPinnetApp.h"
 #include "TestFolder.h"
 #include "tray/AutosavePeriod.h"
 #include "tray/OptionsDialog.h"
@@ -23,17 +24,6 @@
 namespace {
 
 using wkit::ScriptedAnswer;
-
-class RecordingPinnetApp : public PinnetApp {
-public:
-    bool CreateImp() override {
-        auto imp = std::make_unique<wkit::Recording_ApplicationImp>();
-        recorder = imp.get();
-        SetImp(std::move(imp));
-        return true;
-    }
-    wkit::Recording_ApplicationImp* recorder = nullptr;
-};
 
 class Tray : public ::testing::Test {
 protected:

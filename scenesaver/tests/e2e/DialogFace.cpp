@@ -3,12 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <regex>
 
 namespace {
@@ -26,6 +30,28 @@ constexpr int LEAST_LABEL_PIXELS = 8;
 int Level(std::uint32_t pixel) {
     return (((pixel >> 16) & 0xFF) * 299 + ((pixel >> 8) & 0xFF) * 587 + (pixel & 0xFF) * 114) /
            1000;
+}
+
+// With SCENESAVER_E2E_SHOTS naming a folder, each judged dialog is kept
+// there as a screenshot with the OK button's place outlined in red, to be
+// looked at by a person.
+void KeepShot(const XClient::Screen& screen, const QRect& okButton, const std::string& what) {
+    const char* folder = std::getenv("SCENESAVER_E2E_SHOTS");
+    if (folder == nullptr || screen.pixels.empty()) {
+        return;
+    }
+    QImage image(reinterpret_cast<const uchar*>(screen.pixels.data()), screen.width, screen.height,
+                 screen.width * 4, QImage::Format_RGB32);
+    QImage shot = image.copy();
+    QPainter painter(&shot);
+    painter.setPen(Qt::red);
+    painter.drawRect(okButton);
+    painter.end();
+    std::string name = what;
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    }
+    shot.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
 int Field(const std::string& report, const char* name) {
@@ -78,10 +104,38 @@ QRect OkButtonAt(QWidget& dialog, QSize size) {
     } else if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         ok = buttons->button(QDialogButtonBox::Ok);
     }
-    const QRect place =
-        ok != nullptr ? QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size()) : QRect();
+    QRect place;
+    if (ok != nullptr) {
+        // A message box keeps the size its text gives it, which the offscreen
+        // platform's fonts make another than the screen's, and ignores the
+        // size asked for. Its buttons keep their distance from the bottom
+        // right corner (as a dialog's own layout does at any size): the
+        // button is placed from that corner of the size on the screen.
+        const QRect inDialog(ok->mapTo(&dialog, QPoint(0, 0)), ok->size());
+        const QPoint fromCorner = QPoint(dialog.width(), dialog.height()) - inDialog.topLeft();
+        place = QRect(QPoint(size.width(), size.height()) - fromCorner, inDialog.size());
+    }
     dialog.hide();
     return place;
+}
+
+namespace {
+// The OK button's label, inside the button's frame.
+QRect LabelArea(const QRect& area, const QRect& okButton) {
+    return okButton.translated(area.topLeft()).adjusted(3, 3, -3, -3);
+}
+} // namespace
+
+bool LooksDrawn(const XClient::Screen& screen, const QRect& area, const QRect& okButton) {
+    if (area.isEmpty() || okButton.isEmpty()) {
+        return false;
+    }
+    const DialogFace face = LookAt(screen, area);
+    const QRect button = LabelArea(area, okButton);
+    const DialogFace label = LookAt(screen, button);
+    return face.lightShare >= LEAST_LIGHT_SHARE && face.darkPixels >= LEAST_TEXT_PIXELS &&
+           label.darkPixels >= LEAST_LABEL_PIXELS &&
+           label.darkPixels < button.width() * button.height() / 2;
 }
 
 void ExpectDrawnDialog(const XClient::Screen& screen, const QRect& area, const QRect& okButton,
@@ -91,8 +145,8 @@ void ExpectDrawnDialog(const XClient::Screen& screen, const QRect& area, const Q
     EXPECT_GE(face.lightShare, LEAST_LIGHT_SHARE) << what << ": its face is not drawn";
     EXPECT_GE(face.darkPixels, LEAST_TEXT_PIXELS) << what << ": no text is drawn";
     ASSERT_FALSE(okButton.isEmpty()) << what << ": the widget has no OK button";
-    // The label, inside the button's frame.
-    const QRect button = okButton.translated(area.topLeft()).adjusted(3, 3, -3, -3);
+    const QRect button = LabelArea(area, okButton);
+    KeepShot(screen, button, what);
     const DialogFace label = LookAt(screen, button);
     EXPECT_GE(label.darkPixels, LEAST_LABEL_PIXELS)
         << what << ": no OK button where it is laid out";

@@ -20,10 +20,15 @@ struct DialogFace {
 };
 DialogFace LookAt(const XClient::Screen& screen, const QRect& area);
 
-// The OK button of a dialog laid out at the size, in the dialog's own
-// coordinates, as the widget places it; empty when it has none. The dialog
-// is made here by the same code the saver runs, on the offscreen platform.
+// The OK button of a dialog shown at the size, in the dialog's own
+// coordinates, as the widget places it (at the same distance from the
+// bottom right corner); empty when it has none. The dialog is made here by
+// the same code the saver runs, on the offscreen platform.
 QRect OkButtonAt(QWidget& dialog, QSize size);
+
+// Whether the checks below would all pass: for waiting until a dialog is
+// drawn whole, buttons included, before judging it.
+bool LooksDrawn(const XClient::Screen& screen, const QRect& area, const QRect& okButton);
 
 // Checks what a person sees of a dialog: its light face, its dark text, and
 // its OK button drawn where the widget says (a button's face and its dark

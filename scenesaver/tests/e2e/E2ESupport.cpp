@@ -84,7 +84,9 @@ XServer::XServer(const std::vector<std::string>& screens, const std::vector<std:
     for (std::size_t i = 0; i < screens.size(); ++i) {
         arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i]});
     }
-    arguments.insert(arguments.end(), {"-wr", "-nolisten", "tcp"});
+    // -noreset: a server resets when its last client leaves, and refuses
+    // connections meanwhile; a test's next client could come at that moment.
+    arguments.insert(arguments.end(), {"-wr", "-noreset", "-nolisten", "tcp"});
     arguments.insert(arguments.end(), options.begin(), options.end());
     pid = Spawn(arguments, MergedEnvironment({}), &actions);
     posix_spawn_file_actions_destroy(&actions);

@@ -227,7 +227,12 @@ TEST_F(PhotosEndToEnd, EveryPhotoUprightFittedAndCaptionedWithMusicThroughout) {
     fs::create_directories(shots);
     std::set<std::size_t> seen;
     const auto started = std::chrono::steady_clock::now();
-    while (seen.size() < photos.size() && std::chrono::steady_clock::now() - started < 40s) {
+    // The show goes round and round: a loaded machine (tests side by side
+    // under the sanitizers) may take several rounds before each photo has
+    // been caught at rest. The loop ends as soon as every one was.
+    constexpr auto ENOUGH_ROUNDS = 120s;
+    while (seen.size() < photos.size() &&
+           std::chrono::steady_clock::now() - started < ENOUGH_ROUNDS) {
         const XClient::Screen screen = display.GrabScreen();
         ASSERT_FALSE(screen.pixels.empty());
         for (std::size_t i = 0; i < photos.size(); ++i) {

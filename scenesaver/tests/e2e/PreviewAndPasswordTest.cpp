@@ -47,17 +47,18 @@ protected:
         // until its face shows or the time is up, then judged on the last
         // look.
         QRect area;
+        QRect ok;
         XClient::Screen screen;
         for (int i = 0; i < 25; ++i) {
             area = WindowArea(WindowInfo(id));
             screen = client.GrabScreen();
-            if (!area.isEmpty() && LookAt(screen, area).lightShare >= 0.5) {
+            ok = OkButtonAt(sameDialog, area.size());
+            if (LooksDrawn(screen, area, ok)) {
                 break;
             }
             std::this_thread::sleep_for(200ms);
         }
         EXPECT_FALSE(screen.pixels.empty()) << "the screen cannot be read";
-        const QRect ok = OkButtonAt(sameDialog, area.size());
         ::ExpectDrawnDialog(screen, area, ok, what);
         return ok.translated(area.topLeft());
     }

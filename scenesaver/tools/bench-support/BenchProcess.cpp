@@ -69,7 +69,7 @@ std::string StartXvfb(pid_t& pid, const std::string& screen, const std::string& 
     for (const char* option : {"-displayfd", "3", "-screen", "0"}) {
         arguments.emplace_back(option);
     }
-    arguments.insert(arguments.end(), {screen, "-nolisten", "tcp"});
+    arguments.insert(arguments.end(), {screen, "-noreset", "-nolisten", "tcp"});
     pid = Spawn(arguments, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);

@@ -19,7 +19,11 @@ inline constexpr int MUSIC_CHANNELS = 2;
 
 // Raised whenever the table changes, so that a module of another build is
 // refused rather than called through the wrong table.
-inline constexpr int FORMAT_FUNCTIONS_VERSION = 2;
+inline constexpr int FORMAT_FUNCTIONS_VERSION = 3;
+
+// Where the module's libraries' messages go, one line at a time, without
+// its line end; called on the thread that reads.
+using FormatMessageSink = void (*)(const char* line);
 
 struct FormatFunctions {
     int version;
@@ -34,6 +38,9 @@ struct FormatFunctions {
     // rate and channels; false with why when it cannot.
     bool (*transcodeToMp3)(const std::string& path, std::vector<std::uint8_t>& out,
                            std::string& why);
+    // From now on, FFmpeg's warnings and errors go to the sink, not to the
+    // terminal.
+    void (*setMessageSink)(FormatMessageSink sink);
 };
 
 // The module's file and its entry, an extern "C" function without arguments

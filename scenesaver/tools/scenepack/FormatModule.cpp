@@ -1,8 +1,13 @@
 #include "FormatFunctions.h"
 
+#include "LibraryMessages.h"
 #include "platform/LoadableModule.h"
 
 namespace {
+
+void OnFormatsMessage(const char* line) {
+    NoteLibraryMessage(line);
+}
 
 struct OpenedModule {
     const FormatFunctions* functions = nullptr;
@@ -20,6 +25,9 @@ OpenedModule Open() {
         table = nullptr;
     }
     opened.functions = table;
+    if (table != nullptr) {
+        table->setMessageSink(OnFormatsMessage);
+    }
     if (table == nullptr) {
         opened.why = "scenepack's formats module, which cannot be opened (" + opened.why + ")";
     }

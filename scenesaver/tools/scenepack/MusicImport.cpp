@@ -1,6 +1,7 @@
 #include "MusicImport.h"
 
 #include "FormatFunctions.h"
+#include "LibraryMessages.h"
 
 #include "media/MP3Header.h"
 
@@ -78,9 +79,17 @@ bool ImportMusic(const std::string& fileOrFolder, std::vector<std::uint8_t>& mp3
             return false;
         }
         const std::size_t before = mp3.size();
+        CLibraryMessageScope said;
         if (!formats->transcodeToMp3(path, mp3, why)) {
             mp3.resize(before);
-            std::cerr << "scenepack: skipped the music " << path << ": it " << why << "\n";
+            // FFmpeg's own words say more than ours.
+            const std::vector<std::string> messages = said.Take();
+            std::cerr << "scenepack: skipped the music " << path << ": it " << why
+                      << (messages.empty() ? "" : " (" + messages.front() + ")") << "\n";
+            continue;
+        }
+        for (const std::string& message : said.Take()) {
+            std::cerr << "scenepack: " << path << ": " << message << "\n";
         }
     }
     if (mp3.empty()) {

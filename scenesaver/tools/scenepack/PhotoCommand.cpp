@@ -1,9 +1,11 @@
 #include "PhotoCommand.h"
 
 #include "HackInstall.h"
+#include "LibraryMessages.h"
 #include "MusicImport.h"
 #include "Packing.h"
 #include "PhotoImport.h"
+#include "ProgressLine.h"
 #include "platform/TextCodec.h"
 #include "scene/DrawItems.h"
 #include "scene/FlowItems.h"
@@ -19,15 +21,11 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -138,41 +136,10 @@ std::vector<std::string> CollectPhotos(const PhotoOptions& options,
     return files;
 }
 
-// "photos: 12 of 50, about 8 s left", kept on one line while packing.
-class Progress {
-public:
-    explicit Progress(std::size_t total)
-        : total(total), shown(isatty(STDERR_FILENO) != 0), start(std::chrono::steady_clock::now()) {
-    }
-
-    void Done() {
-        std::lock_guard lock(mutex);
-        ++done;
-        if (!shown) {
-            return;
-        }
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double left = elapsed / static_cast<double>(done) * static_cast<double>(total - done);
-        std::cerr << "\rphotos: " << done << " of " << total << ", about "
-                  << static_cast<long>(std::ceil(left)) << " s left   " << std::flush;
-        if (done == total) {
-            std::cerr << "\n";
-        }
-    }
-
-private:
-    std::mutex mutex;
-    std::size_t total;
-    std::size_t done = 0;
-    bool shown;
-    std::chrono::steady_clock::time_point start;
-};
-
 // Converts on every core; the photos keep their order.
 std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSize largest) {
     std::vector<ImportedPhoto> photos(files.size());
-    Progress progress(files.size());
+    CProgressLine progress(files.size());
     std::atomic<std::size_t> next{0};
     const unsigned workers = std::max(1U, std::min<unsigned>(std::thread::hardware_concurrency(),
                                                              static_cast<unsigned>(files.size())));
@@ -189,6 +156,19 @@ std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSiz
         thread.join();
     }
     return photos;
+}
+
+// What the libraries said while the photos were read, now that the
+// progress line is done: each message under the photo it is about.
+void SayLibraryMessages(const std::vector<ImportedPhoto>& photos) {
+    for (const ImportedPhoto& photo : photos) {
+        for (const std::string& message : photo.libraryMessages) {
+            std::cerr << "scenepack: " << photo.path << ": " << message << "\n";
+        }
+    }
+    for (const std::string& message : TakeUnscopedLibraryMessages()) {
+        std::cerr << "scenepack: " << message << "\n";
+    }
 }
 
 std::string Caption(const ImportedPhoto& photo, const std::string& captions) {
@@ -369,6 +349,7 @@ int PackPhotos(const PhotoOptions& options) {
         }
     }
     std::vector<ImportedPhoto> photos = ImportAll(files, options.largest);
+    SayLibraryMessages(photos);
     std::vector<ImportedPhoto> usable;
     std::vector<std::string> skipped;
     for (ImportedPhoto& photo : photos) {

@@ -1,6 +1,7 @@
 #include "PhotoImport.h"
 
 #include "FormatFunctions.h"
+#include "LibraryMessages.h"
 #include "PhotoMetadata.h"
 #include "imglib/JpegGlue.h"
 #include "platform/MappedFile.h"
@@ -269,7 +270,10 @@ void ImportPhotoBytes(const QByteArray& bytes, QSize largest, ImportedPhoto& pho
     ImportFileBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), largest, photo);
 }
 
-void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& photo) {
+namespace {
+
+void Import(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& photo,
+            const CLibraryMessageScope& said) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
                                                      static_cast<qsizetype>(file.size()));
     if (IsJpeg(bytes) && !HasJpegEnd(bytes)) {
@@ -338,7 +342,11 @@ void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& p
                                        (stored.height() + denominator - 1) / denominator));
         }
         if (!reader.read(&image) || image.isNull()) {
-            photo.error = "cannot be decoded: " + reader.errorString().toStdString();
+            // The decoder's own words (libpng's, libjpeg's) say more than
+            // the reader's.
+            photo.error = "cannot be decoded: " + (said.Messages().empty()
+                                                       ? reader.errorString().toStdString()
+                                                       : said.Messages().front());
             return;
         }
     }
@@ -354,5 +362,17 @@ void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& p
     photo.converted = true;
     if (photo.bytes.empty()) {
         photo.error = "cannot be written as a JPEG";
+    }
+}
+
+} // namespace
+
+void ImportFileBytes(const CEmbeddedBytes& file, QSize largest, ImportedPhoto& photo) {
+    CLibraryMessageScope said;
+    Import(file, largest, photo, said);
+    // A photo left out has its reason; what the libraries said of it would
+    // only repeat that.
+    if (photo.error.empty()) {
+        photo.libraryMessages = said.Take();
     }
 }

@@ -20,6 +20,8 @@ struct ImportedPhoto {
     CEmbeddedBytes bytes;   // JPEG or BMP
     bool converted = false; // false: the file's own bytes, mapped
     std::string error;      // why it could not be read; then no bytes
+    // What the libraries said while reading a photo that could be used.
+    std::vector<std::string> libraryMessages;
 };
 
 // Reads the photo at the path. JPEG and BMP files that are upright and fit

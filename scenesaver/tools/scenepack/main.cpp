@@ -2,9 +2,11 @@
 // scene behind a player, and installs a saver as an XScreenSaver hack.
 
 #include "HackInstall.h"
+#include "LibraryMessages.h"
 #include "Manifest.h"
 #include "Packing.h"
 #include "PhotoCommand.h"
+#include "platform/SignalRemovedFiles.h"
 #include "platform/StandardOptions.h"
 #include "platform/TextCodec.h"
 #include "scene/Scene.h"
@@ -136,10 +138,14 @@ int main(int argc, char** argv) {
     if (const auto answered = AnswerStandardOptions(args, "scenepack", kUsage)) {
         return *answered;
     }
+    // Stopped by a signal, scenepack leaves no part of a saver behind, and
+    // the file it was to replace stays as it was.
+    RemoveFilesOnTerminationSignals();
     if (!args.empty() && args[0] == "photos") {
         // A file that is no picture is named in one line of ours; the image
         // readers' own warnings about it would only repeat that.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
+        CatchLibraryMessages();
         PhotoOptions photos;
         std::string error;
         if (!ParsePhotoOptions({args.begin() + 1, args.end()}, photos, error)) {

@@ -1,5 +1,6 @@
 #include "FormatFunctions.h"
 
+#include "FFmpegMessages.h"
 #include "HeifDecode.h"
 #include "MusicTranscode.h"
 
@@ -7,7 +8,8 @@
 // call through a pointer of another type is undefined, and clang's checks
 // stop it.
 extern "C" __attribute__((visibility("default"))) const void* ScenepackFormatFunctions() {
-    static constexpr FormatFunctions table = {FORMAT_FUNCTIONS_VERSION, IsHeif, DecodeHeif,
-                                              HeifExif, TranscodeToMp3};
+    static constexpr FormatFunctions table = {
+        FORMAT_FUNCTIONS_VERSION, IsHeif, DecodeHeif, HeifExif, TranscodeToMp3,
+        SetFFmpegMessageSink};
     return &table;
 }
