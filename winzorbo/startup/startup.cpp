@@ -17,6 +17,7 @@
 #include "core/zorbo_objects.h"
 #include "display/game_window.h"
 #include "display/scaled_picture.h"
+#include "maps/user_playfields.h"
 #include "match/message_box.h"
 #include "menus/game_menus.h"
 #include "menus/playfield_menu.h"
@@ -189,6 +190,7 @@ int run_winzorbo(int argc, char** argv) {
 
     load_main_datafile();
     scan_playfields();
+    list_user_playfields(user_playfield_folder());
     int direct = line.play.empty() ? -1 : find_listed(line.play);
     if (!line.play.empty() && direct < 0) {
         refuse_unlisted(line.play);
