@@ -1,6 +1,6 @@
 #include "content/tilesets.h"
 
-#include "content/map_compiler.h"
+#include "maps/map_compiler.h"
 #include "content/painter.h"
 #include "content/pictures.h"
 #include "content/shapes.h"

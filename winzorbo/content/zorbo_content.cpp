@@ -5,7 +5,6 @@
 #include "content/figure_sprites.h"
 #include "content/font_maker.h"
 #include "content/interface_colours.h"
-#include "content/map_compiler.h"
 #include "content/pictures.h"
 #include "content/preview.h"
 #include "content/prop_sprites.h"
@@ -15,6 +14,7 @@
 #include "content/tilesets.h"
 #include "core/cp1252.h"
 #include "core/zorbo_objects.h"
+#include "maps/map_compiler.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -199,11 +199,16 @@ bool build_playfield(const fs::path& map_path, const fs::path& output, const fs:
     if (!map_problems.empty()) {
         return false;
     }
-    map.music.title = map.english_name;
-    map.music.progression = {0, 5, 3, 4, 0, 3, 5, 4, 5, 3, 0, 4};
-    map.music.patterns = 5;
+    SongStyle music;
+    music.title = map.english_name;
+    music.seed = map.music.seed;
+    music.tempo = map.music.tempo;
+    music.root = map.music.root;
+    music.minor = map.music.minor;
+    music.progression = {0, 5, 3, 4, 0, 3, 5, 4, 5, 3, 0, 4};
+    music.patterns = 5;
     DatafileWriter writer;
-    add_playfield_objects(writer, tileset, compose_song(map.music));
+    add_playfield_objects(writer, tileset, compose_song(music));
     fs::path scn = output / "scn";
     if (!writer.write((scn / (map.datafile + ".dat")).string()) ||
         !write_file(scn / (base + ".zrb"), compile_map(map))) {

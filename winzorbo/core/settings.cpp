@@ -24,6 +24,9 @@ constexpr ControlKey control_keys[] = {
 };
 constexpr const char* pilot_keys[2] = {"pilot1", "pilot2"};
 constexpr const char* alone_section = "alone";
+constexpr const char* display_section = "display";
+constexpr const char* sharp_name = "sharp";
+constexpr const char* smooth_name = "smooth";
 
 std::string config_text(const char* section, const char* name) {
     const char* value = get_config_string(section, name, "");
@@ -55,6 +58,8 @@ void default_controls(Settings& target) {
     target.effect_volume = 255;
     target.pilots[0] = target.pilots[1] = pilot_player;
     target.alone = AloneChoice{};
+    target.full_screen = false;
+    target.smooth_scaling = false;
 }
 
 void read_settings(Settings& target) {
@@ -76,6 +81,8 @@ void read_settings(Settings& target) {
         target.pilots[p] = level && *level != pilot_idle ? *level : pilot_player;
     }
     read_alone_choice(target.alone);
+    target.full_screen = get_config_int(display_section, "fullscreen", 0) == 1;
+    target.smooth_scaling = config_text(display_section, "scaling") == smooth_name;
 }
 
 void open_settings_file(const std::string& path) {
@@ -103,6 +110,8 @@ void write_keys(const Settings& source, const std::string& path) {
     set_config_string(alone_section, "style", style_name(source.alone.style));
     set_config_string(alone_section, "level", pilot_level_name(source.alone.level));
     set_config_string(alone_section, "playfields", alone_playfields_name(source.alone.playfields));
+    set_config_int(display_section, "fullscreen", source.full_screen ? 1 : 0);
+    set_config_string(display_section, "scaling", source.smooth_scaling ? smooth_name : sharp_name);
     flush_config_file();
 }
 } // namespace

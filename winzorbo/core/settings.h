@@ -17,6 +17,9 @@ struct Settings {
     // ("pilot1", "pilot2" in [players]: player, easy, normal or hard).
     PilotLevel pilots[2] = {pilot_player, pilot_player};
     AloneChoice alone; // [alone]: style, level, playfields
+    // [display]: "fullscreen" 0 or 1, "scaling" sharp or smooth.
+    bool full_screen = false;
+    bool smooth_scaling = false;
 
     bool operator==(const Settings&) const = default;
 };

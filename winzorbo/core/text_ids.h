@@ -91,5 +91,12 @@ enum TextId : int {
     // The banner over the lone player's view as a match starts.
     text_banner_you,
     text_banner_keys, // over the four keys
+    // The options menu's window lines, pressed through their values ("%s").
+    text_screen,
+    text_screen_window,
+    text_screen_full,
+    text_scaling,
+    text_scaling_sharp,
+    text_scaling_smooth,
     text_id_count,
 };

@@ -1,6 +1,7 @@
 #include "core/waiting.h"
 
 #include "core/x_connection_wait.h"
+#include "display/game_window.h"
 
 #include <allegro.h>
 #include <array>
@@ -73,13 +74,18 @@ void wait_a_moment() {
         return;
     }
     wake_fd = descriptor;
+    // The window's own events (a new size, full screen) are read here, on
+    // the thread that draws.
+    tend_game_window();
     int timeout = longest_wait();
-    if (!wait_on_x_connection(descriptor, timeout)) {
-        pollfd watched = {descriptor, POLLIN, 0};
-        poll(&watched, 1, timeout);
+    int window_connection = game_window_connection();
+    if (!wait_on_x_connection(descriptor, window_connection, timeout)) {
+        pollfd watched[2] = {{descriptor, POLLIN, 0}, {window_connection, POLLIN, 0}};
+        poll(watched, window_connection >= 0 ? 2 : 1, timeout);
     }
     eventfd_t events = 0;
     eventfd_read(descriptor, &events); // nonblocking: nothing to read is fine
+    tend_game_window();
 }
 
 void replace_wait_step(WaitStep step) {
@@ -96,6 +102,7 @@ void watch_close_button() {
 
 void watch_key_presses() {
     keyboard_lowlevel_callback = key_event;
+    watch_full_screen_keys(wake_waiting_thread);
 }
 
 bool take_key_press(int scancode) {

@@ -15,7 +15,7 @@ bool background_may_pause() {
 }
 } // namespace
 
-bool wait_on_x_connection(int wake_fd, int timeout_ms) {
+bool wait_on_x_connection(int wake_fd, int other_fd, int timeout_ms) {
     if (!background_may_pause()) {
         return false;
     }
@@ -23,9 +23,10 @@ bool wait_on_x_connection(int wake_fd, int timeout_ms) {
     // What Xlib has queued already never makes the connection readable;
     // handling it also sends the window's pending drawing.
     _xwin_handle_input();
-    pollfd watched[2] = {{wake_fd, POLLIN, 0}, {ConnectionNumber(_xwin.display), POLLIN, 0}};
-    poll(watched, 2, timeout_ms);
-    if (watched[1].revents != 0) {
+    pollfd watched[3] = {
+        {ConnectionNumber(_xwin.display), POLLIN, 0}, {wake_fd, POLLIN, 0}, {other_fd, POLLIN, 0}};
+    poll(watched, other_fd >= 0 ? 3 : 2, timeout_ms);
+    if (watched[0].revents != 0) {
         _xwin_handle_input();
     }
     _unix_bg_man->enable_interrupts();

@@ -8,6 +8,8 @@
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
+#include "display/game_window.h"
+#include "display/scaled_picture.h"
 #include "menus/control_capture.h"
 #include "menus/playfield_menu.h"
 #include "menus/volume_panel.h"
@@ -37,6 +39,8 @@ void open_play_menu(int) {
 }
 
 void open_options_menu(int) {
+    // Alt+Enter or F11 may have changed the window since.
+    assign_window_texts();
     go_to_menu(&options_menu);
 }
 
@@ -55,6 +59,19 @@ void open_volume_panel(int) {
 void open_controls_menu(int) {
     build_controls_menu();
     go_to_menu(&controls_menu);
+}
+
+// Items 4 and 5 of the options menu: the window or full screen, sharp or
+// smooth scaling. The settings follow at once, as if the player had left.
+void change_window(int index) {
+    if (index == 4) {
+        set_full_screen(!full_screen());
+        settings.full_screen = full_screen();
+    } else {
+        set_smooth_picture(!smooth_picture());
+        settings.smooth_scaling = smooth_picture();
+    }
+    assign_window_texts();
 }
 
 void open_players_menu(int) {
@@ -118,7 +135,7 @@ struct FixedMenu {
     Menu* parent;
     TextId title_id;
     int item_count;
-    FixedItem items[5];
+    FixedItem items[7];
 };
 
 const FixedMenu fixed_menus[] = {
@@ -142,11 +159,13 @@ const FixedMenu fixed_menus[] = {
     {&options_menu,
      &main_menu,
      text_options,
-     5,
+     7,
      {{text_language, open_language_menu},
       {text_volume, open_volume_panel},
       {text_controls, open_controls_menu},
       {text_players, open_players_menu},
+      {text_screen, change_window},
+      {text_scaling, change_window},
       {text_back, go_back}}},
     {&players_menu,
      &options_menu,
@@ -214,6 +233,16 @@ void assign_alone_texts() {
     alone_menu.items[1].note = text(style_notes[2 - choice.style]);
 }
 
+void assign_window_texts() {
+    set_item_text(options_menu.items[4],
+                  format_text(text(text_screen),
+                              text(full_screen() ? text_screen_full : text_screen_window), 80));
+    set_item_text(options_menu.items[5],
+                  format_text(text(text_scaling),
+                              text(smooth_picture() ? text_scaling_smooth : text_scaling_sharp),
+                              80));
+}
+
 void assign_menu_texts() {
     show_window_title(text(text_game_name));
     for (const FixedMenu& fixed : fixed_menus) {
@@ -227,6 +256,7 @@ void assign_menu_texts() {
     }
     assign_player_texts();
     assign_alone_texts();
+    assign_window_texts();
 }
 
 void choose_first_language() {

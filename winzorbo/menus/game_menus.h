@@ -29,6 +29,9 @@ void assign_alone_texts();
 // assign_menu_texts.
 void set_up_menus();
 
+// The options menu's lines for the window and its scaling as they are now.
+void assign_window_texts();
+
 // The window title and every fixed title and item text in the current
 // language.
 void assign_menu_texts();

@@ -15,6 +15,7 @@ namespace {
 constexpr int background_colour = 239;
 constexpr int title_colour = 254;
 constexpr int item_colour = 252;
+constexpr int greyed_colour = 250;
 constexpr int line_height = 20;
 // Screen rows: the picture is drawn 40 rows down, its logo ends at row 170,
 // the picture itself at row 440.
@@ -56,7 +57,8 @@ void draw_items(BITMAP* work, const Menu& menu) {
     int top = menu_list_top(count);
     for (int i = first; i < last; ++i) {
         textout_centre_ex(work, game_font, menu.items[i].text.c_str(), 320,
-                          top + line_height * (i - first), item_colour, -1);
+                          top + line_height * (i - first),
+                          menu.items[i].greyed ? greyed_colour : item_colour, -1);
     }
     if (selection >= 0 && selection < count) {
         const MenuItem& item = menu.items[selection];

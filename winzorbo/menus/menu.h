@@ -10,8 +10,9 @@ using MenuAction = void (*)(int index);
 struct MenuItem {
     MenuAction action = nullptr; // none: run_menu returns the index
     std::string text;
-    int half_width = 0; // of the text in the game font
-    std::string note;   // one line under the list while the item is selected
+    int half_width = 0;  // of the text in the game font
+    std::string note;    // one line under the list while the item is selected
+    bool greyed = false; // listed, but its action only says why it cannot be had
 };
 
 constexpr int max_menu_items = 30;

@@ -1,5 +1,6 @@
 #include "menus/playfield_menu.h"
 
+#include "core/cp1252.h"
 #include "core/fatal_error.h"
 #include "core/game_style.h"
 #include "core/pilot_level.h"
@@ -8,6 +9,7 @@
 #include "core/text_format.h"
 #include "core/text_table.h"
 #include "core/waiting.h"
+#include "maps/user_playfields.h"
 #include "match/message_box.h"
 #include "match/play_playfield.h"
 #include "menus/game_menus.h"
@@ -18,20 +20,37 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <optional>
 #include <string>
 
 namespace {
 // Room for a message line with the file's name.
 constexpr std::size_t max_text_length = 512;
 
-// rand() mod count, or nothing from an empty list.
+bool playable(int index) {
+    return playfield_in_menu_order(index).problem.empty();
+}
+
+// rand() mod the playable ones of count from offset, or nothing when none
+// is.
 bool pick(int count, int offset, MatchSequence& sequence) {
-    if (count <= 0) {
+    int fitting[2 * max_playfields_per_list];
+    int found = 0;
+    for (int i = offset; i < offset + count; ++i) {
+        if (playable(i)) {
+            fitting[found++] = i;
+        }
+    }
+    if (found == 0) {
         return false;
     }
     sequence.count = 1;
-    sequence.playfields[0] = offset + zorbo_rand() % count;
+    sequence.playfields[0] = fitting[zorbo_rand() % found];
     return true;
+}
+
+std::optional<GameKind> kind_of(const PlayfieldEntry& entry) {
+    return entry.map_path.empty() ? playfield_kind(entry.base_name) : user_playfield_kind(entry);
 }
 
 // A playfield that cannot be loaded (damaged after its header, or its
@@ -39,7 +58,14 @@ bool pick(int count, int offset, MatchSequence& sequence) {
 // game goes on. False when it was not played.
 bool play_one(int index, int totals[2], int target) {
     const PlayfieldEntry& entry = playfield_in_menu_order(index);
-    auto failure = open_playfield(entry.base_name, playfield_display_name(entry));
+    if (!entry.problem.empty()) {
+        report_error(utf8_to_cp1252(entry.problem), entry.map_path);
+        message_box(utf8_to_cp1252(entry.problem).c_str(), nullptr);
+        return false;
+    }
+    auto failure = entry.map_path.empty()
+                       ? open_playfield(entry.base_name, playfield_display_name(entry))
+                       : open_user_playfield(entry, playfield_display_name(entry));
     if (!failure) {
         play_playfield(totals, target);
         return true;
@@ -78,9 +104,10 @@ bool choose_sequence(int item, MatchSequence& sequence) {
         return pick(special_playfields.count, standard, sequence);
     case every_playfield_item:
         sequence.target = 1;
-        sequence.count = playfield_count();
-        for (int i = 0; i < sequence.count; ++i) {
-            sequence.playfields[i] = i;
+        for (int i = 0; i < playfield_count(); ++i) {
+            if (playable(i)) {
+                sequence.playfields[sequence.count++] = i;
+            }
         }
         return sequence.count > 0;
     case separator_item:
@@ -112,9 +139,12 @@ void build_playfield_menu() {
     set_item_text(separator, "---------------");
     int listed = std::min(playfield_count(), max_listed_playfields);
     for (int i = 0; i < listed; ++i) {
+        const PlayfieldEntry& entry = playfield_in_menu_order(i);
         MenuItem& item = menu.items[menu.count++];
         item.action = start_matches;
-        set_item_text(item, playfield_display_name(playfield_in_menu_order(i)));
+        set_item_text(item, playfield_display_name(entry));
+        item.greyed = !entry.problem.empty();
+        item.note = utf8_to_cp1252(entry.problem);
     }
     MenuItem& back_item = menu.items[menu.count++];
     back_item.action = go_back;
@@ -143,11 +173,14 @@ bool choose_alone_sequence(const AloneChoice& choice, MatchSequence& sequence) {
     int fitting[2 * max_playfields_per_list];
     int count = 0;
     for (int i = 0; i < playfield_count(); ++i) {
+        if (!playable(i)) {
+            continue;
+        }
         if (choice.playfields == alone_any) {
             fitting[count++] = i;
             continue;
         }
-        auto kind = playfield_kind(playfield_in_menu_order(i).base_name);
+        auto kind = kind_of(playfield_in_menu_order(i));
         bool shooting = kind && *kind == game_shooting;
         bool flags = kind && *kind != game_shooting;
         if (choice.playfields == alone_shooting ? shooting : flags) {

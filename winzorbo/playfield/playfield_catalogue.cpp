@@ -44,18 +44,24 @@ int list_one_file(const char* path, int /*attributes*/, void* parameter) {
     if (base.empty() || base.size() >= sizeof(PlayfieldEntry::base_name)) {
         return 0;
     }
-    PlayfieldList& list = header->special ? special_playfields : standard_playfields;
-    if (list.count >= max_playfields_per_list) {
-        return 0;
-    }
-    PlayfieldEntry& entry = list.entries[list.count++];
-    copy_field(entry.swedish_name, sizeof entry.swedish_name, header->swedish_name);
-    copy_field(entry.english_name, sizeof entry.english_name, header->english_name);
-    copy_field(entry.base_name, sizeof entry.base_name, base);
-    ++playfield_total;
+    list_playfield(*header, base);
     return 0;
 }
 } // namespace
+
+PlayfieldEntry* list_playfield(const PlayfieldHeader& header, const std::string& base) {
+    PlayfieldList& list = header.special ? special_playfields : standard_playfields;
+    if (list.count >= max_playfields_per_list) {
+        return nullptr;
+    }
+    PlayfieldEntry& entry = list.entries[list.count++];
+    entry = PlayfieldEntry{};
+    copy_field(entry.swedish_name, sizeof entry.swedish_name, header.swedish_name);
+    copy_field(entry.english_name, sizeof entry.english_name, header.english_name);
+    copy_field(entry.base_name, sizeof entry.base_name, base);
+    ++playfield_total;
+    return &entry;
+}
 
 bool seasonal_date(const std::tm& date) {
     return date.tm_mon == 11 || (date.tm_mon == 0 && date.tm_mday < 14);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playfield/playfield_header.h"
+
 #include <ctime>
 #include <string>
 
@@ -8,7 +10,9 @@ constexpr int max_playfields_per_list = 50;
 struct PlayfieldEntry {
     char swedish_name[26] = {};
     char english_name[26] = {};
-    char base_name[9] = {}; // file name without ".zrb"
+    char base_name[9] = {}; // file name without ".zrb" (or ".map", cut short)
+    std::string map_path;   // a player's own map text; empty for a shipped playfield
+    std::string problem;    // why a player's map cannot be played; listed all the same
 };
 
 struct PlayfieldList {
@@ -19,6 +23,10 @@ struct PlayfieldList {
 extern PlayfieldList standard_playfields;
 extern PlayfieldList special_playfields;
 extern int playfield_total;
+
+// Adds a playfield to the end of its list (names cut to their fields);
+// nullptr when the list is full.
+PlayfieldEntry* list_playfield(const PlayfieldHeader& header, const std::string& base);
 
 // Seasonal playfields ("CZRB") are listed in December and in January before
 // the 14th.

@@ -244,19 +244,11 @@ void release_playfield() {
     }
 }
 
-std::optional<PlayfieldFailure> open_playfield(const char* base_name, const char* display_name) {
-    return open_playfield_file(playfield_file_path(base_name), data_path("scn"), display_name);
-}
-
-std::optional<PlayfieldFailure>
-open_playfield_file(const std::string& path, const std::string& folder, const char* display_name) {
-    release_playfield();
-    draw_loading_box(display_name);
-
-    std::vector<std::uint8_t> bytes;
-    if (!read_whole_file(path, bytes)) {
-        return PlayfieldFailure{problem_playfield, path};
-    }
+namespace {
+// Everything after the box: the checks, the datafile, the grid and bitmaps.
+std::optional<PlayfieldFailure> build_playfield(const std::vector<std::uint8_t>& bytes,
+                                                const std::string& path,
+                                                const std::string& folder) {
     PlayfieldLayout layout;
     if (auto problem = check_playfield_layout(bytes.data(), bytes.size(), layout)) {
         return PlayfieldFailure{problem->text_id, path};
@@ -318,4 +310,30 @@ open_playfield_file(const std::string& path, const std::string& folder, const ch
     copy_controls();
     blit(background_bitmap, world_bitmap, 0, 0, 0, 0, background_bitmap->w, background_bitmap->h);
     return std::nullopt;
+}
+} // namespace
+
+std::optional<PlayfieldFailure> open_playfield(const char* base_name, const char* display_name) {
+    return open_playfield_file(playfield_file_path(base_name), data_path("scn"), display_name);
+}
+
+std::optional<PlayfieldFailure>
+open_playfield_file(const std::string& path, const std::string& folder, const char* display_name) {
+    release_playfield();
+    // The box shows while the file is read, and whatever becomes of it.
+    draw_loading_box(display_name);
+    std::vector<std::uint8_t> bytes;
+    if (!read_whole_file(path, bytes)) {
+        return PlayfieldFailure{problem_playfield, path};
+    }
+    return build_playfield(bytes, path, folder);
+}
+
+std::optional<PlayfieldFailure> open_playfield_bytes(const std::vector<std::uint8_t>& bytes,
+                                                     const std::string& path,
+                                                     const std::string& folder,
+                                                     const char* display_name) {
+    release_playfield();
+    draw_loading_box(display_name);
+    return build_playfield(bytes, path, folder);
 }

@@ -37,6 +37,7 @@ struct SampleSlot {
 struct ChannelSlot {
     int voice = -1;
     SAMPLE* sample = nullptr;
+    int sample_index = -1; // which loaded sample it plays
     bool in_use = false;
     int generation = 0; // of the sound it holds
     int handed_out = 0; // how often, wrapping at max_generation
@@ -47,8 +48,26 @@ struct ChannelSlot {
 // sound no longer matches, so it cannot stop or pan that sound.
 constexpr int max_generation = (1 << 23) - 1;
 
+// Allegro adds its voices up and clips the sum. Each step of this scale
+// halves every voice: at 2, four sounds at full volume in the middle (or two
+// panned to one side) fit. The music's stream is a voice as well, so the
+// balance of music and effects is kept.
+constexpr int voice_headroom_scale = 2;
+// A burst of one sound (a volley of hits) keeps this many copies sounding;
+// the oldest makes room for a new one.
+constexpr int most_copies_of_a_sound = 2;
+// A voice cut off mid-wave clicks: stopped sounds fade out instead. Allegro
+// changes a voice's volume once a mixing buffer (1024 frames, 23 ms at
+// 44.1 kHz), so the fade spans six of them and falls in sixths, each step
+// too small to hear. Only hits are stopped, and they have all but died
+// away by then.
+constexpr int fade_out_milliseconds = 140;
+
 SampleSlot samples[max_samples];
 ChannelSlot channels[max_channels];
+// Voices fading out after their sound was stopped; given back once silent.
+int fading_voices[max_channels];
+int fading_count = 0;
 int next_channel = 0;
 int sfx_volume = 255;
 bool device_ready = false;
@@ -87,36 +106,96 @@ ChannelSlot* slot_of(int channel) {
     return &slot;
 }
 
+void clear_slot(ChannelSlot& slot) {
+    slot.voice = -1;
+    slot.sample = nullptr;
+    slot.sample_index = -1;
+    slot.in_use = false;
+}
+
 void release_channel(ChannelSlot& slot) {
     if (slot.voice >= 0) {
         deallocate_voice(slot.voice);
     }
-    slot.voice = -1;
-    slot.sample = nullptr;
-    slot.in_use = false;
+    clear_slot(slot);
+}
+
+// The slot is free at once; its voice fades and is given back by
+// sweep_finished().
+void fade_channel(ChannelSlot& slot) {
+    if (slot.voice >= 0) {
+        if (fading_count < max_channels) {
+            voice_ramp_volume(slot.voice, fade_out_milliseconds, 0);
+            fading_voices[fading_count++] = slot.voice;
+        } else {
+            deallocate_voice(slot.voice);
+        }
+    }
+    clear_slot(slot);
+}
+
+void release_fading_voices() {
+    for (int i = 0; i < fading_count; ++i) {
+        deallocate_voice(fading_voices[i]);
+    }
+    fading_count = 0;
+}
+
+// The oldest of the sounds playing this sample fades when the sample
+// already sounds as often as a burst may.
+void make_room_for(int sample_index) {
+    int copies = 0;
+    int oldest = -1;
+    // Slots are handed out in turn: the first found after next_channel is
+    // the oldest.
+    for (int step = 0; step < max_channels; ++step) {
+        int index = (next_channel + step) % max_channels;
+        const ChannelSlot& slot = channels[index];
+        if (slot.in_use && slot.sample_index == sample_index) {
+            if (oldest < 0) {
+                oldest = index;
+            }
+            ++copies;
+        }
+    }
+    if (copies >= most_copies_of_a_sound) {
+        fade_channel(channels[oldest]);
+    }
 }
 
 // The next slot in turn, its old sound stopped; returns the new handle.
-int take_channel(int voice, SAMPLE* sample) {
+int take_channel(int voice, SAMPLE* sample, int sample_index) {
     int index = next_channel;
     next_channel = (next_channel + 1) % max_channels;
     ChannelSlot& slot = channels[index];
     release_channel(slot);
     slot.voice = voice;
     slot.sample = sample;
+    slot.sample_index = sample_index;
     slot.in_use = true;
     slot.generation = slot.handed_out;
     slot.handed_out = slot.handed_out == max_generation ? 0 : slot.handed_out + 1;
     return index + max_channels * slot.generation;
 }
 
-// Voices of finished sounds go back to Allegro before a new one is taken.
+// Voices of finished or faded sounds go back to Allegro before a new one
+// is taken.
 void sweep_finished() {
     for (ChannelSlot& slot : channels) {
         if (slot.voice >= 0 && voice_get_position(slot.voice) < 0) {
             release_channel(slot);
         }
     }
+    int kept = 0;
+    for (int i = 0; i < fading_count; ++i) {
+        int voice = fading_voices[i];
+        if (voice_get_position(voice) < 0 || voice_get_volume(voice) == 0) {
+            deallocate_voice(voice);
+        } else {
+            fading_voices[kept++] = voice;
+        }
+    }
+    fading_count = kept;
 }
 
 // Allegro's 16-bit streams are unsigned.
@@ -233,6 +312,7 @@ bool sound_init(int mixing_rate, int channel_count, int flags) {
     }
     // Allegro mixes at most 64 voices; one of them carries the music stream.
     reserve_voices(std::min(channel_count, max_channels - 1) + 1, 0);
+    set_volume_per_voice(voice_headroom_scale);
     hush_device_search();
     int failed = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
     end_device_search_hush();
@@ -263,6 +343,7 @@ void sound_close() {
         for (ChannelSlot& slot : channels) {
             release_channel(slot);
         }
+        release_fading_voices();
         stop_audio_stream(stream);
         stream = nullptr;
         remove_sound();
@@ -337,7 +418,8 @@ int sound_play(int channel, int sample) {
     if (!device_ready) {
         int handed = -1;
         if (recording) {
-            handed = take_channel(-1, nullptr);
+            make_room_for(sample);
+            handed = take_channel(-1, nullptr, sample);
         }
         record("play " + std::to_string(channel) + " " + std::to_string(sample) + " -> " +
                std::to_string(handed));
@@ -347,12 +429,13 @@ int sound_play(int channel, int sample) {
         return -1;
     }
     sweep_finished();
+    make_room_for(sample);
     const SampleSlot& slot = samples[sample];
     int voice = allocate_voice(slot.sample);
     if (voice < 0) {
         return -1;
     }
-    int index = take_channel(voice, slot.sample);
+    int index = take_channel(voice, slot.sample, sample);
     voice_set_priority(voice, slot.priority);
     voice_set_volume(voice, slot.volume * sfx_volume / 255);
     voice_set_pan(voice, slot.pan);
@@ -373,7 +456,7 @@ void sound_set_pan(int channel, int pan) {
 void sound_stop(int channel) {
     record("stop " + std::to_string(channel));
     if (ChannelSlot* slot = slot_of(channel)) {
-        release_channel(*slot);
+        fade_channel(*slot);
     }
 }
 

@@ -58,7 +58,7 @@ CommandLine parse_command_line(int argc, char** argv) {
 void print_usage(std::FILE* stream) {
     std::fputs("usage: WinZorbo [--fullscreen] [--pilot P=LEVEL] [--play NAME [--style "
                "strict|lenient|bouncy] [--target N]]\n"
-               "  --fullscreen      a full-screen 640x480 mode instead of a window\n"
+               "  --fullscreen      start in full screen (Alt+Enter or F11 toggles it)\n"
                "  --play NAME       a match on the playfield NAME right after the intro\n"
                "  --style STYLE     its style: strict (the default), lenient or bouncy\n"
                "  --target N        the points that win it, 1..999 (3 by default)\n"

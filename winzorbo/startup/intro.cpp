@@ -16,11 +16,11 @@ constexpr int background_colour = 239;
 constexpr int intro_picture_ticks = 30;
 constexpr int title_picture_ticks = 40;
 
-// Busy-waits (as every screen of the game does) until a key is waiting or the
-// 100 ms counter reaches ticks.
+// Waits until a key is waiting or the 100 ms counter reaches ticks; the
+// window follows its size meanwhile (a start in full screen).
 void wait_for_key_or(int ticks) {
     while (!keypressed() && !close_requested() && frame_counter.load() < ticks) {
-        rest(1);
+        wait_a_moment();
     }
 }
 

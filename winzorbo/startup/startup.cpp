@@ -15,6 +15,9 @@
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
+#include "display/game_window.h"
+#include "display/scaled_picture.h"
+#include "maps/user_playfields.h"
 #include "match/message_box.h"
 #include "menus/game_menus.h"
 #include "menus/playfield_menu.h"
@@ -79,9 +82,11 @@ void load_main_datafile() {
     game_font = zorbo_object<FONT>(obj_font);
 }
 
-void start_graphics(bool fullscreen) {
+// Always a window: full screen is that window made to cover its monitor,
+// with the picture scaled, never the monitor switched to 640x480.
+void start_graphics() {
     set_color_depth(8);
-    if (set_gfx_mode(fullscreen ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
         fatal_error(allegro_error);
     }
     // The first full-screen video bitmap is the visible screen on the
@@ -94,6 +99,20 @@ void start_graphics(bool fullscreen) {
     // Everything drawn on the surface stays on it.
     set_clip_state(surface, TRUE);
     set_uformat(U_ASCII);
+    open_game_window();
+}
+
+void show_window_as_chosen(bool full_screen_asked) {
+    set_smooth_picture(settings.smooth_scaling);
+    if (settings.full_screen || full_screen_asked) {
+        set_full_screen(true);
+    }
+}
+
+// The window as the player left it is what the next start shows.
+void keep_window_choice() {
+    settings.full_screen = full_screen();
+    settings.smooth_scaling = smooth_picture();
 }
 
 void read_or_default_settings(const std::string& ini_path) {
@@ -121,6 +140,7 @@ void say_if_settings_unkept(const std::string& ini_path) {
 }
 
 void shut_down() {
+    close_game_window();
     if (zorbo_data) {
         unload_datafile(zorbo_data);
         zorbo_data = nullptr;
@@ -170,6 +190,7 @@ int run_winzorbo(int argc, char** argv) {
 
     load_main_datafile();
     scan_playfields();
+    list_user_playfields(user_playfield_folder());
     int direct = line.play.empty() ? -1 : find_listed(line.play);
     if (!line.play.empty() && direct < 0) {
         refuse_unlisted(line.play);
@@ -177,12 +198,13 @@ int run_winzorbo(int argc, char** argv) {
         return 2;
     }
 
-    start_graphics(line.fullscreen);
+    start_graphics();
     watch_close_button();
     watch_key_presses();
     set_up_menus();
     start_game_sounds(255);
     read_or_default_settings(ini_path);
+    show_window_as_chosen(line.fullscreen);
     sound_set_sfx_master_volume(settings.effect_volume);
     show_window_title(text(text_game_name));
     set_palette_range(zorbo_object<RGB>(obj_palette_interface), 224, 255, 0);
@@ -201,6 +223,7 @@ int run_winzorbo(int argc, char** argv) {
         run_main_menu_loop();
     }
 
+    keep_window_choice();
     save_settings(settings, ini_path);
     stop_game_sounds();
     shut_down();

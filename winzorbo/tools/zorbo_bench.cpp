@@ -1,7 +1,8 @@
 // zorbo-bench: the cost of one match frame (the key checks, movement, rules,
 // actors, collisions, shots, cameras and drawing; not the wait) on the
 // largest playfield the format allows, with the actor list full (most of it
-// creatures) and both players firing, against the 30 ms a frame may take.
+// creatures) and both players firing, against the 30 ms a frame may take;
+// beside it the window's scaling of the picture at 3840x2160.
 #include "actors/actor_states.h"
 #include "core/game_state.h"
 #include "core/game_style.h"
@@ -21,6 +22,7 @@
 #include "rocket/controls.h"
 #include "rocket/direction_tables.h"
 #include "shots/shots.h"
+#include "tools/scaling_bench.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -193,7 +195,11 @@ int main(int argc, char** argv) {
     const char* usage_text =
         "usage: zorbo-bench [--help | --version]\n"
         "Times the match frame on the largest playfield with the actor list full\n"
-        "and prints the figures against the 30 ms frame.\n";
+        "and prints the figures against the 30 ms frame; then the window's scaling\n"
+        "at 3840x2160 on an X server of its own (Xvfb).\n";
+    if (argc == 2 && std::string(argv[1]) == scaling_child_argument) {
+        return run_scaling_child();
+    }
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument != "--help" && argument != "--version") {
@@ -294,5 +300,7 @@ int main(int argc, char** argv) {
                 verdict(processor.mean <= 1.0), verdict(processor.p99 <= 3.0));
     std::printf("goal, pilot:       mean <= %.1f ms (%s)\n", pilot_budget_ms,
                 verdict(pilot.mean <= pilot_budget_ms));
+    std::fflush(stdout);
+    print_scaling_costs(argv[0]);
     return 0;
 }

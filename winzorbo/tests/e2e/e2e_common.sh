@@ -19,9 +19,10 @@ fail() {
 }
 
 # A private X server: the display number comes from the server itself, so
-# tests of every program can run side by side. -noreset: a server resets when
-# its last client leaves and refuses connections meanwhile.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# tests of every program can run side by side. A script may set screen_size
+# (WIDTHxHEIGHT) before it comes here. -noreset: a server resets when its last
+# client leaves and refuses connections meanwhile.
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768}x24" -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [[ -s $work/display ]] && break

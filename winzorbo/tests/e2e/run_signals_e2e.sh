@@ -61,8 +61,13 @@ wait_for_new_screen "$main" "$options"
 tap Down Return
 panel=$work/menus-panel.png
 wait_for_new_screen "$options" "$panel"
-tap Left Left
-sleep 0.5
+# Each step moves the music's knob: the step has been taken when it shows.
+knob=$panel
+for step in 1 2; do
+  tap Left
+  wait_for_new_screen "$knob" "$work/menus-left$step.png" 10
+  knob=$work/menus-left$step.png
+done
 end_by TERM "the volume panel"
 grep -q 'vol0 = 192' "$dir/WinZorbo.ini" || { cat "$dir/WinZorbo.ini" >&2; fail "the new volume was lost"; }
 

@@ -147,7 +147,8 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
             id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard))
             return "%i";
         if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current ||
-            (id >= text_alone_style && id <= text_alone_playfields))
+            (id >= text_alone_style && id <= text_alone_playfields) || id == text_screen ||
+            id == text_scaling)
             return "%s";
         return "";
     };

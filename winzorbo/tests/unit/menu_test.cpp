@@ -6,6 +6,8 @@
 #include "core/waiting.h"
 #include "core/window_title.h"
 #include "core/zorbo_objects.h"
+#include "display/game_window.h"
+#include "display/scaled_picture.h"
 #include "menus/control_capture.h"
 #include "menus/game_menus.h"
 #include "menus/menu.h"
@@ -254,7 +256,7 @@ TEST_F(MenuTest, EachPlayersLineMovesThroughTheKeyboardAndTheThreeLevels) {
     set_up_menus();
     assign_menu_texts();
     enter(main_menu, 2);
-    player.type({KEY_ENTER, KEY_END, KEY_UP, KEY_ENTER}); // options, players
+    player.type({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER}); // options, players
     run_menu(true);
     run_menu(true);
     ASSERT_EQ(current_menu, &players_menu);
@@ -279,6 +281,37 @@ TEST_F(MenuTest, EachPlayersLineMovesThroughTheKeyboardAndTheThreeLevels) {
     assign_menu_texts();
     EXPECT_EQ(players_menu.items[0].text, "E63 1");
     settings.pilots[0] = pilot_player;
+}
+
+TEST_F(MenuTest, TheWindowLinesToggleFullScreenAndScalingAndKeepThem) {
+    settings.language = language_english;
+    set_up_menus();
+    assign_menu_texts();
+    ASSERT_FALSE(full_screen());
+    ASSERT_FALSE(smooth_picture());
+    enter(options_menu, 4);
+    const struct {
+        int line;
+        bool full;
+        bool smooth;
+        const char* screen_text;
+        const char* scaling_text;
+    } steps[] = {{4, true, false, "E81 E83", "E84 E85"},
+                 {5, true, true, "E81 E83", "E84 E86"},
+                 {4, false, true, "E81 E82", "E84 E86"},
+                 {5, false, false, "E81 E82", "E84 E85"}};
+    for (const auto& step : steps) {
+        selection = static_cast<std::int8_t>(step.line);
+        player.type({KEY_ENTER});
+        EXPECT_EQ(run_menu(true), 1);
+        EXPECT_EQ(current_menu, &options_menu);
+        EXPECT_EQ(full_screen(), step.full);
+        EXPECT_EQ(smooth_picture(), step.smooth);
+        EXPECT_EQ(settings.full_screen, step.full);
+        EXPECT_EQ(settings.smooth_scaling, step.smooth);
+        EXPECT_EQ(options_menu.items[4].text, step.screen_text);
+        EXPECT_EQ(options_menu.items[5].text, step.scaling_text);
+    }
 }
 
 TEST_F(MenuTest, WithoutEscapeTheFirstStartMustChooseALanguage) {
@@ -312,7 +345,8 @@ TEST_F(MenuTest, ChangingTheLanguageRenamesEveryMenuAndTheWindow) {
     } expected[] = {
         {&main_menu, "E0", {"E1", "E64", "E2", "E3", "E4"}},
         {&play_menu, "E41", {"E44", "E43", "E42", "E5"}},
-        {&options_menu, "E2", {"E6", "E9", "E12", "E59", "E5"}},
+        // The window's lines say how it is now: a window, sharp.
+        {&options_menu, "E2", {"E6", "E9", "E12", "E59", "E81 E82", "E84 E85", "E5"}},
         {&language_menu, "E6", {"E7", "E8"}},
         // The players' lines name the player and who flies.
         {&players_menu, "E59", {"E60 1", "E60 2", "E5"}},

@@ -20,7 +20,8 @@ bool takes_number(int id) {
 }
 bool takes_name(int id) {
     return (id >= 17 && id <= 19) || id == 38 || id == text_capture_current ||
-           (id >= text_alone_style && id <= text_alone_playfields);
+           (id >= text_alone_style && id <= text_alone_playfields) || id == text_screen ||
+           id == text_scaling;
 }
 } // namespace
 

@@ -83,6 +83,8 @@ TEST(Settings, SavedFileReadsBackTheSame) {
     saved.music_volume = 12;
     saved.effect_volume = 200;
     saved.pilots[1] = pilot_hard;
+    saved.full_screen = true;
+    saved.smooth_scaling = true;
     save_settings(saved, path);
 
     std::ifstream file(path);
@@ -101,6 +103,9 @@ TEST(Settings, SavedFileReadsBackTheSame) {
     EXPECT_EQ(loaded.effect_volume, 200);
     EXPECT_EQ(loaded.pilots[0], pilot_player);
     EXPECT_EQ(loaded.pilots[1], pilot_hard);
+    EXPECT_TRUE(loaded.full_screen);
+    EXPECT_TRUE(loaded.smooth_scaling);
+    EXPECT_EQ(loaded, saved);
     std::remove(path.c_str());
     std::remove(folder);
 }
@@ -169,6 +174,27 @@ TEST(Settings, AnOldFileKeepsItsKeysAndGainsTheAloneChoiceOverARestart) {
 }
 
 // Each line of the play-alone menu goes through its values and comes back.
+// The window as the player left it; anything else is a window, sharp.
+TEST(Settings, WindowValues) {
+    const struct {
+        const char* ini;
+        bool full;
+        bool smooth;
+    } cases[] = {
+        {"", false, false},
+        {"[display]\nfullscreen = 1\nscaling = smooth\n", true, true},
+        {"[display]\nfullscreen = 0\nscaling = sharp\n", false, false},
+        {"[display]\nfullscreen = 2\nscaling = Smooth\n", false, false},
+        {"[display]\nfullscreen = yes\n", false, false},
+        {"fullscreen = 1\nscaling = smooth\n", false, false}, // not in [display]
+    };
+    for (const auto& c : cases) {
+        Settings read = read_from(c.ini);
+        EXPECT_EQ(read.full_screen, c.full) << c.ini;
+        EXPECT_EQ(read.smooth_scaling, c.smooth) << c.ini;
+    }
+}
+
 TEST(Settings, AloneChoicesCycleThroughTheirValues) {
     AloneChoice choice;
     std::vector<GameStyle> styles;

@@ -102,10 +102,11 @@ TEST(SoundLayer, AStaleHandleCannotStopTheSoundThatReusedItsChannel) {
     Recording recording;
     int first = sound_play(sound_free, 0);
     EXPECT_TRUE(sound_channel_playing(first));
-    // Every channel in turn, until the first one is handed out again.
+    // Every channel in turn, until the first one is handed out again; each
+    // a sound of its own, so that none makes room in a burst.
     int reused = -1;
     for (int i = 0; i < 64; ++i) {
-        reused = sound_play(sound_free, 0);
+        reused = sound_play(sound_free, 1 + i);
     }
     EXPECT_NE(reused, first);
     EXPECT_EQ(reused % 64, first % 64);
@@ -115,6 +116,29 @@ TEST(SoundLayer, AStaleHandleCannotStopTheSoundThatReusedItsChannel) {
     EXPECT_TRUE(sound_channel_playing(reused));
     sound_stop(reused);
     EXPECT_FALSE(sound_channel_playing(reused));
+}
+
+// A volley of hits (the volume panel's arrow key held, a burst of shots)
+// keeps the two newest sounding; the others, and other sounds, are left.
+TEST(SoundLayer, ABurstOfOneSoundKeepsItsTwoNewestCopies) {
+    LoadedSounds sounds;
+    Recording recording;
+    int landing = play_game_sound(sound_landing);
+    std::vector<int> hits;
+    for (int i = 0; i < 5; ++i) {
+        hits.push_back(play_game_sound(sound_hit));
+    }
+    int crash = play_game_sound(sound_crash);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(sound_channel_playing(hits[i]), i >= hits.size() - 2) << "hit " << i;
+    }
+    EXPECT_TRUE(sound_channel_playing(landing));
+    EXPECT_TRUE(sound_channel_playing(crash));
+    // A stopped copy leaves room: the next one fades none.
+    sound_stop(hits[4]);
+    int next = play_game_sound(sound_hit);
+    EXPECT_TRUE(sound_channel_playing(hits[3]));
+    EXPECT_TRUE(sound_channel_playing(next));
 }
 
 TEST(SoundLayer, NullSongsAndUnreadableModulesAreAccepted) {

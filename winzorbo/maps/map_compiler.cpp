@@ -1,4 +1,4 @@
-#include "content/map_compiler.h"
+#include "maps/map_compiler.h"
 
 #include "core/cp1252.h"
 #include "playfield/playfield_file.h"
@@ -101,6 +101,7 @@ MapSource parse_map(const std::string& text, std::vector<std::string>& problems)
         if (in_rows) {
             if (!line.empty()) {
                 map.rows.push_back(line);
+                map.row_lines.push_back(number);
             }
             continue;
         }
@@ -153,19 +154,25 @@ void check_map(const MapSource& map, std::vector<std::string>& problems) {
     if (map.magic != "IZRB" && map.magic != "CZRB") {
         problems.push_back("magic must be IZRB or CZRB");
     }
+    // Maps put together in code may have no line numbers: rows count from
+    // the first.
+    auto line_of = [&map](std::size_t r) {
+        return r < map.row_lines.size() ? map.row_lines[r] : static_cast<int>(r) + 1;
+    };
     int starts = 0;
     int bases[3] = {};
     for (std::size_t r = 0; r < map.rows.size(); ++r) {
         const std::string& row = map.rows[r];
         if (row.size() != width) {
-            problems.push_back("row " + std::to_string(r) + " is " + std::to_string(row.size()) +
-                               " wide, not " + std::to_string(width));
+            problems.push_back("line " + std::to_string(line_of(r)) + ": the row is " +
+                               std::to_string(row.size()) + " wide, not " + std::to_string(width));
             continue;
         }
         for (std::size_t c = 0; c < width; ++c) {
             char ch = row[c];
             int column = static_cast<int>(c), line = static_cast<int>(r);
-            std::string where = " at row " + std::to_string(r) + ", column " + std::to_string(c);
+            std::string where =
+                " at line " + std::to_string(line_of(r)) + ", column " + std::to_string(c + 1);
             if (!legend().count(ch)) {
                 problems.push_back(std::string("unknown map character '") + ch + "'" + where);
             }
@@ -200,7 +207,8 @@ void check_map(const MapSource& map, std::vector<std::string>& problems) {
         bool right_blocked = solid(at(map, 1, line)) || solid(at(map, 2, line));
         if ((!solid(at(map, 0, line)) && left_blocked) ||
             (!solid(at(map, last, line)) && right_blocked)) {
-            problems.push_back("crossing the side at row " + std::to_string(r) + " ends in rock");
+            problems.push_back("crossing the side at line " + std::to_string(line_of(r)) +
+                               " ends in rock");
         }
     }
     if (starts != 2) {

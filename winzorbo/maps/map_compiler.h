@@ -1,7 +1,5 @@
 #pragma once
 
-#include "content/songs.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +31,14 @@ constexpr int solid_mask_for_tile(int tile) {
     return solid_tile_for_mask(tile);
 }
 
+// The tune a map asks the builder to compose for its datafile.
+struct MapMusic {
+    std::uint32_t seed = 1;
+    int tempo = 125;
+    int root = 12;
+    bool minor = true;
+};
+
 // A playfield as its text map describes it.
 struct MapSource {
     std::string magic = "IZRB";
@@ -41,8 +47,9 @@ struct MapSource {
     std::string english_name;
     std::string datafile;
     std::string theme;
-    SongStyle music;
+    MapMusic music;
     std::vector<std::string> rows;
+    std::vector<int> row_lines; // each row's line in the text, from 1
 };
 
 // Parses a map file; problems are appended with line numbers.
@@ -50,7 +57,8 @@ MapSource parse_map(const std::string& text, std::vector<std::string>& problems)
 
 // Checks that the map can be played: equal row widths, closed top and bottom
 // rows, both start positions standing on ground, bases complete and standing
-// on ground, nothing outside the legend.
+// on ground, nothing outside the legend. A problem at a place names the
+// line of the text and the column, from 1.
 void check_map(const MapSource& map, std::vector<std::string>& problems);
 
 // The playfield file bytes.
