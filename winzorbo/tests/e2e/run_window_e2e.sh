@@ -29,35 +29,24 @@ done
 blank=$work/blank.png
 convert -size 640x480 xc:black "$blank"
 root_shot() { import -silent -window root "$1" 2>/dev/null; }
-# Photographs the whole screen into $1 until two photographs in a row are
-# the same (and not all black): the scaled picture has been drawn.
-settled_root() {
-  local out=$1
+# settled PHOTOGRAPHER WHAT OUT: photographs into OUT with PHOTOGRAPHER (a
+# function taking the file) until two photographs in a row are the same (and
+# not all black): the scaled picture has been drawn.
+settled() {
+  local photographer=$1 what=$2 out=$3
   rm -f "$out"
   for _ in $(seq 400); do
-    alive "waiting for the screen to settle"
-    if root_shot "$out.next.png" && [[ $(colours "$out.next.png") -gt 1 ]]; then
+    alive "waiting for the $what to settle"
+    if "$photographer" "$out.next.png" && [[ $(colours "$out.next.png") -gt 1 ]]; then
       [[ -f $out && $(differing "$out" "$out.next.png") == 0 ]] && return 0
       cp "$out.next.png" "$out"
     fi
     sleep 0.1
   done
-  fail "the screen never settled"
+  fail "the $what never settled"
 }
-# The same for the window, any size.
-settled_window() {
-  local out=$1
-  rm -f "$out"
-  for _ in $(seq 400); do
-    alive "waiting for the window to settle"
-    if shot "$out.next.png" && [[ $(colours "$out.next.png") -gt 1 ]]; then
-      [[ -f $out && $(differing "$out" "$out.next.png") == 0 ]] && return 0
-      cp "$out.next.png" "$out"
-    fi
-    sleep 0.1
-  done
-  fail "the window never settled"
-}
+settled_root() { settled root_shot screen "$1"; }
+settled_window() { settled shot window "$1"; }
 size_of() { xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}'; }
 # Waits up to 40 s for the window to have the size $1.
 wait_for_size() {
