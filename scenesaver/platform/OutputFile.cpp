@@ -51,7 +51,13 @@ std::unique_ptr<COutputFile> COutputFile::Create(const std::string& path, std::s
     std::string temporary = path + ".part";
     // Registered before it exists: a signal as it is made leaves nothing.
     auto removedOnSignal = std::make_unique<CSignalRemovedFile>(temporary);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A .part left by a killed run is ours to write over, but never through a
+    // link someone put under that name: that would overwrite the file it
+    // points to. A link is taken away and the file made new in its place.
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ELOOP && unlink(temporary.c_str()) == 0) {
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
     if (fd < 0) {
         why = "cannot write " + path + ": " + std::strerror(errno);
         return nullptr;

@@ -119,6 +119,45 @@ TEST(OutputFile, AFailedWriteLeavesTheOldFileAndNoPart) {
     }
 }
 
+TEST(OutputFile, WhatStandsUnderThePartNameIsReplacedNeverWrittenThrough) {
+    QTemporaryDir dir;
+    const fs::path target = dir.filePath("saver").toStdString();
+    const fs::path part = target.string() + ".part";
+    const fs::path victim = dir.filePath("victim").toStdString();
+    const std::vector<std::uint8_t> victimBytes = {'k', 'e', 'e', 'p'};
+    const std::vector<std::uint8_t> bytes = Counting(64);
+
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& part, const fs::path& victim);
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
+        {"a link to nowhere",
+         [](const fs::path& at, const fs::path& to) {
+             fs::create_symlink(to.string() + ".none", at);
+         }},
+        {"a part left by a killed run",
+         [](const fs::path& at, const fs::path&) { Write(at, Counting(5000)); }},
+    };
+    for (const Case& c : cases) {
+        Write(victim, victimBytes);
+        fs::remove(target);
+        c.plant(part, victim);
+        std::string why;
+        auto out = COutputFile::Create(target.string(), why);
+        ASSERT_NE(out, nullptr) << c.what << ": " << why;
+        ASSERT_TRUE(out->Append(bytes)) << c.what;
+        ASSERT_TRUE(out->Commit(0644)) << c.what << ": " << out->Why();
+        EXPECT_EQ(Read(target), bytes) << c.what;
+        EXPECT_FALSE(fs::is_symlink(target)) << c.what;
+        EXPECT_EQ(Read(victim), victimBytes) << c.what;
+        EXPECT_FALSE(fs::exists(victim.string() + ".none")) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(part))) << c.what;
+    }
+}
+
 TEST(OutputFile, ATargetInAFolderThatIsNotThereIsRefusedWithTheReason) {
     QTemporaryDir dir;
     std::string why;
