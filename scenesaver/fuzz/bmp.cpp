@@ -1,10 +1,25 @@
 // Feeds arbitrary bytes to the bitmap decoder at every output depth.
+#include "DecodedSize.h"
 #include "imglib/ImgLib.h"
 
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+bool SmallEnoughToDecode(const std::uint8_t* data, std::size_t size) {
+    ImgStream* stream = img_open_memory(data, size);
+    int width = 0;
+    int height = 0;
+    const bool picture = img_check_bmp(stream, &width, &height) != 0;
+    img_close_read(stream);
+    return !picture || FuzzDecodesPictureOf(width, height);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!SmallEnoughToDecode(data, size)) {
+        return 0;
+    }
     std::uint8_t palette[1024];
     for (int depth : {24, 8, 1}) {
         ImgStream* stream = img_open_memory(data, size);
