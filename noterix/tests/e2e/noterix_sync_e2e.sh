@@ -172,8 +172,8 @@ settled() {
   for word in $round_words; do
     grep -qw -- "$word" "$a" || return 1
   done
-  ! ls "$work"/a/Documents/*sync-conflict* "$work"/b/Documents/*sync-conflict* 2>/dev/null |
-    grep -vq '\.merged'
+  # Every conflict copy merged and gone.
+  ! ls "$work"/a/Documents/*sync-conflict* "$work"/b/Documents/*sync-conflict* >/dev/null 2>&1
 }
 settled_twice() { settled && sleep 1.5 && settled; }
 
@@ -309,6 +309,11 @@ done
 for side in a b; do
   grep -q '^Noterix: merged .*Noterix.notes: ' "$work/$side.txt" ||
     fail "side $side logged no merge of the other side's notes"
+  # Nothing but the notes and their previous version in the synced folder
+  # (and a version a save had to keep aside, which the user was told of).
+  others=$(ls -A "$work/$side/Documents" |
+    grep -vx 'Noterix\.notes\|Noterix\.notes\.previous\|Noterix\.notes\.changed-.*' || true)
+  [[ -z $others ]] || fail "side $side left in its notes folder: $others"
 done
 conflicts=$(grep -c '^conflict' "$work/sync.txt" || true)
 echo "PASS: $rounds rounds on two running copies, ${#expected[@]} words kept, $conflicts conflict copies"

@@ -161,7 +161,8 @@ TEST_F(NotesFileTest, SavingToAFullDiskLeavesTheFileAndTellsTheUser) {
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#unsaved"), std::string::npos);
 }
 
-TEST_F(NotesFileTest, OpenNotesGoToTheirOwnFile) {
+// Outside the notes folder, so that a sync tool never carries it.
+TEST_F(NotesFileTest, OpenNotesGoToTheirOwnFileInTheStateFolder) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
@@ -171,16 +172,19 @@ TEST_F(NotesFileTest, OpenNotesGoToTheirOwnFile) {
     keeper.Store().GetAt(0, first);
     user.openWindows = {first};
     ASSERT_TRUE(keeper.SaveOpenNotes());
-    const std::string open = TestFolder::ReadFile(documents + "/opennotes.txt");
+    const std::string openPath = OpenNotesPath();
+    EXPECT_EQ(openPath, home.Join(".local/state/noterix/opennotes.txt"));
+    const std::string open = TestFolder::ReadFile(openPath);
     EXPECT_NE(open.find("#open one"), std::string::npos);
     EXPECT_EQ(open.find("#closed one"), std::string::npos);
+    EXPECT_EQ(NamesStartingWith(documents, ""), std::vector<std::string>{});
     EXPECT_TRUE(keeper.Store().IsModified()); // the notes file itself is still due
     FaultyFileSystem faults;
     faults.fullDiskSaves = 1;
     EXPECT_FALSE(keeper.SaveOpenNotes());
     EXPECT_TRUE(user.alerts.empty()); // quietly
     EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
-    EXPECT_EQ(TestFolder::ReadFile(documents + "/opennotes.txt"), open);
+    EXPECT_EQ(TestFolder::ReadFile(openPath), open);
 }
 
 TEST_F(NotesFileTest, TheDocumentsFolderIsAskedTwiceThenTheProgramFolder) {
@@ -265,7 +269,7 @@ TEST_F(NotesFileTest, ACopyThatFindsTheLockTakenTouchesNothing) {
     EXPECT_TRUE(user.questions.empty());
     EXPECT_EQ(TestFolder::ReadFile(oldPath), oneNote);
     EXPECT_FALSE(TestFolder::FileExists(NotesPath()));
-    EXPECT_FALSE(TestFolder::FileExists(documents + "/opennotes.txt"));
+    EXPECT_FALSE(TestFolder::FileExists(OpenNotesPath()));
 }
 
 TEST_F(NotesFileTest, TheLockHasOneNameWhicheverNotesFileIsUsed) {
@@ -312,7 +316,7 @@ TEST_F(NotesFileTest, ACopyWithoutTheLockShowsTheNotesReadOnlyAndSaysSoOnce) {
     keeper.EndQuietly();
     EXPECT_TRUE(user.questions.empty());
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
-    EXPECT_FALSE(TestFolder::FileExists(documents + "/opennotes.txt"));
+    EXPECT_FALSE(TestFolder::FileExists(OpenNotesPath()));
     EXPECT_EQ(NamesStartingWith(documents, ""), std::vector<std::string>{"Noterix.notes"});
 }
 

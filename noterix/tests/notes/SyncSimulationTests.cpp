@@ -214,16 +214,11 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
             }
         }
         EXPECT_TRUE(side->user.alerts.empty()) << side->name;
-        // Every conflict copy was merged and moved aside, none left to merge.
-        int merged = 0;
+        // Every conflict copy was merged and is gone.
         for (const auto& entry : std::filesystem::directory_iterator(side->documents)) {
             const std::string name = entry.path().filename().string();
-            if (name.find(".sync-conflict-") != std::string::npos) {
-                EXPECT_NE(name.find(".merged"), std::string::npos) << name;
-                ++merged;
-            }
+            EXPECT_EQ(name.find(".sync-conflict-"), std::string::npos) << name;
         }
-        EXPECT_GT(merged, 0) << side->name;
     }
     EXPECT_GT(tool.Conflicts(), 0); // the simulation did meet conflicts
     std::cout << typed.size() << " words typed, " << dropped.size() << " in deleted notes, "
