@@ -208,11 +208,17 @@ new_note() { # new_note SIDE PID WORD
   round_words+=" $3"
 }
 delete_note() { # delete_note PID WINDOW X Y
-  local place=$3 text word held
-  # Its words go with it, unless another note holds them too.
+  local place=$3 text word held note gone=
+  # Its words go with it, unless another note holds them too. A note the
+  # other side deleted earlier in this round holds nothing any more, though
+  # that side's file may not say so yet (its autosave is still to come):
+  # both copies of one conflict can go in one round.
+  for note in "${deleted_notes[@]}"; do gone+="|${note%%	*}"; done
   text=$(notes_of "$(notes_file a)" | awk -F'\t' -v at="$3 $4" '$1 == at { print $2 }')
   for word in $(echo "$text" | grep -o 'w[0-9]*x' || true); do
-    held=$(notes_of "$(notes_file a)" | awk -F'\t' -v at="$3 $4" '$1 != at' | grep -cw -- "$word" || true)
+    held=$(notes_of "$(notes_file a)" |
+      awk -F'\t' -v at="$3 $4" -v gone="$gone|" '$1 != at && index(gone, "|" $1 "|") == 0' |
+      grep -cw -- "$word" || true)
     ((held > 0)) || unset "expected[$word]"
   done
   focus "$2"
