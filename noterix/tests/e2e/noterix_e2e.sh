@@ -61,6 +61,8 @@ note_count() {
   if [[ -f $notes ]]; then grep -c '^\[start:note\]' "$notes" || true; else echo 0; fi
 }
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true; }
+# A menu is a window of the program too; it takes keys once it holds the keyboard.
+menu_ready() { test "$(count)" -ge "$1" && keyboard_held; }
 # A picture of a window and a margin around it, kept on the screen.
 shot() {
   local name=$1 margin=$2
@@ -142,7 +144,7 @@ xdotool mousemove --window "$note" $((NOTE_WIDTH / 2)) $((NOTE_HEIGHT / 2)) clic
 xdotool key Escape
 wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
-wait_for "a click on the icon did not show the notes list" 30 'test "$(count)" -eq 1'
+wait_for "a click on the icon did not show the notes list" 30 'menu_ready 1'
 list=$(others)
 # "Create new note...", "Find a note...", then the notes.
 xdotool key Down Down Down Return
@@ -164,7 +166,7 @@ focus "$note"
 xdotool key Escape
 wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
-wait_for "a click on the icon did not show the notes list" 30 'test "$(count)" -eq 1'
+wait_for "a click on the icon did not show the notes list" 30 'menu_ready 1'
 xdotool key Down Down Return
 wait_for "\"Find a note...\" opened no search with the keyboard" 30 '[[ $(focused_name) == "Find a note" ]]'
 shot noterix-find 8 "$(xdotool getwindowfocus)"
@@ -175,25 +177,24 @@ wait_for "Enter in the search did not show the note at its place" 30 shown_at_it
 note=$(others)
 
 # --- by keyboard alone: the note's menu folds it and reaches the options ----
-menu_open() { test "$(count)" -ge "$1"; } # a menu is a window of the program too
 focus "$note"
 xdotool key shift+F10
-wait_for "Shift+F10 opened no menu in the note" 30 'menu_open 2'
+wait_for "Shift+F10 opened no menu in the note" 30 'menu_ready 2'
 xdotool key f
 wait_for "the menu's Fold note did not fold the note" 30 \
   'test "$(count)" -eq 1 && eval "$(geometry "$note" | sed "s/^/KEYS_/")" && ((KEYS_HEIGHT < 40))'
 focus "$note"
 xdotool key Menu
-wait_for "the menu key opened no menu in the folded note" 30 'menu_open 2'
+wait_for "the menu key opened no menu in the folded note" 30 'menu_ready 2'
 xdotool key f
 wait_for "the menu's Unfold note did not unfold the note" 30 \
   'test "$(count)" -eq 1 && eval "$(geometry "$note" | sed "s/^/KEYS_/")" && ((KEYS_HEIGHT == SHOWN_HEIGHT))'
 focus "$note"
 xdotool key shift+F10
-wait_for "Shift+F10 opened no menu in the note" 30 'menu_open 2'
+wait_for "Shift+F10 opened no menu in the note" 30 'menu_ready 2'
 # The last item is the icon's menu; its Options come by their letter.
 xdotool key Up Right
-wait_for "the icon's menu did not open from the note's menu" 30 'menu_open 3'
+wait_for "the icon's menu did not open from the note's menu" 30 'menu_ready 3'
 xdotool key o
 wait_for "the options did not open from the keyboard" 30 '[[ $(focused_name) == "Noterix Options" ]]'
 xdotool key Escape
@@ -222,7 +223,7 @@ wait_for "a drag on the caption did not move the note" 30 moved
 
 # --- the icon menu and the options dialog, for the screenshots --------------
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 3
-wait_for "no menu after a right click" 30 'test "$(count)" -eq 2'
+wait_for "no menu after a right click" 30 'test "$(count)" -eq 2 && menu_ready 2'
 menu=$(others | grep -vx "$note")
 sleep 0.5 # painted
 import -window root "$shots/noterix-icon-menu.png"
