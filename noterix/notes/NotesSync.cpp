@@ -204,9 +204,10 @@ void NotesSync::RemoveOldMergedCopies(const plat::FileSpec& path) {
 }
 
 bool NotesSync::MergeKept(const plat::String& path, MergeReport& report) {
-    // The kept notes come back as a sync tool's conflict copy does: notes
-    // missing here are added, and a text changed since its last save comes
-    // as a note of its own beside the saved one; nothing replaces a text.
+    // The kept notes come back as our user left them: notes missing here are
+    // added, and an unsaved edit replaces the text it grew from. Only where
+    // the file's text changed since (another computer's edit) does it come
+    // as a note of its own beside it.
     NoteStore kept;
     if (!kept.LoadFromFile(plat::FileSpec(path)) || kept.ReadEmptyFile()) {
         return false;

@@ -37,7 +37,7 @@ constexpr StringEntry strings[] = {
     {StringLockedElsewhere, "The notes could not be saved because another copy of Noterix is looking after them."},
     {StringSaveFailedKept, "The notes could not be saved to \"%s\".\n\n%s\n\nNothing is lost: the notes are kept while Noterix runs, and saving is tried again every minute."},
     {StringRecovered, "When Noterix was last ended it could not save the notes to their file, so it kept them in \"%s\". Open that file to get them back."},
-    {StringRecoveredBack, "When Noterix was last ended it could not save the notes to their file, so it kept them in \"%s\". They are back among your notes: a note changed since it was last saved shows its unsaved text beside it, marked as changed elsewhere. The file stays where it is."},
+    {StringRecoveredBack, "When Noterix was last ended it could not save the notes to their file, so it kept them in \"%s\". They are back among your notes, with their unsaved changes; where a note was changed elsewhere meanwhile, its unsaved text is beside it, marked as changed elsewhere. The file stays where it is."},
     {StringRecoveryFailed, "Noterix could not save the notes at its end (%s) and could not keep them elsewhere either."},
     {StringChangedElsewhere, "The notes file was changed by another program since Noterix last read or saved it.  That version has been kept as \"%s\" so that nothing is lost, and your notes have been saved in its place."},
     {StringChangedElsewhereMark, " (changed elsewhere)"},
