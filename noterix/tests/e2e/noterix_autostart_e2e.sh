@@ -67,7 +67,7 @@ toggle_login_start() {
   local before
   before=$(windows | sort)
   xdotool mousemove --window "$icon" $((ICON_WIDTH / 2)) $((ICON_HEIGHT / 2)) click 3
-  wait_for "no menu after a right click" 30 'test "$(windows | sort)" != "$before"'
+  wait_for "no menu after a right click" 30 'test "$(windows | sort)" != "$before" && keyboard_held'
   xdotool key o
   options=
   wait_for "Options... did not open the options dialog" 30 \

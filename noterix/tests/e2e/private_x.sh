@@ -12,6 +12,12 @@ wait_for() {
   done
 }
 
+# keyboard_held: true while a client holds the keyboard, as an open menu
+# does from a moment after it shows (on a loaded machine, a long one): keys
+# typed before then go to whatever had the focus, and a later key picks the
+# wrong item. Wait for it before typing into a menu. Needs $bin.
+keyboard_held() { "$bin/noterix-keyboard-held"; }
+
 # start_private_x WIDTHxHEIGHT: an Xvfb on a display number of its own
 # choosing, so tests run side by side; sets DISPLAY and xvfb_pid. -noreset:
 # a server resets when its last client leaves and refuses connections

@@ -14,6 +14,7 @@
 
 #include <iostream>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -115,6 +116,12 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
     int nextWord = 0;
     std::set<std::string> typed;   // every word typed into a note
     std::set<std::string> dropped; // words in notes a user deleted on the side that had them
+    // The notes typed into on each side this round, and how many were typed
+    // into on both: each may become one note marked as changed elsewhere,
+    // no more.
+    std::map<std::string, std::set<std::array<std::uint8_t, 16>>> typedInto;
+    std::size_t typedOnBoth = 0;
+    std::set<std::array<std::uint8_t, 16>> marked; // every note ever marked
 
     auto edit = [&](Side& side) {
         const std::vector<Note*> notes = side.Notes();
@@ -141,6 +148,7 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
             const std::string word = side.name + std::to_string(nextWord++);
             note->SetText(String((std::string(note->PeekText().c_str()) + " " + word).c_str()));
             typed.insert(word);
+            typedInto[side.name].insert(note->PeekGuid().Bytes());
         }
     };
     // The tool runs and each side merges what landed, saving what it has
@@ -180,6 +188,16 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
         }
         settle();
         ASSERT_FALSE(HasFailure()) << "round " << round;
+        for (const auto& guid : typedInto[a.name]) {
+            typedOnBoth += typedInto[b.name].count(guid);
+        }
+        typedInto.clear();
+        for (Note* note : a.Notes()) {
+            if (std::string(note->PeekText().c_str()).find("(changed elsewhere)") !=
+                std::string::npos) {
+                marked.insert(note->PeekGuid().Bytes());
+            }
+        }
     }
     // Both save whatever they still have, and the tool brings them together.
     for (int i = 0; i < 3; ++i) {
@@ -214,21 +232,18 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
             }
         }
         EXPECT_TRUE(side->user.alerts.empty()) << side->name;
-        // Every conflict copy was merged and moved aside, none left to merge.
-        int merged = 0;
+        // Every conflict copy was merged and is gone.
         for (const auto& entry : std::filesystem::directory_iterator(side->documents)) {
             const std::string name = entry.path().filename().string();
-            if (name.find(".sync-conflict-") != std::string::npos) {
-                EXPECT_NE(name.find(".merged"), std::string::npos) << name;
-                ++merged;
-            }
+            EXPECT_EQ(name.find(".sync-conflict-"), std::string::npos) << name;
         }
-        EXPECT_GT(merged, 0) << side->name;
     }
     EXPECT_GT(tool.Conflicts(), 0); // the simulation did meet conflicts
+    EXPECT_LE(marked.size(), typedOnBoth);
     std::cout << typed.size() << " words typed, " << dropped.size() << " in deleted notes, "
               << tool.Conflicts() << " conflict copies, " << contents(a).size()
-              << " notes at the end\n";
+              << " notes at the end, " << marked.size() << " marked as changed elsewhere for "
+              << typedOnBoth << " notes typed into on both sides in one round\n";
     a.keeper->Quit();
     b.keeper->Quit();
 }
