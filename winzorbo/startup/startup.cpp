@@ -21,6 +21,7 @@
 #include "match/message_box.h"
 #include "menus/game_menus.h"
 #include "menus/playfield_menu.h"
+#include "pads/pad_devices.h"
 #include "playfield/playfield_catalogue.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_layer.h"
@@ -186,7 +187,7 @@ int run_winzorbo(int argc, char** argv) {
     set_display_switch_mode(SWITCH_PAUSE);
     install_keyboard();
     install_timer();
-    install_joystick(JOY_TYPE_AUTODETECT);
+    find_pads();
 
     load_main_datafile();
     scan_playfields();
