@@ -17,6 +17,7 @@
 #include "scripted_player.h"
 #include "sound/menu_music.h"
 #include "sound/sound_layer.h"
+#include "view/start_banner.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -512,6 +513,25 @@ TEST(ControlNames, KeysJoystickButtonsAndStickDirections) {
         EXPECT_EQ(control_name(c.code), c.name) << c.code;
     }
     EXPECT_NE(control_name(KEY_LCONTROL), control_name(KEY_RCONTROL));
+}
+
+// The line the start banner shows under "Turn, thrust, fire:".
+TEST(ControlNames, APlayersKeysLineOnOnePadNamesItsInputsAndFitsTheBanner) {
+    ScriptedPlayer keyboard;
+    default_controls(settings);
+    give_pad(settings, 1, 0);
+    EXPECT_EQ(player_keys_line(2), "S1A1-  S1A1+  B1  B3");
+    // Keys, and a pad's button among them: each named in full.
+    settings.controls[action_fire][0] = 2001;
+    EXPECT_EQ(player_keys_line(1), "A  D  S  Joy2 B2");
+    default_controls(settings);
+    for (int player : {1, 2}) {
+        EXPECT_LE(text_length(game_font, player_keys_line(player).c_str()), start_banner_text_room)
+            << player_keys_line(player);
+        give_pad(settings, player - 1, 0);
+        EXPECT_LE(text_length(game_font, player_keys_line(player).c_str()), start_banner_text_room)
+            << player_keys_line(player);
+    }
 }
 
 TEST_F(MenuTest, CaptureBoxesShowPlayerAndPrompt) {
