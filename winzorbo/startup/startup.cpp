@@ -23,6 +23,7 @@
 #include "menus/playfield_menu.h"
 #include "pads/pad_devices.h"
 #include "playfield/playfield_catalogue.h"
+#include "playfield/shipped_playfield_check.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_layer.h"
 #include "startup/command_line.h"
@@ -210,6 +211,7 @@ int run_winzorbo(int argc, char** argv) {
     show_window_title(text(text_game_name));
     set_palette_range(zorbo_object<RGB>(obj_palette_interface), 224, 255, 0);
     say_if_settings_unkept(ini_path);
+    check_shipped_playfields();
 
     zorbo_srand(static_cast<unsigned int>(std::time(nullptr)));
     if (!close_requested()) {
