@@ -31,12 +31,12 @@ bool joystick_input_active(int joystick, int input) {
 // A button, or a stick s's axis a in its negative (1xx) or positive (2xx)
 // direction.
 std::string joystick_input_name(int code) {
-    int input = code % 1000;
-    if (input < 100) {
+    int input = code % joystick_codes;
+    if (input < stick_negative_code) {
         return "B" + std::to_string(input + 1);
     }
     return "S" + std::to_string((input % 100) / 10 + 1) + "A" + std::to_string(input % 10 + 1) +
-           (input < 200 ? "-" : "+");
+           (input < stick_positive_code ? "-" : "+");
 }
 } // namespace
 
@@ -56,7 +56,7 @@ std::string control_name(int code) {
         const char* name = keyboard_driver ? scancode_to_name(code) : nullptr;
         return name ? name : std::to_string(code);
     }
-    return "Joy" + std::to_string(code / 1000) + " " + joystick_input_name(code);
+    return "Joy" + std::to_string(code / joystick_codes) + " " + joystick_input_name(code);
 }
 
 std::string player_keys_line(int player) {
@@ -65,9 +65,9 @@ std::string player_keys_line(int player) {
     // that the line fits over the player's view (Options, Players names the
     // pad).
     int first = code_of(0);
-    bool one_joystick = first >= 1000;
+    bool one_joystick = first >= joystick_codes;
     for (int action = 1; action < control_action_count; ++action) {
-        one_joystick = one_joystick && code_of(action) / 1000 == first / 1000;
+        one_joystick = one_joystick && code_of(action) / joystick_codes == first / joystick_codes;
     }
     std::string keys;
     for (int action = 0; action < control_action_count; ++action) {

@@ -1,14 +1,9 @@
 #include "core/player_pads.h"
 
+#include "core/control_code.h"
 #include "pads/pad_hold.h"
 
 namespace {
-// Control codes (core/control_code.h): a pad's own range starts here.
-constexpr int first_pad_code = 1000;
-constexpr int codes_per_pad = 1000;
-constexpr int stick_negative = 100;
-constexpr int stick_positive = 200;
-
 void give_keyboard(Settings& target, int player) {
     Settings first_start;
     default_controls(first_start);
@@ -21,18 +16,18 @@ void give_keyboard(Settings& target, int player) {
 int player_pad(const Settings& source, int player) {
     for (int action = 0; action < control_action_count; ++action) {
         int code = source.controls[action][player];
-        if (code >= first_pad_code) {
-            return code / codes_per_pad - 1;
+        if (code >= joystick_codes) {
+            return code / joystick_codes - 1;
         }
     }
     return -1;
 }
 
 void give_pad(Settings& target, int player, int pad) {
-    int base = first_pad_code + codes_per_pad * pad;
+    int base = joystick_codes * (pad + 1);
     // Stick 0, axis 0: the left stick's left and right.
-    target.controls[action_left][player] = base + stick_negative;
-    target.controls[action_right][player] = base + stick_positive;
+    target.controls[action_left][player] = base + stick_negative_code;
+    target.controls[action_right][player] = base + stick_positive_code;
     target.controls[action_gas][player] = base + pad_button_a;
     target.controls[action_fire][player] = base + pad_button_x;
 }
