@@ -27,6 +27,17 @@ bool joystick_input_active(int joystick, int input) {
     const JOYSTICK_AXIS_INFO& axis_info = info.stick[stick].axis[axis];
     return (input < 200 ? axis_info.d1 : axis_info.d2) != 0;
 }
+
+// A button, or a stick s's axis a in its negative (1xx) or positive (2xx)
+// direction.
+std::string joystick_input_name(int code) {
+    int input = code % joystick_codes;
+    if (input < stick_negative_code) {
+        return "B" + std::to_string(input + 1);
+    }
+    return "S" + std::to_string((input % 100) / 10 + 1) + "A" + std::to_string(input % 10 + 1) +
+           (input < stick_positive_code ? "-" : "+");
+}
 } // namespace
 
 bool control_active(int code) {
@@ -45,21 +56,24 @@ std::string control_name(int code) {
         const char* name = keyboard_driver ? scancode_to_name(code) : nullptr;
         return name ? name : std::to_string(code);
     }
-    int joystick = code / 1000;
-    int input = code % 1000;
-    std::string name = "Joy" + std::to_string(joystick) + " ";
-    if (input < 100) {
-        return name + "B" + std::to_string(input + 1);
-    }
-    // Stick s, axis a, negative (1xx) or positive (2xx) direction.
-    return name + "S" + std::to_string((input % 100) / 10 + 1) + "A" +
-           std::to_string(input % 10 + 1) + (input < 200 ? "-" : "+");
+    return "Joy" + std::to_string(code / joystick_codes) + " " + joystick_input_name(code);
 }
 
 std::string player_keys_line(int player) {
+    auto code_of = [player](int action) { return settings.controls[action][player - 1]; };
+    // All four on one joystick: only its buttons and sticks are named, so
+    // that the line fits over the player's view (Options, Players names the
+    // pad).
+    int first = code_of(0);
+    bool one_joystick = first >= joystick_codes;
+    for (int action = 1; action < control_action_count; ++action) {
+        one_joystick = one_joystick && code_of(action) / joystick_codes == first / joystick_codes;
+    }
     std::string keys;
     for (int action = 0; action < control_action_count; ++action) {
-        keys += (action > 0 ? "  " : "") + control_name(settings.controls[action][player - 1]);
+        int code = code_of(action);
+        keys += (action > 0 ? "  " : "") +
+                (one_joystick ? joystick_input_name(code) : control_name(code));
     }
     return keys;
 }

@@ -98,5 +98,9 @@ enum TextId : int {
     text_scaling,
     text_scaling_sharp,
     text_scaling_smooth,
+    // Options > Players for a player on a pad: "%i" is the player, then
+    // "%s" the pad's name, or the second text when the pad has none.
+    text_player_pad,
+    text_pad_unnamed, // "%i" is the pad
     text_id_count,
 };

@@ -1,5 +1,6 @@
 #include "core/waiting.h"
 
+#include "core/pad_keys.h"
 #include "core/x_connection_wait.h"
 #include "display/game_window.h"
 
@@ -55,6 +56,13 @@ void key_event(int scancode) {
     }
     wake_waiting_thread();
 }
+
+// A pad's press reaches the game as the key's would: in the key buffer for
+// the menus, and as a press kept until taken for the match and the boxes.
+void press_for_pad(int scancode) {
+    simulate_keypress(scancode << 8);
+    key_event(scancode);
+}
 } // namespace
 
 void wake_waiting_thread() {
@@ -74,6 +82,9 @@ void wait_a_moment() {
         return;
     }
     wake_fd = descriptor;
+    for (int scancode : tend_pads()) {
+        press_for_pad(scancode);
+    }
     // The window's own events (a new size, full screen) are read here, on
     // the thread that draws.
     tend_game_window();

@@ -3,7 +3,8 @@
 // Every screen that waits for the player or for the clock calls
 // wait_a_moment() inside its loop. In the game the moment lasts until the
 // next tick of the frame clock, key event or close request (at most 20 ms
-// with a joystick attached, which is polled), so a game that waits sleeps. Without a
+// with a pad attached, which is polled), so a game that waits sleeps. A
+// pad's presses are typed as the keys they stand for (core/pad_keys.h). Without a
 // platform (tests) Allegro has no timer: a replacement step then stands in
 // for both, advancing the counter and typing keys as a player would.
 void wait_a_moment();

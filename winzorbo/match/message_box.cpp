@@ -4,6 +4,7 @@
 #include "core/control_code.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/pad_keys.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/waiting.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int line_height = 20;
 
 bool confirm_down() {
-    return key[KEY_SPACE] || key[KEY_ENTER] || key[KEY_ENTER_PAD];
+    return key[KEY_SPACE] || key[KEY_ENTER] || key[KEY_ENTER_PAD] || pad_confirm_held();
 }
 
 bool confirm_or_fire_down() {

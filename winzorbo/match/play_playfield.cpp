@@ -2,6 +2,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/pad_keys.h"
 #include "core/pilot_level.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -88,6 +89,8 @@ void play_playfield(int totals[2], int target) {
     MapView map;
     bool aborted = false;
     int frames_played = 0;
+    // The rockets read the pads themselves; a pad only pauses and ends.
+    use_pads_for(PadUse::match);
     // Only a press during the match counts.
     for (int scancode : {KEY_ESC, KEY_F1, KEY_P}) {
         forget_key_press(scancode);
@@ -130,6 +133,7 @@ void play_playfield(int totals[2], int target) {
     while (key[KEY_ESC] && !close_requested()) {
         wait_a_moment();
     }
+    use_pads_for(PadUse::menus);
     release_playfield();
     totals[0] += rockets[0].score;
     totals[1] += rockets[1].score;

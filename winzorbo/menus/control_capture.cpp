@@ -2,6 +2,7 @@
 
 #include "core/control_code.h"
 #include "core/game_state.h"
+#include "core/pad_keys.h"
 #include "core/settings.h"
 #include "core/text_format.h"
 #include "core/text_table.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <allegro.h>
 #include <iterator>
+#include <vector>
 
 Menu controls_menu;
 
@@ -38,29 +40,55 @@ bool input_held(int j, int code) {
     return (input < 200 ? axis.d1 : axis.d2) != 0;
 }
 
-// The first pressed button or pushed stick direction, joystick by joystick.
-JoystickInput pressed_joystick_input() {
+// Every held button and pushed stick direction, joystick by joystick.
+std::vector<JoystickInput> held_joystick_inputs() {
+    std::vector<JoystickInput> held;
     if (poll_joystick() != 0 || num_joysticks <= 0) {
-        return {};
+        return held;
     }
     for (int j = 0; j < num_joysticks && j < MAX_JOYSTICKS; ++j) {
         const JOYSTICK_INFO& info = joy[j];
         int base = 1000 * (j + 1);
         for (int b = 0; b < info.num_buttons && b < MAX_JOYSTICK_BUTTONS; ++b) {
             if (info.button[b].b) {
-                return {base + b, info.button[b].name};
+                held.push_back({base + b, info.button[b].name});
             }
         }
         for (int s = 0; s < info.num_sticks && s < MAX_JOYSTICK_STICKS; ++s) {
             for (int a = 0; a < info.stick[s].num_axis && a < MAX_JOYSTICK_AXIS; ++a) {
                 const JOYSTICK_AXIS_INFO& axis = info.stick[s].axis[a];
                 if (axis.d1) {
-                    return {base + 100 + 10 * s + a, axis.name};
+                    held.push_back({base + 100 + 10 * s + a, axis.name});
                 }
                 if (axis.d2) {
-                    return {base + 200 + 10 * s + a, axis.name};
+                    held.push_back({base + 200 + 10 * s + a, axis.name});
                 }
             }
+        }
+    }
+    return held;
+}
+
+std::vector<int> held_codes() {
+    std::vector<int> codes;
+    for (const JoystickInput& input : held_joystick_inputs()) {
+        codes.push_back(input.code);
+    }
+    return codes;
+}
+
+// The first button or stick direction pressed since the prompt appeared.
+// One held from before (the A that chose the menu item, a trigger resting
+// pushed) counts once let go and pressed again.
+JoystickInput newly_pressed_joystick_input(std::vector<int>& held_before) {
+    std::vector<JoystickInput> held = held_joystick_inputs();
+    std::erase_if(held_before, [&](int code) {
+        return std::none_of(held.begin(), held.end(),
+                            [code](const JoystickInput& input) { return input.code == code; });
+    });
+    for (const JoystickInput& input : held) {
+        if (std::find(held_before.begin(), held_before.end(), input.code) == held_before.end()) {
+            return input;
         }
     }
     return {};
@@ -147,6 +175,7 @@ int capture_control(const std::string& prompt, int player, int old_code) {
     clear_keybuf();
     ModifiersHeld modifiers_held;
     note_held_modifiers(modifiers_held);
+    std::vector<int> joystick_held = held_codes();
     int code = old_code;
     for (;;) {
         if (keypressed()) {
@@ -168,7 +197,7 @@ int capture_control(const std::string& prompt, int player, int old_code) {
             code = modifier;
             break;
         }
-        JoystickInput input = pressed_joystick_input();
+        JoystickInput input = newly_pressed_joystick_input(joystick_held);
         if (input.code >= 0) {
             shadowed_text(input.name ? input.name : "", 320, 270);
             wait_for_release(input);
@@ -183,6 +212,9 @@ int capture_control(const std::string& prompt, int player, int old_code) {
 }
 
 void capture_controls_of(int player) {
+    // Every button and stick direction answers the prompts as itself, not
+    // as the menu key it stands for.
+    use_pads_for(PadUse::none);
     int first = player == 0 ? 1 : player;
     int last = player == 0 ? 2 : player;
     for (int p = first; p <= last && !close_requested(); ++p) {
@@ -192,4 +224,5 @@ void capture_controls_of(int player) {
             control = capture_control(prompt, p, control);
         }
     }
+    use_pads_for(PadUse::menus);
 }

@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/game_style.h"
+#include "core/player_pads.h"
 #include "core/settings.h"
 #include "core/text_format.h"
 #include "core/text_table.h"
@@ -13,6 +14,7 @@
 #include "menus/control_capture.h"
 #include "menus/playfield_menu.h"
 #include "menus/volume_panel.h"
+#include "pads/pad_devices.h"
 #include "screens/credits.h"
 #include "sound/menu_music.h"
 
@@ -79,12 +81,24 @@ void open_players_menu(int) {
     go_to_menu(&players_menu);
 }
 
-// Each press moves a player's line on: keyboard, computer easy, normal,
-// hard, keyboard again.
 void change_pilot(int player) {
-    PilotLevel& pilot = settings.pilots[player];
-    pilot = pilot == pilot_hard ? pilot_player : static_cast<PilotLevel>(pilot + 1);
+    next_player_choice(settings, player, num_joysticks);
     assign_player_texts();
+}
+
+// A player on a pad is named by the pad, as its maker named it.
+std::string player_line(TextId keyboard_or_computer, int player) {
+    constexpr std::size_t line_buffer = 80;
+    int pad = player_pad(settings, player);
+    if (keyboard_or_computer != text_player_keyboard || pad < 0) {
+        return format_text(text(keyboard_or_computer), player + 1, line_buffer);
+    }
+    std::string name = pad_name(pad);
+    if (name.empty()) {
+        name = format_text(text(text_pad_unnamed), pad + 1, line_buffer);
+    }
+    return format_text(format_text(text(text_player_pad), player + 1, line_buffer), name,
+                       line_buffer);
 }
 
 void open_alone_menu(int) {
@@ -208,7 +222,7 @@ void assign_player_texts() {
                                              text_player_normal, text_player_hard};
     for (int p = 0; p < 2; ++p) {
         PilotLevel pilot = computer_flies(settings.pilots[p]) ? settings.pilots[p] : pilot_player;
-        set_item_text(players_menu.items[p], format_text(text(pilot_texts[pilot]), p + 1, 80));
+        set_item_text(players_menu.items[p], player_line(pilot_texts[pilot], p));
     }
 }
 

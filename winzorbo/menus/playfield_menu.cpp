@@ -27,8 +27,21 @@ namespace {
 // Room for a message line with the file's name.
 constexpr std::size_t max_text_length = 512;
 
+// Why a listed playfield cannot be played, as the menu and the box say it;
+// empty for one that can.
+std::string problem_text(const PlayfieldEntry& entry) {
+    if (!entry.problem.empty()) {
+        return utf8_to_cp1252(entry.problem);
+    }
+    if (entry.damage_text_id != 0) {
+        return format_text(text(entry.damage_text_id), get_filename(entry.damage_path.c_str()),
+                           max_text_length);
+    }
+    return "";
+}
+
 bool playable(int index) {
-    return playfield_in_menu_order(index).problem.empty();
+    return problem_text(playfield_in_menu_order(index)).empty();
 }
 
 // rand() mod the playable ones of count from offset, or nothing when none
@@ -58,9 +71,9 @@ std::optional<GameKind> kind_of(const PlayfieldEntry& entry) {
 // game goes on. False when it was not played.
 bool play_one(int index, int totals[2], int target) {
     const PlayfieldEntry& entry = playfield_in_menu_order(index);
-    if (!entry.problem.empty()) {
-        report_error(utf8_to_cp1252(entry.problem), entry.map_path);
-        message_box(utf8_to_cp1252(entry.problem).c_str(), nullptr);
+    if (std::string problem = problem_text(entry); !problem.empty()) {
+        report_error(problem, entry.map_path.empty() ? entry.damage_path : entry.map_path);
+        message_box(problem.c_str(), nullptr);
         return false;
     }
     auto failure = entry.map_path.empty()
@@ -143,8 +156,8 @@ void build_playfield_menu() {
         MenuItem& item = menu.items[menu.count++];
         item.action = start_matches;
         set_item_text(item, playfield_display_name(entry));
-        item.greyed = !entry.problem.empty();
-        item.note = utf8_to_cp1252(entry.problem);
+        item.note = problem_text(entry);
+        item.greyed = !item.note.empty();
     }
     MenuItem& back_item = menu.items[menu.count++];
     back_item.action = go_back;

@@ -13,6 +13,10 @@ struct PlayfieldEntry {
     char base_name[9] = {}; // file name without ".zrb" (or ".map", cut short)
     std::string map_path;   // a player's own map text; empty for a shipped playfield
     std::string problem;    // why a player's map cannot be played; listed all the same
+    // A shipped playfield found damaged at start: the message's text id
+    // (it takes the file's name) and the file; 0 while none was found.
+    int damage_text_id = 0;
+    std::string damage_path;
 };
 
 struct PlayfieldList {

@@ -245,16 +245,20 @@ void release_playfield() {
 }
 
 namespace {
-// Everything after the box: the checks, the datafile, the grid and bitmaps.
-std::optional<PlayfieldFailure> build_playfield(const std::vector<std::uint8_t>& bytes,
-                                                const std::string& path,
-                                                const std::string& folder) {
-    PlayfieldLayout layout;
+std::string datafile_path_in(const std::string& folder, const PlayfieldLayout& layout) {
+    return folder + "/" + layout.datafile_name + ".dat";
+}
+
+// The checks of the file and its datafile, which stays loaded when they pass.
+std::optional<PlayfieldFailure> load_checked_playfield(const std::vector<std::uint8_t>& bytes,
+                                                       const std::string& path,
+                                                       const std::string& folder,
+                                                       PlayfieldLayout& layout) {
     if (auto problem = check_playfield_layout(bytes.data(), bytes.size(), layout)) {
         return PlayfieldFailure{problem->text_id, path};
     }
 
-    std::string datafile_path = folder + "/" + layout.datafile_name + ".dat";
+    std::string datafile_path = datafile_path_in(folder, layout);
     playfield_data = load_datafile(datafile_path.c_str());
     if (!playfield_data) {
         return PlayfieldFailure{problem_datafile, datafile_path};
@@ -275,7 +279,17 @@ std::optional<PlayfieldFailure> build_playfield(const std::vector<std::uint8_t>&
         return PlayfieldFailure{problem->text_id,
                                 problem->text_id == problem_datafile ? datafile_path : path};
     }
+    return std::nullopt;
+}
 
+// Everything after the box: the checks, the datafile, the grid and bitmaps.
+std::optional<PlayfieldFailure> build_playfield(const std::vector<std::uint8_t>& bytes,
+                                                const std::string& path,
+                                                const std::string& folder) {
+    PlayfieldLayout layout;
+    if (auto failure = load_checked_playfield(bytes, path, folder, layout)) {
+        return failure;
+    }
     base_count = 0;
     actor_count = 0;
     playfield_width = layout.width;
@@ -283,7 +297,7 @@ std::optional<PlayfieldFailure> build_playfield(const std::vector<std::uint8_t>&
     create_bitmaps();
     if (!world_bitmap || !background_bitmap || !solid_mask) {
         release_playfield();
-        return PlayfieldFailure{problem_datafile, datafile_path};
+        return PlayfieldFailure{problem_datafile, datafile_path_in(folder, layout)};
     }
     clear_to_color(world_bitmap, 0);
     clear_to_color(background_bitmap, 0);
@@ -312,6 +326,19 @@ std::optional<PlayfieldFailure> build_playfield(const std::vector<std::uint8_t>&
     return std::nullopt;
 }
 } // namespace
+
+std::optional<PlayfieldFailure> check_playfield_files(const std::string& path,
+                                                      const std::string& folder) {
+    release_playfield();
+    std::vector<std::uint8_t> bytes;
+    if (!read_whole_file(path, bytes)) {
+        return PlayfieldFailure{problem_playfield, path};
+    }
+    PlayfieldLayout layout;
+    auto failure = load_checked_playfield(bytes, path, folder, layout);
+    release_playfield();
+    return failure;
+}
 
 std::optional<PlayfieldFailure> open_playfield(const char* base_name, const char* display_name) {
     return open_playfield_file(playfield_file_path(base_name), data_path("scn"), display_name);

@@ -10,6 +10,11 @@ struct PlayfieldFailure {
     std::string path;
 };
 
+// Every check open_playfield_file makes of a playfield file and its
+// datafile, without building the playfield; nothing stays loaded.
+std::optional<PlayfieldFailure> check_playfield_files(const std::string& path,
+                                                      const std::string& folder);
+
 // Loads "scn/<base>.zrb" with its datafile into the grid, the three bitmaps,
 // the actor list, the bases and the rockets' start positions and controls.
 // On failure nothing stays loaded and the reason is returned.

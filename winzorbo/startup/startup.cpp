@@ -21,7 +21,9 @@
 #include "match/message_box.h"
 #include "menus/game_menus.h"
 #include "menus/playfield_menu.h"
+#include "pads/pad_devices.h"
 #include "playfield/playfield_catalogue.h"
+#include "playfield/shipped_playfield_check.h"
 #include "sound/game_sounds.h"
 #include "sound/sound_layer.h"
 #include "startup/command_line.h"
@@ -186,7 +188,7 @@ int run_winzorbo(int argc, char** argv) {
     set_display_switch_mode(SWITCH_PAUSE);
     install_keyboard();
     install_timer();
-    install_joystick(JOY_TYPE_AUTODETECT);
+    find_pads();
 
     load_main_datafile();
     scan_playfields();
@@ -209,6 +211,7 @@ int run_winzorbo(int argc, char** argv) {
     show_window_title(text(text_game_name));
     set_palette_range(zorbo_object<RGB>(obj_palette_interface), 224, 255, 0);
     say_if_settings_unkept(ini_path);
+    check_shipped_playfields();
 
     zorbo_srand(static_cast<unsigned int>(std::time(nullptr)));
     if (!close_requested()) {

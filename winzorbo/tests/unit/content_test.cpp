@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 #include <xmp.h>
 
 namespace fs = std::filesystem;
@@ -141,34 +143,38 @@ TEST(BuiltContent, TextsHaveEveryLineAndArgument) {
     EXPECT_EQ(std::memcmp(file.data(), builtin.dat, file.size()), 0);
     TextTable table;
     fill_text_table(table, std::string(file.begin(), file.end()));
-    // Ids with an argument and which; all others have none.
-    auto argument = [](int id) -> std::string {
+    // Ids with arguments and which, in order; all others have none.
+    auto arguments = [](int id) -> std::vector<std::string> {
+        if (id == text_player_pad)
+            return {"%i", "%s"};
         if ((id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
-            id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard))
-            return "%i";
+            id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard) ||
+            id == text_pad_unnamed)
+            return {"%i"};
         if (id == 17 || id == 18 || id == 19 || id == 38 || id == text_capture_current ||
             (id >= text_alone_style && id <= text_alone_playfields) || id == text_screen ||
             id == text_scaling)
-            return "%s";
-        return "";
+            return {"%s"};
+        return {};
     };
     for (int id = 0; id < text_id_count; ++id) {
         for (int language = 0; language < 2; ++language) {
             const std::string& line = table.lines[2 * id + language];
             EXPECT_FALSE(line.empty()) << id;
-            std::string expected = argument(id);
-            std::size_t percent = line.find('%');
-            if (expected.empty()) {
-                EXPECT_EQ(percent, std::string::npos) << id;
-            } else {
-                ASSERT_NE(percent, std::string::npos) << id;
-                EXPECT_EQ(line.substr(percent, 2), expected) << id;
-                EXPECT_EQ(line.find('%', percent + 1), std::string::npos) << id;
+            std::vector<std::string> found;
+            for (std::size_t at = line.find('%'); at != std::string::npos;
+                 at = line.find('%', at + 1)) {
+                found.push_back(line.substr(at, 2));
             }
-            // Room for the widest argument inside the game's buffers.
+            std::vector<std::string> expected = arguments(id);
+            EXPECT_EQ(found, expected) << id;
+            // Room for the widest arguments inside the game's buffers.
             std::size_t limit = (id == 17 || id == 21) ? 255 : 79;
-            std::size_t widest = expected == "%s" ? 25 : 1;
-            EXPECT_LE(line.size() - expected.size() + widest, limit) << id;
+            std::size_t room = line.size();
+            for (const std::string& argument : expected) {
+                room += (argument == "%s" ? 25 : 1) - argument.size();
+            }
+            EXPECT_LE(room, limit) << id;
         }
     }
     EXPECT_NE(std::string(file.begin(), file.end()).find("Spr\xe5k"), std::string::npos);

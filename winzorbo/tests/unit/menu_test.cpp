@@ -1,5 +1,6 @@
 #include "core/control_code.h"
 #include "core/game_state.h"
+#include "core/player_pads.h"
 #include "core/program_directory.h"
 #include "core/settings.h"
 #include "core/text_table.h"
@@ -16,6 +17,7 @@
 #include "scripted_player.h"
 #include "sound/menu_music.h"
 #include "sound/sound_layer.h"
+#include "view/start_banner.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -513,6 +515,25 @@ TEST(ControlNames, KeysJoystickButtonsAndStickDirections) {
     EXPECT_NE(control_name(KEY_LCONTROL), control_name(KEY_RCONTROL));
 }
 
+// The line the start banner shows under "Turn, thrust, fire:".
+TEST(ControlNames, APlayersKeysLineOnOnePadNamesItsInputsAndFitsTheBanner) {
+    ScriptedPlayer keyboard;
+    default_controls(settings);
+    give_pad(settings, 1, 0);
+    EXPECT_EQ(player_keys_line(2), "S1A1-  S1A1+  B1  B3");
+    // Keys, and a pad's button among them: each named in full.
+    settings.controls[action_fire][0] = 2001;
+    EXPECT_EQ(player_keys_line(1), "A  D  S  Joy2 B2");
+    default_controls(settings);
+    for (int player : {1, 2}) {
+        EXPECT_LE(text_length(game_font, player_keys_line(player).c_str()), start_banner_text_room)
+            << player_keys_line(player);
+        give_pad(settings, player - 1, 0);
+        EXPECT_LE(text_length(game_font, player_keys_line(player).c_str()), start_banner_text_room)
+            << player_keys_line(player);
+    }
+}
+
 TEST_F(MenuTest, CaptureBoxesShowPlayerAndPrompt) {
     player.type({KEY_Q});
     int prompt_colour_pixels = 0;
@@ -567,11 +588,12 @@ TEST_F(MenuTest, CaptureTakesJoystickButtonsAndDirectionsOnceLetGo) {
             axis.name = name;
             held = c.positive ? &axis.d2 : &axis.d1;
         }
-        *held = 1;
         int name_pixels = 0;
         player.on_wait = [&] {
             name_pixels = std::max(name_pixels, count_colour(surface, 0, 258, 640, 20, 254));
-            if (player.waits >= 5) {
+            if (player.waits == 2) {
+                *held = 1; // pressed once the prompt is up
+            } else if (player.waits >= 5) {
                 *held = 0; // let go
             }
         };
@@ -585,6 +607,70 @@ TEST_F(MenuTest, CaptureTakesJoystickButtonsAndDirectionsOnceLetGo) {
         joy[0] = saved[0];
         joy[1] = saved[1];
     }
+}
+
+TEST_F(MenuTest, ThePadButtonThatChoseTheCaptureIsNoAnswerUntilPressedAgain) {
+    static JOYSTICK_DRIVER test_joystick = {};
+    test_joystick.poll = joystick_polled;
+    player.close_when_out = false;
+    JOYSTICK_INFO saved = joy[0];
+    joystick_driver = &test_joystick;
+    num_joysticks = 1;
+    joy[0].num_buttons = 4;
+    joy[0].num_sticks = 0;
+    int& a = joy[0].button[0].b;
+    int& x = joy[0].button[2].b;
+    a = 1; // still down from choosing the menu item
+    player.on_wait = [&] {
+        if (player.waits == 3) {
+            x = 1; // another button first: that one is the answer
+        } else if (player.waits == 6) {
+            x = 0;
+        }
+    };
+    player.waits = 0;
+    EXPECT_EQ(capture_control("E13 1", 1, KEY_A), 1002);
+
+    // Let go and pressed again, A is an answer like any other button.
+    player.on_wait = [&] {
+        if (player.waits == 2) {
+            a = 0;
+        } else if (player.waits == 4) {
+            a = 1;
+        } else if (player.waits == 7) {
+            a = 0;
+        }
+    };
+    a = 1;
+    player.waits = 0;
+    EXPECT_EQ(capture_control("E13 1", 1, KEY_A), 1000);
+    EXPECT_GE(player.waits, 7);
+    joystick_driver = nullptr;
+    num_joysticks = 0;
+    joy[0] = saved;
+}
+
+TEST_F(MenuTest, APlayerOnAPadIsNamedByThePadInThePlayersMenu) {
+    settings.language = language_english;
+    default_controls(settings);
+    num_joysticks = 2; // two pads there, neither named by its maker here
+    enter(players_menu, 0);
+    const std::string on_pad = "E" + std::to_string(text_player_pad);
+    const std::string unnamed = "E" + std::to_string(text_pad_unnamed);
+    player.type({KEY_ENTER});
+    EXPECT_EQ(run_menu(true), 1);
+    EXPECT_EQ(player_pad(settings, 0), 0);
+    EXPECT_EQ(players_menu.items[0].text, on_pad + " 1 " + unnamed + " 1");
+    player.type({KEY_ENTER});
+    EXPECT_EQ(run_menu(true), 1);
+    EXPECT_EQ(player_pad(settings, 0), 1);
+    EXPECT_EQ(players_menu.items[0].text, on_pad + " 1 " + unnamed + " 2");
+    player.type({KEY_ENTER});
+    EXPECT_EQ(run_menu(true), 1);
+    EXPECT_EQ(settings.pilots[0], pilot_easy);
+    EXPECT_EQ(players_menu.items[0].text, "E61 1");
+    num_joysticks = 0;
+    default_controls(settings);
 }
 
 TEST_F(MenuTest, VolumePanelMovesTheSelectedRowInStepsOfFour) {

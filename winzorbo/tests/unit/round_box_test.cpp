@@ -5,9 +5,11 @@
 #include "core/text_table.h"
 #include "core/waiting.h"
 #include "match/message_box.h"
+#include "pads/pad_hold.h"
 #include "scripted_player.h"
 
 #include <allegro.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,26 +17,43 @@ constexpr long press_at = 3;
 constexpr long release_at = 6;
 constexpr long give_up_after = 200;
 
-// Shows a box and holds scancode from one wait to another; true when the
-// box went away by itself, false when the test had to close the window.
-bool box_goes_away(void (*show)(), int scancode) {
+// Shows a box and holds an input (hold(true)) from one wait to another;
+// true when the box went away by itself, false when the test had to close
+// the window.
+bool box_goes_away_holding(void (*show)(), const std::function<void(bool)>& hold) {
     ScriptedPlayer player;
     player.close_when_out = false;
     default_controls(settings);
     bool closed_by_test = false;
     player.on_wait = [&] {
         if (player.waits == press_at) {
-            key[scancode] = 1;
+            hold(true);
         } else if (player.waits == release_at) {
-            key[scancode] = 0;
+            hold(false);
         } else if (player.waits >= give_up_after && !close_requested()) {
             closed_by_test = true;
             request_close();
         }
     };
     show();
-    key[scancode] = 0;
+    hold(false);
     return !closed_by_test;
+}
+
+bool box_goes_away(void (*show)(), int scancode) {
+    return box_goes_away_holding(show, [scancode](bool down) { key[scancode] = down ? 1 : 0; });
+}
+
+// A button of a pad (Allegro's joy[0]) in place of a key.
+bool box_goes_away_by_pad(void (*show)(), int button) {
+    JOYSTICK_INFO saved = joy[0];
+    num_joysticks = 1;
+    joy[0].num_buttons = 11;
+    bool gone = box_goes_away_holding(
+        show, [button](bool down) { joy[0].button[button].b = down ? 1 : 0; });
+    num_joysticks = 0;
+    joy[0] = saved;
+    return gone;
 }
 
 void show_round_box() {
@@ -68,6 +87,23 @@ TEST(RoundBox, SpaceEnterAndEitherPlayersFireGoOnOtherControlsDoNot) {
     // The pause box keeps to Space and Enter: fire is pressed in play.
     EXPECT_FALSE(box_goes_away(show_pause_box, keys.controls[action_fire][0]));
     EXPECT_TRUE(box_goes_away(show_pause_box, KEY_SPACE));
+}
+
+TEST(RoundBox, APadsAOrStartGoesOnInTheRoundBoxAndThePause) {
+    struct Case {
+        const char* name;
+        int button;
+        bool goes_on;
+    } cases[] = {
+        {"A", pad_button_a, true},
+        {"Start", pad_button_start, true},
+        {"B", pad_button_b, false},
+        {"Back", pad_button_back, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(box_goes_away_by_pad(show_round_box, c.button), c.goes_on) << c.name;
+        EXPECT_EQ(box_goes_away_by_pad(show_pause_box, c.button), c.goes_on) << c.name;
+    }
 }
 
 TEST(RoundBox, FireStillHeldFromPlayDoesNotGoOnWhenLetGo) {

@@ -16,7 +16,8 @@ ScriptedPlayer* active = nullptr;
 // Ids whose text takes a number or a name.
 bool takes_number(int id) {
     return (id >= 13 && id <= 16) || id == 21 || (id >= 23 && id <= 37) ||
-           id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard);
+           id == text_controls_player || (id >= text_player_keyboard && id <= text_player_hard) ||
+           id == text_pad_unnamed;
 }
 bool takes_name(int id) {
     return (id >= 17 && id <= 19) || id == 38 || id == text_capture_current ||
@@ -89,7 +90,10 @@ void ScriptedPlayer::step() {
 MarkedTexts::MarkedTexts() : previous_(texts) {
     std::string table;
     for (int id = 0; id < text_id_count; ++id) {
-        std::string argument = takes_number(id) ? " %i" : takes_name(id) ? " %s" : "";
+        std::string argument = id == text_player_pad ? " %i %s"
+                               : takes_number(id)    ? " %i"
+                               : takes_name(id)      ? " %s"
+                                                     : "";
         table += "S" + std::to_string(id) + argument + "\n";
         table += "E" + std::to_string(id) + argument + "\n";
     }

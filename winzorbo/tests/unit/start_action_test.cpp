@@ -9,6 +9,7 @@
 #include "menus/playfield_menu.h"
 #include "playfield/playfield_catalogue.h"
 #include "playfield/playfield_state.h"
+#include "playfield/shipped_playfield_check.h"
 #include "playfield_fixture.h"
 #include "scripted_player.h"
 #include "sound/sound_layer.h"
@@ -201,6 +202,50 @@ TEST_F(StartAction, ADamagedPlayfieldIsSaidAndPassedOver) {
     EXPECT_EQ(box_waits, 3);
     EXPECT_NE(said.find("WinZorbo: E19 pb.zrb\n"), std::string::npos) << said;
     EXPECT_NE(said.find("WinZorbo: " + damaged + "\n"), std::string::npos) << said;
+}
+
+TEST_F(StartAction, ADamagedShippedPlayfieldIsGreyedWithItsMessageFromTheStart) {
+    std::string damaged = folder.path() + "/scn/pb.zrb";
+    std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) - 10);
+    settings.language = language_english;
+    testing::internal::CaptureStderr();
+    check_shipped_playfields();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("WinZorbo: E19 pb.zrb\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("pa.zrb"), std::string::npos) << said; // the intact ones are not said
+
+    build_playfield_menu();
+    int damaged_index = -1;
+    for (int i = 0; i < 4; ++i) {
+        const MenuItem& item = playfield_menu.items[playfield_menu_first + i];
+        bool is_damaged = playfield_in_menu_order(i).base_name == std::string("pb");
+        damaged_index = is_damaged ? i : damaged_index;
+        EXPECT_EQ(item.greyed, is_damaged) << item.text;
+        EXPECT_EQ(item.note, is_damaged ? "E19 pb.zrb" : "") << item.text;
+    }
+    // Never drawn at random.
+    for (int draw = 0; draw < 40; ++draw) {
+        MatchSequence sequence;
+        ASSERT_TRUE(choose_sequence(random_standard_item, sequence));
+        EXPECT_NE(std::string(playfield_in_menu_order(sequence.playfields[0]).base_name), "pb");
+    }
+    // Picked, it is said in the box and no match starts.
+    int box_waits = 0;
+    player.on_wait = [&] {
+        EXPECT_EQ(playfield_data, nullptr);
+        key[KEY_SPACE] = box_waits == 1 ? 1 : 0;
+        box_waits += 1;
+        if (box_waits > 3) {
+            key[KEY_SPACE] = 0;
+        }
+    };
+    player.type({KEY_RIGHT, KEY_ENTER}); // should the results come: Menu
+    testing::internal::CaptureStderr();
+    ASSERT_GE(damaged_index, 0);
+    start_matches(playfield_menu_first + damaged_index);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_GE(box_waits, 3);
+    EXPECT_NE(said.find("WinZorbo: E19 pb.zrb\n"), std::string::npos) << said;
 }
 
 TEST_F(StartAction, TheSeparatorAndAnEmptyListDoNothingAndTheMenuStays) {
