@@ -2,7 +2,7 @@
 // metadata reader over every container it knows, the end-marker and size
 // checks, the decoders and the conversion to an upright JPEG.
 
-#include "PhotoImport.h"
+#include "photos/PhotoImport.h"
 
 #include <QByteArray>
 #include <QSize>

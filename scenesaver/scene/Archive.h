@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/EmbeddedBytes.h"
+#include "picture/EmbeddedBytes.h"
 #include "scene/LogFont.h"
 #include "scene/SceneValues.h"
 

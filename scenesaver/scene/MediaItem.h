@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/MediaClip.h"
-#include "scene/EmbeddedBytes.h"
+#include "picture/EmbeddedBytes.h"
 #include "scene/ItemSpecs.h"
 #include "scene/SceneItem.h"
 

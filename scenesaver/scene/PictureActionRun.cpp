@@ -1,11 +1,15 @@
 #include "platform/DeviceContext.h"
 #include "scene/PictureActions.h"
+#include "scene/PictureDeck.h"
 #include "scene/PictureItem.h"
 #include "scene/Positions.h"
 
 bool CShowPictureItem::Run(CDC& dc, int& /*index*/, CPlayback& playback) {
     if (m_order != orderOne && !m_pictures.empty()) {
-        m_picture = NextOfSet(playback);
+        if (!m_deck) {
+            m_deck = std::make_unique<CPictureDeck>(m_pictures, m_order == orderShuffled);
+        }
+        m_picture = m_deck->Take(playback);
     }
     if (m_picture != nullptr) {
         const QSize size = m_picture->GetSize();

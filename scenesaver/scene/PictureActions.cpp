@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "scene/Archive.h"
+#include "scene/PictureDeck.h"
 #include "scene/PictureItem.h"
 #include "scene/SceneMessages.h"
 
@@ -54,6 +55,9 @@ void CPictureActionItem::SetResource(CSceneItem& resource) {
         m_picture = picture;
     }
 }
+
+CShowPictureItem::CShowPictureItem() : CPictureActionItem(kindShowPicture) {}
+CShowPictureItem::~CShowPictureItem() = default;
 
 std::unique_ptr<CSceneItem> CShowPictureItem::Clone() const {
     return std::make_unique<CShowPictureItem>();

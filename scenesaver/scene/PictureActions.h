@@ -4,8 +4,10 @@
 #include "scene/Placement.h"
 #include "scene/SceneItem.h"
 
+#include <memory>
 #include <vector>
 
+class CPictureDeck;
 class CPictureItem;
 class CPlayback;
 
@@ -39,14 +41,13 @@ public:
 
 class CShowPictureItem : public CPictureActionItem {
 public:
-    CShowPictureItem() : CPictureActionItem(kindShowPicture) {}
+    CShowPictureItem();
+    ~CShowPictureItem() override;
     bool Run(CDC& dc, int& index, CPlayback& playback) override;
     std::unique_ptr<CSceneItem> Clone() const override;
 
 private:
-    // The picture of the set this run shows.
-    CPictureItem* NextOfSet(CPlayback& playback);
-    std::uint32_t m_turn = 0; // the next of a set in list order
+    std::unique_ptr<CPictureDeck> m_deck; // of a set, made at its first show
 };
 
 class CMovePictureItem : public CPictureActionItem {

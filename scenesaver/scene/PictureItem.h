@@ -3,7 +3,7 @@
 #include "picture/PictureLoad.h"
 #include "platform/Bitmap.h"
 #include "scene/ColorSpec.h"
-#include "scene/EmbeddedBytes.h"
+#include "picture/EmbeddedBytes.h"
 #include "scene/ItemSpecs.h"
 #include "scene/LogFont.h"
 #include "scene/PictureOnScreen.h"

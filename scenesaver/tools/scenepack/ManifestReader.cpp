@@ -1,7 +1,7 @@
 #include "Manifest.h"
 
 #include "ItemFields.h"
-#include "PhotoImport.h"
+#include "photos/PhotoImport.h"
 #include "platform/TextCodec.h"
 #include "scene/MediaActions.h"
 #include "scene/MediaItem.h"

@@ -1,7 +1,7 @@
 #include "MusicImport.h"
 
-#include "FormatFunctions.h"
-#include "LibraryMessages.h"
+#include "photos/FormatFunctions.h"
+#include "photos/LibraryMessages.h"
 
 #include "media/MP3Header.h"
 

@@ -1,11 +1,12 @@
 #include "PhotoCommand.h"
 
 #include "HackInstall.h"
-#include "LibraryMessages.h"
 #include "MusicImport.h"
 #include "Packing.h"
-#include "PhotoImport.h"
 #include "ProgressLine.h"
+#include "photos/LibraryMessages.h"
+#include "photos/PhotoFolder.h"
+#include "photos/PhotoImport.h"
 #include "platform/TextCodec.h"
 #include "scene/DrawItems.h"
 #include "scene/FlowItems.h"
@@ -16,15 +17,12 @@
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -69,49 +67,6 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> choices)
                        [&](const char* choice) { return value == choice; });
 }
 
-bool IsPhotoFile(const QString& name) {
-    static const QStringList SUFFIXES = {"jpg", "jpeg", "jpe", "bmp",  "png",  "webp",
-                                         "tif", "tiff", "gif", "heic", "heif", "avif"};
-    return SUFFIXES.contains(QFileInfo(name).suffix().toLower());
-}
-
-// The photo files of a folder, and of its sub-folders when recursive,
-// linked ones too. A link back to a folder above it is a loop: said, and
-// not followed. ancestors are the folders being walked, as the system names
-// them.
-void CollectFolder(const std::filesystem::path& folder, bool recursive,
-                   std::vector<std::filesystem::path>& ancestors, std::vector<std::string>& found,
-                   std::vector<std::string>& loops) {
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(folder, error);
-    if (error) {
-        return;
-    }
-    if (std::find(ancestors.begin(), ancestors.end(), real) != ancestors.end()) {
-        loops.push_back(folder.string());
-        return;
-    }
-    ancestors.push_back(real);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.starts_with('.')) {
-            continue; // hidden, as a file manager keeps them
-        }
-        std::error_code kind;
-        if (it->is_directory(kind)) {
-            if (recursive) {
-                CollectFolder(it->path(), recursive, ancestors, found, loops);
-            }
-        } else if (IsPhotoFile(QString::fromStdString(name))) {
-            // Unreadable files and dangling links too, to be named with
-            // their reason rather than left out in silence.
-            found.push_back(it->path().string());
-        }
-    }
-    ancestors.pop_back();
-}
-
 // Every photo file named or inside the folders, each folder's in name order.
 std::vector<std::string> CollectPhotos(const PhotoOptions& options,
                                        std::vector<std::string>& missing,
@@ -127,11 +82,10 @@ std::vector<std::string> CollectPhotos(const PhotoOptions& options,
             missing.push_back(input);
             continue;
         }
-        std::vector<std::string> found;
-        std::vector<std::filesystem::path> ancestors;
-        CollectFolder(info.filePath().toStdString(), options.recursive, ancestors, found, loops);
-        std::sort(found.begin(), found.end());
-        files.insert(files.end(), found.begin(), found.end());
+        PhotoFolderContents found =
+            CollectPhotoFolder(info.filePath().toStdString(), options.recursive);
+        files.insert(files.end(), found.photos.begin(), found.photos.end());
+        loops.insert(loops.end(), found.loops.begin(), found.loops.end());
     }
     return files;
 }

@@ -2,7 +2,7 @@
 // scene behind a player, and installs a saver as an XScreenSaver hack.
 
 #include "HackInstall.h"
-#include "LibraryMessages.h"
+#include "photos/LibraryMessages.h"
 #include "Manifest.h"
 #include "Packing.h"
 #include "PhotoCommand.h"

@@ -1,4 +1,4 @@
-#include "FormatFunctions.h"
+#include "photos/FormatFunctions.h"
 
 #include "FFmpegMessages.h"
 #include "HeifDecode.h"

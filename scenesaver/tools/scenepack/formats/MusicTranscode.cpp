@@ -1,6 +1,6 @@
 #include "MusicTranscode.h"
 
-#include "FormatFunctions.h"
+#include "photos/FormatFunctions.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

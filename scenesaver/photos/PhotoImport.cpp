@@ -1,9 +1,9 @@
-#include "PhotoImport.h"
+#include "photos/PhotoImport.h"
 
-#include "FormatFunctions.h"
-#include "LibraryMessages.h"
-#include "PhotoMetadata.h"
 #include "imglib/JpegGlue.h"
+#include "photos/FormatFunctions.h"
+#include "photos/LibraryMessages.h"
+#include "photos/PhotoMetadata.h"
 #include "platform/MappedFile.h"
 
 #include <QBuffer>

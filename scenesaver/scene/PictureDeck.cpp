@@ -1,11 +1,13 @@
+#include "scene/PictureDeck.h"
+
 #include "scene/FreshDraw.h"
-#include "scene/PictureActions.h"
 #include "scene/PictureItem.h"
 #include "scene/Playback.h"
 #include "scene/ShuffleOrder.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,17 +34,46 @@ std::string ShuffleKey(const std::vector<CPictureItem*>& pictures) {
 }
 } // namespace
 
-CPictureItem* CShowPictureItem::NextOfSet(CPlayback& playback) {
+CPictureDeck::CPictureDeck(std::vector<CPictureItem*> pictures, bool shuffled)
+    : m_pictures(std::move(pictures)), m_shuffled(shuffled),
+      m_key(shuffled ? ShuffleKey(m_pictures) : std::string()) {}
+
+// The place in the shuffled order is read at every draw and written when
+// the drawn picture is taken: a saver stopped at any moment goes on from
+// there at its next start, and a picture only made ready is not counted as
+// shown.
+std::uint32_t CPictureDeck::Draw(CPlayback& playback) {
     const auto count = static_cast<std::uint32_t>(m_pictures.size());
-    if (m_order == orderInTurn) {
-        return m_pictures[m_turn++ % count];
+    if (!m_shuffled) {
+        return m_turn % count;
     }
-    // The place in the shuffled order is read and written at every show:
-    // a saver stopped at any moment goes on from there at its next start.
-    const std::string key = ShuffleKey(m_pictures);
     CShuffleOrder order(count);
-    order.Restore(playback.ReadSavedState(key));
+    order.Restore(playback.ReadSavedState(m_key));
     const std::uint32_t next = order.Next(FreshDraw);
-    playback.SaveState(key, order.Save());
-    return m_pictures[next];
+    m_drawnState = order.Save();
+    return next;
+}
+
+CPictureItem* CPictureDeck::Upcoming(CPlayback& playback) {
+    if (m_pictures.empty()) {
+        return nullptr;
+    }
+    if (!m_drawn) {
+        m_drawn = Draw(playback);
+    }
+    return m_pictures[*m_drawn];
+}
+
+CPictureItem* CPictureDeck::Take(CPlayback& playback) {
+    CPictureItem* next = Upcoming(playback);
+    if (next == nullptr) {
+        return nullptr;
+    }
+    if (m_shuffled) {
+        playback.SaveState(m_key, m_drawnState);
+    } else {
+        ++m_turn;
+    }
+    m_drawn.reset();
+    return next;
 }

@@ -1,6 +1,6 @@
-#include "FormatFunctions.h"
+#include "photos/FormatFunctions.h"
 
-#include "LibraryMessages.h"
+#include "photos/LibraryMessages.h"
 #include "platform/LoadableModule.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PhotoMetadata.h"
+#include "photos/PhotoMetadata.h"
 
 #include <exiv2/exiv2.hpp>
 

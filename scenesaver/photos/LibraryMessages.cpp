@@ -1,4 +1,4 @@
-#include "LibraryMessages.h"
+#include "photos/LibraryMessages.h"
 
 #include <QString>
 #include <QtCore/qlogging.h>
