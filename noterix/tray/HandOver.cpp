@@ -13,10 +13,6 @@
 
 namespace {
 
-// A copy that holds the lock opens its channel a moment later (it loads and
-// shows the notes in between): a start in that moment asks again until
-// this time is up.
-constexpr int handOverMilliseconds = 5000;
 constexpr auto handOverRetry = std::chrono::milliseconds(50);
 // A channel nobody holds answers at once; a running copy within this time.
 constexpr int firstAnswerMilliseconds = 2000;
@@ -87,7 +83,7 @@ int HandToChannel(const plat::FileSpec& channel, const StartRequest& request, co
 }
 
 int HandOverBeforeStart(const StartRequest& request, const char* argument, std::FILE* out,
-                        std::FILE* err) {
+                        std::FILE* err, int handOverMilliseconds) {
     NotesFile file;
     const plat::FileSpec channel = file.ChannelPath();
     // The channel first: it answers even when the lock file was taken away
@@ -101,8 +97,23 @@ int HandOverBeforeStart(const StartRequest& request, const char* argument, std::
     probe.Release();
     plat::ErrorStateStack::Get().Clear();
     if (lock == plat::FileLock::Result::HeldElsewhere) {
-        // Its own start says so in a message, where there is a display.
-        return HandToChannel(channel, request, argument, handOverMilliseconds, out, err);
+        const int status =
+            HandToChannel(channel, request, argument, handOverMilliseconds, out, err);
+        if (status >= 0 || request.withoutRunningCopy == StartRequest::Starts) {
+            // A start the holder never answered says so in a message, where
+            // there is a display.
+            return status;
+        }
+        // The holder never answered: it is ending (it stops listening before
+        // it saves and lets go of the lock), or stuck. A request that starts
+        // nothing of its own must not start a copy, which would wait on a
+        // message nobody sees in a script.
+        if (request.withoutRunningCopy == StartRequest::ReadsFile) {
+            return ListFromFile(out, err);
+        }
+        std::fprintf(err, "Noterix: the copy holding the notes did not answer %s.\n",
+                     request.option);
+        return 1;
     }
     switch (request.withoutRunningCopy) {
     case StartRequest::Starts:

@@ -27,6 +27,9 @@ fail() {
   [[ -f $work/openbox.txt ]] && tail -5 "$work/openbox.txt" | sed "s/^/  openbox: /" >&2
   exit 1
 }
+# A command that fails outside a check ends the part (set -e): it says which,
+# where a loaded machine once ended it with no word.
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 
 # shellcheck source=private_x.sh
 source "$(dirname "$0")/private_x.sh"

@@ -20,8 +20,15 @@ work=$(mktemp -d /tmp/noterix-e2e-XXXXXX)
 xvfb_pid= tray_pid= wm_pid= app_pid= second_pid=
 
 cleanup() {
+  local pid tries
   for pid in $second_pid $app_pid $tray_pid $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
+  done
+  # A copy ended by SIGTERM saves on its way out: the home is removed once
+  # it has, or it may write into a folder being removed.
+  for tries in $(seq 100); do
+    [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
   done
   rm -rf "$work"
 }
@@ -60,9 +67,32 @@ count() { others | wc -l; }
 note_count() {
   if [[ -f $notes ]]; then grep -c '^\[start:note\]' "$notes" || true; else echo 0; fi
 }
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true; }
+focus() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true; }
 # A menu is a window of the program too; it takes keys once it holds the keyboard.
 menu_ready() { test "$(count)" -ge "$1" && keyboard_held; }
+# What is on the screen, for a failure that is not what it seems.
+on_screen() {
+  local w held=no
+  keyboard_held && held=yes
+  echo "the keyboard held: $held; notes in the file: $(note_count); windows:"
+  for w in $(others); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'" \
+      "$(geometry "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')"
+  done
+}
+# A left click on the icon shows the notes list. When no window at all came
+# of it, the click is taken as lost on its way (a heavily loaded machine)
+# and given once more, saying so. Anything that did come (a note, a menu
+# that never takes the keyboard) is a fault, shown as it is.
+open_notes_list() {
+  xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
+  wait_until 30 'menu_ready 1' && return 0
+  (($(count) == 0)) || fail "a click on the icon did not show the notes list; $(on_screen)"
+  echo "noterix e2e: no window came of a click on the icon; clicking once more"
+  xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
+  wait_until 30 'menu_ready 1' ||
+    fail "two clicks on the icon did not show the notes list; $(on_screen)"
+}
 # A picture of a window and a margin around it, kept on the screen.
 shot() {
   local name=$1 margin=$2
@@ -143,8 +173,11 @@ focus "$note"
 xdotool mousemove --window "$note" $((NOTE_WIDTH / 2)) $((NOTE_HEIGHT / 2)) click 1
 xdotool key Escape
 wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
-xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
-wait_for "a click on the icon did not show the notes list" 30 'menu_ready 1'
+# A hand takes longer than the double-click interval (400 ms) from the note to
+# the icon: Qt (6.8 at least) calls a press on the icon within that time of
+# the press in the note a double click, which makes a note.
+sleep 0.5
+open_notes_list
 list=$(others)
 # "Create new note...", "Find a note...", then the notes.
 xdotool key Down Down Down Return
@@ -165,8 +198,7 @@ shown_at_its_place() {
 focus "$note"
 xdotool key Escape
 wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
-xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
-wait_for "a click on the icon did not show the notes list" 30 'menu_ready 1'
+open_notes_list
 xdotool key Down Down Return
 wait_for "\"Find a note...\" opened no search with the keyboard" 30 '[[ $(focused_name) == "Find a note" ]]'
 shot noterix-find 8 "$(xdotool getwindowfocus)"

@@ -4,10 +4,16 @@
 # Polls for a condition with a generous deadline (the machine may be busy).
 # The condition is a command line, evaluated afresh each time.
 wait_for() {
-  local what=$1 seconds=$2 condition=$3
+  wait_until "$2" "$3" || fail "$1"
+}
+
+# The same, false when the time is up: for a test that looks at what came
+# instead before it fails.
+wait_until() {
+  local seconds=$1 condition=$2
   local deadline=$((SECONDS + seconds))
   until eval "$condition"; do
-    ((SECONDS < deadline)) || fail "$what"
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }

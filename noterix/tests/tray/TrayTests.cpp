@@ -8,6 +8,7 @@
 #include "TestFolder.h"
 #include "tray/AutosavePeriod.h"
 #include "tray/FindDialog.h"
+#include "tray/HandOver.h"
 #include "tray/OptionsDialog.h"
 #include "tray/PinnetApp.h"
 #include "tray/PinnetWindow.h"
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -436,6 +439,54 @@ TEST_F(Tray, ALaterStartWaitsForTheChannelOfACopyStillStarting) {
     running.join();
     EXPECT_EQ(heard, StartRequests()[1].word);
     ::unlink(path.c_str());
+}
+
+// A copy that holds the notes but no longer answers (it is ending, or
+// stuck): a start that would start nothing without a running copy must end
+// and say so, never start a copy of its own, which would wait on a message
+// where a script sees none.
+TEST_F(Tray, ARequestTheHolderDoesNotAnswerEndsWithoutStartingACopyUnlessItStartsOne) {
+    AddNote("kept on disk");
+    ASSERT_TRUE(app->Keeper().SaveNow());
+    app->StopServing();
+    const auto read = [](std::FILE* file) {
+        std::string text(4096, '\0');
+        std::rewind(file);
+        text.resize(std::fread(text.data(), 1, text.size(), file));
+        return text;
+    };
+    const struct {
+        const char* option; // null: the plain start
+        int status;
+        const char* said; // in what the start prints, out and err together
+    } cases[] = {
+        {"--save", 1, "did not answer --save"},
+        {"--hide-all", 1, "did not answer --hide-all"},
+        {"--quit", 1, "did not answer --quit"},
+        {"--list", 0, "kept on disk"},
+        {nullptr, -1, ""},
+        {"--new-note", -1, ""},
+    };
+    constexpr int briefly = 200;
+    for (const auto& test : cases) {
+        const auto request =
+            std::find_if(StartRequests().begin(), StartRequests().end(), [&](const auto& r) {
+                return test.option == nullptr
+                           ? r.option == nullptr
+                           : r.option != nullptr && std::string(r.option) == test.option;
+            });
+        ASSERT_NE(request, StartRequests().end());
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), &std::fclose);
+        ASSERT_TRUE(out && err);
+        const char* name = test.option != nullptr ? test.option : "a plain start";
+        EXPECT_EQ(HandOverBeforeStart(*request, nullptr, out.get(), err.get(), briefly),
+                  test.status)
+            << name;
+        const std::string said = read(out.get()) + read(err.get());
+        EXPECT_NE(said.find(test.said), std::string::npos) << name << " said: " << said;
+    }
+    EXPECT_EQ(Store().Count(), 1u);
 }
 
 // --find: by title or text, whatever the case and the accents; the notes
