@@ -175,8 +175,9 @@ xdotool key Escape
 wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
 # A hand takes longer than the double-click interval (400 ms) from the note to
 # the icon: Qt (6.8 at least) calls a press on the icon within that time of
-# the press in the note a double click, which makes a note.
-sleep 0.5
+# the press in the note a double click, which makes a note. Half a second was
+# seen not to be enough on a loaded machine.
+sleep 1
 open_notes_list
 list=$(others)
 # "Create new note...", "Find a note...", then the notes.

@@ -119,7 +119,11 @@ example_pid=
 [[ $(said 'exit chosen') -eq 1 && $(said 'ending') -eq 1 ]] || fail "the end sequence did not run once"
 
 # --- asked politely to stop, it runs the same end sequence ------------------
-"$bin/wkit-example" >"$work/out.txt" 2>&1 &
+# Emptied here, not by the start's own redirection: that runs in the started
+# process, and until it does the first run's "icon is in the notification
+# area" would let the signal go before the second run could take it.
+: >"$work/out.txt"
+"$bin/wkit-example" >>"$work/out.txt" 2>&1 &
 example_pid=$!
 wait_for "the second start never added its icon" 60 'test "$(said "the icon is in the notification area")" -ge 1'
 kill -TERM "$example_pid"
