@@ -17,7 +17,6 @@ enum class ControlKind : std::int32_t {
     CentredStatic,
     Placeholder, // an invisible area the dialog paints itself
     SizeGrip,
-    List, // lines to choose from, one selected, scrolled as needed
 };
 
 // Control styles.

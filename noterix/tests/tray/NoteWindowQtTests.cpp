@@ -1,7 +1,8 @@
 // Note windows on the offscreen platform: what the toolkit decides about
 // their sizes.
 
-#include "TrayQtTest.h"
+#include "../QtTestApplication.h"
+#include "../wkit/WkitTestSupport.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
 #include "wkit/qt/Qt_TextView.h"
@@ -18,10 +19,13 @@
 
 namespace {
 
-class NoteWindowQt : public TrayQtTest {
+class NoteWindowQt : public ::testing::Test {
 protected:
     void SetUp() override {
-        TrayQtTest::SetUp();
+        EnsureQtApplication();
+        app.CreateImp();
+        app.Imp()->Initialise(app);
+        InstallTrayResources();
         note.SetSize(180, 120);
         note.SetPosition(200, 150);
         note.SetText("a note\r\nwith\r\nlines");
@@ -30,6 +34,8 @@ protected:
         PinnetWindow::HideAll();
         PinnetWindow::FreeClosed();
     }
+    MemoryPreferences preferences;
+    wkit::Application app;
     Note note;
 };
 

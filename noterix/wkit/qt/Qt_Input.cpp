@@ -31,7 +31,7 @@ std::int32_t VirtualKeyOf(int key) {
         return key;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
-        return KeyF1 + (key - Qt::Key_F1);
+        return 0x70 + (key - Qt::Key_F1);
     }
     switch (key) {
     case Qt::Key_Escape:
@@ -54,25 +54,23 @@ std::int32_t VirtualKeyOf(int key) {
     case Qt::Key_Alt:
         return KeyAlt;
     case Qt::Key_PageUp:
-        return KeyPageUp;
+        return 0x21;
     case Qt::Key_PageDown:
-        return KeyPageDown;
+        return 0x22;
     case Qt::Key_End:
-        return KeyEnd;
+        return 0x23;
     case Qt::Key_Home:
-        return KeyHome;
+        return 0x24;
     case Qt::Key_Left:
-        return KeyLeft;
+        return 0x25;
     case Qt::Key_Up:
-        return KeyUp;
+        return 0x26;
     case Qt::Key_Right:
-        return KeyRight;
+        return 0x27;
     case Qt::Key_Down:
-        return KeyDown;
+        return 0x28;
     case Qt::Key_Insert:
-        return KeyInsert;
-    case Qt::Key_Menu:
-        return KeyMenu;
+        return 0x2D;
     default:
         return 0;
     }
