@@ -1,5 +1,8 @@
 #pragma once
 
+#include "imglib/Stream.h"
+
+#include <cstddef>
 #include <cstdint>
 
 // A picture of tens of millions of pixels is valid, and takes seconds to
@@ -10,8 +13,16 @@
 // pictures up to this size, so that the fuzzer's time goes to the parsing.
 inline constexpr std::uint64_t FUZZ_DECODED_PIXELS = std::uint64_t{1} << 22;
 
-inline bool FuzzDecodesPictureOf(int width, int height) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) *
-               static_cast<std::uint32_t>(height) <=
-           FUZZ_DECODED_PIXELS;
+// True unless the bytes hold a picture larger than that, as the format's
+// check (a call of the stream, giving width and height) reads it.
+template <typename Check>
+bool FuzzDecodesPicture(const std::uint8_t* data, std::size_t size, Check check) {
+    ImgStream* stream = img_open_memory(data, size);
+    int width = 0;
+    int height = 0;
+    const bool picture = check(stream, &width, &height) != 0;
+    img_close_read(stream);
+    return !picture || static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) *
+                               static_cast<std::uint32_t>(height) <=
+                           FUZZ_DECODED_PIXELS;
 }

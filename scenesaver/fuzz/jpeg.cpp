@@ -5,19 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-bool SmallEnoughToDecode(const std::uint8_t* data, std::size_t size) {
-    ImgStream* stream = img_open_memory(data, size);
-    int width = 0;
-    int height = 0;
-    const bool picture = img_check_jpeg(stream, &width, &height, 32) != 0;
-    img_close_read(stream);
-    return !picture || FuzzDecodesPictureOf(width, height);
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!SmallEnoughToDecode(data, size)) {
+    if (!FuzzDecodesPicture(data, size, [](ImgStream* stream, int* width, int* height) {
+            return img_check_jpeg(stream, width, height, 32);
+        })) {
         return 0;
     }
     for (int depth : {32, 24, 8}) {
