@@ -1,11 +1,20 @@
 // Load and save times of the notes file, next to the floor for the same
-// bytes: a plain line-by-line read, and a plain write with fsync.
+// bytes: a plain line-by-line read, and a plain write with fsync. Then the
+// search of "Find a note..." among 10 000 notes: opening it (folding every
+// note once, and the toolkit's list filled with every title) and each
+// keystroke's filtering, next to a plain case-sensitive search of the same
+// texts.
 //
 //   notes-bench [FOLDER]      (default: a new folder in /var/tmp)
 
+#include "notes/NoteIndex.h"
 #include "notes/NoteStore.h"
 #include "notes/Resources.h"
 #include "plat/ErrorStack.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -125,6 +134,84 @@ Row Measure(const std::string& name, const std::vector<std::string>& texts,
     return row;
 }
 
+struct SearchFigures {
+    double open = 0, openFloor = 0, fill = 0;
+    // The slowest keystroke of the word: the filtering and the list filled
+    // again; the floor only searches.
+    double keystroke = 0, keystrokeFloor = 0;
+};
+
+// "Find a note..." on 10 000 notes, typed a letter at a time.
+SearchFigures MeasureSearch(const std::vector<std::string>& texts) {
+    constexpr int runs = 5;
+    const char* typed = "remember tuesday";
+    NoteStore store;
+    Fill(store, texts);
+    SearchFigures figures;
+    std::unique_ptr<NoteIndex> index;
+    figures.open = BestMilliseconds(runs, [&] { index = std::make_unique<NoteIndex>(store); });
+    // The floor holds the texts as they are, without folding them.
+    std::vector<std::string> plain;
+    figures.openFloor = BestMilliseconds(runs, [&] {
+        plain.clear();
+        Note* note = nullptr;
+        for (std::size_t i = 0; store.GetAt(i, note); ++i) {
+            plain.emplace_back(note->PeekText().c_str());
+        }
+    });
+    QStringList titles;
+    for (std::size_t i = 0; i < index->Count(); ++i) {
+        titles.append(QString::fromUtf8(index->Title(i).c_str()));
+    }
+    QListWidget list;
+    list.setUniformItemSizes(true);
+    figures.fill = BestMilliseconds(runs, [&] {
+        list.clear();
+        list.addItems(titles);
+    });
+    const std::string word = typed;
+    for (std::size_t length = 1; length <= word.size(); ++length) {
+        const std::string search = word.substr(0, length);
+        // Each run types the word from its first letter, as a person does;
+        // only this letter's filtering and the list's refilling are timed.
+        double best = -1;
+        for (int run = 0; run < runs; ++run) {
+            index->Find(plat::String(""));
+            for (std::size_t before = 1; before < length; ++before) {
+                index->Find(plat::String(word.substr(0, before).c_str()));
+            }
+            const auto start = Clock::now();
+            const std::vector<std::size_t>& hits = index->Find(plat::String(search.c_str()));
+            QStringList shown;
+            shown.reserve(static_cast<qsizetype>(hits.size()));
+            for (const std::size_t hit : hits) {
+                shown.append(QString::fromUtf8(index->Title(hit).c_str()));
+            }
+            list.clear();
+            list.addItems(shown);
+            const std::size_t found = hits.size();
+            const double took =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (found == 0) {
+                std::fprintf(stderr, "the search for '%s' found nothing\n", search.c_str());
+                std::exit(1);
+            }
+            best = best < 0 ? took : std::min(best, took);
+        }
+        figures.keystroke = std::max(figures.keystroke, best);
+        figures.keystrokeFloor = std::max(figures.keystrokeFloor, BestMilliseconds(runs, [&] {
+                                              std::size_t found = 0;
+                                              for (const std::string& text : plain) {
+                                                  found += text.find(search) != std::string::npos;
+                                              }
+                                              if (found > plain.size()) {
+                                                  std::exit(1);
+                                              }
+                                          }));
+    }
+    return figures;
+}
+
 constexpr const char* usage =
     "usage: notes-bench [FOLDER]\n"
     "Times loading and saving notes files in FOLDER (default: a new folder in\n"
@@ -152,6 +239,11 @@ int main(int argc, char** argv) {
         }
     }
     InstallNoterixResources();
+    // The list is measured as the toolkit fills it, with no screen needed.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication qt(qtArgc, qtArgv);
     std::string folder;
     if (argc > 1) {
         folder = argv[1];
@@ -194,7 +286,21 @@ int main(int argc, char** argv) {
     std::printf("\n40000 / 10000: load %.2fx, save %.2fx (goal <= 4.5x)\n", loadRatio, saveRatio);
     const bool met =
         rows[0].load <= 150 && rows[0].save <= 250 && loadRatio <= 4.5 && saveRatio <= 4.5;
-    std::printf("goals %s\n", met ? "met" : "NOT met");
+    const SearchFigures search = MeasureSearch(ten);
+    constexpr double openGoal = 100, keystrokeGoal = 30;
+    std::printf("\n%-36s %10s %10s %9s  %s\n", "Find a note, 10000 notes", "ms", "floor ms", "x",
+                "goal");
+    std::printf("%-36s %10.1f %10.1f %9.2f  %s\n", "open: fold every note", search.open,
+                search.openFloor, search.open / search.openFloor, "");
+    std::printf("%-36s %10.1f %10s %9s  %s\n", "open: the list filled", search.fill, "", "", "");
+    std::printf("%-36s %10.1f %10s %9s  <= %.0f\n", "open: both", search.open + search.fill, "", "",
+                openGoal);
+    std::printf("%-36s %10.2f %10.2f %9.2f  <= %.0f\n", "slowest keystroke of 'remember tuesday'",
+                search.keystroke, search.keystrokeFloor, search.keystroke / search.keystrokeFloor,
+                keystrokeGoal);
+    const bool searchMet =
+        search.open + search.fill <= openGoal && search.keystroke <= keystrokeGoal;
+    std::printf("goals %s\n", met && searchMet ? "met" : "NOT met");
     if (argc <= 1) {
         std::filesystem::remove_all(folder);
     }

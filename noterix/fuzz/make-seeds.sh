@@ -67,3 +67,19 @@ printf '\xed\xa0\x80\xf4\x90\x80\x80\xc0\xaf\xe2\x82' > note-text/bad-sequences.
 mkdir -p text-buffer
 printf 'caf\xc3\xa9\nsecond line\r\nthird\0\x02\x05\x03\x04\x00\x00\x40\x00\x02\x01\x03\x01\x00\x07\x05\x09\x01\x00\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00' > text-buffer/edits.bin
 printf '\xed\xa0\x80 \xf4\x90\x80\x80\n\xc0\xaf\r\xe2\x82\0\x02\x03\x02\x05\x00\x03\x09\x08\x08\x01' > text-buffer/bad-sequences.bin
+
+mkdir -p command-request
+# The first byte chooses how the rest arrives: in pieces of 1 + byte % 64.
+printf '\x05new-note\n' > command-request/new-note
+printf '\x01find\tCaf\xc3\xa9 au lait\\nsecond line\n' > command-request/find-two-lines
+printf '\x10find\tbad\\qescape\n' > command-request/bad-escape
+printf '\x02quit' > command-request/no-line-end
+printf '\x03list\0x\n' > command-request/nul
+
+mkdir -p utf16
+# UTF-16 with its mark, both orders, as Windows editors save "Unicode".
+utf16() { iconv -f UTF-8 -t "$1"; }
+printf '\xff\xfe' > utf16/le-empty
+{ printf '\xff\xfe'; printf '!Noterix: 1.06\r\n[start:note]\r\ncontent-length: 9\r\n[start:contents]\r\n#Caf\xc3\xa9 \xf0\x9f\x98\x80\r\n[end:contents]\r\n[end:note]\r\n' | utf16 UTF-16LE; } > utf16/le-note
+{ printf '\xfe\xff'; printf '!Noterix: 1.06\r\n[start:note]\r\ncontent-length: 99\r\n[start:contents]\r\n#cut short\r\n' | utf16 UTF-16BE; } > utf16/be-cut-short
+printf '\xff\xfe\x00\xd8A\x00\x00\xdc\x00' > utf16/lone-surrogates

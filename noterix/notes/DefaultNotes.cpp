@@ -17,12 +17,13 @@ guid: 6c5b4a3f2e1d5c8ae0463d9b7e2a1c4f
 #Noterix keeps sticky notes on your desktop. It lives as an icon in the notification area of your panel; on a desktop without one, your notes show all the same and a note's title strip offers the icon's menu.
 #
 #- Double-click the icon to create a new note (on panels that know no double click, middle-click it).
-#- Click the icon to see the list of your notes; pick one to show it.
+#- Click the icon to see the list of your notes; pick one to show it, or choose "Find a note..." and type a few letters of it.
 #- Right-click the icon for the main menu: show or hide all notes, save now, options and exit.
 #- Drag a note by its title strip to move it; drag its edges to resize it.
 #- Double-click the title strip to fold the note to its title, and again to unfold it.
 #- The minimise button on the title strip hides the note; hidden notes stay in the list. The close box deletes it, after asking.
 #- Right-click the title strip to change the note's colour, hide it or delete it; its Noterix menu is the icon's menu.
+#- In a note, Shift+F10 or the menu key opens the note's menu (colours, fold, hide, delete, and Options, About and Exit under Noterix); Ctrl+N makes a new note, Ctrl+F finds one, Ctrl+W deletes this one after asking, Escape hides it. Escape closes any dialog.
 #- From a terminal or a keyboard shortcut, Noterix --new-note, --show-all, --hide-all, --toggle, --save or --quit asks the running Noterix to do just that.
 #
 #The first line of a note is its title in the lists.

@@ -152,6 +152,14 @@ void NoteStore::DeleteAll() {
     notes_.clear();
 }
 
+bool NoteStore::KeepCutShort(const plat::FileSpec& path, plat::String& copy) {
+    copy.Empty();
+    if (cutShort_.IsEmpty() || path.Exists() != plat::FileSpec::IsFile) {
+        return true;
+    }
+    return CopyAside(path, ".cut-short-", copy);
+}
+
 bool NoteStore::KeepUnreadable(const plat::FileSpec& path, plat::String& copy) {
     copy.Empty();
     if (unreadablePath_.IsEmpty() || !(unreadablePath_ == path.Path()) ||

@@ -85,6 +85,14 @@ public:
     bool WriteOpen(plat::File& file, std::span<Note* const> openNotes);
     static bool WriteNote(plat::File& file, Note& note);
     bool Read(plat::File& file);
+    // The title of a note the last read found cut short: its file ended
+    // before the note's text was as long as the note said; empty when none.
+    const plat::String& CutShortNote() const { return cutShort_; }
+    // Copies the file the last load found cut short to a name of its own;
+    // copy is empty when there was none to keep.
+    bool KeepCutShort(const plat::FileSpec& path, plat::String& copy);
+    // The largest UTF-16 notes file read; a UTF-8 file has no such limit.
+    static constexpr std::uint64_t LargestUtf16File = std::uint64_t{256} << 20;
 
     // The previous good notes file, beside it: the notes file's name and
     // this.
@@ -109,6 +117,11 @@ private:
     bool WriteNotes(plat::File& file, std::span<Note* const> notes, bool withDeleted) const;
     void ClearModified();
     void ParseDeleted(const plat::String& line);
+    // The notes file format over lines of UTF-8 or 8-bit text.
+    bool ReadLines(plat::File& file);
+    // A file that starts with a UTF-16 byte-order mark, read whole as
+    // UTF-8; false, with the file where it was, for any other.
+    static bool ReadUtf16(plat::File& file, plat::String& text);
     // Add for a note that cannot be in the store yet.
     void AppendNew(Note* note) { notes_.push_back(note); }
 
@@ -118,6 +131,7 @@ private:
     std::uint32_t versionMajor_ = 99;
     std::uint32_t versionMinor_ = 99;
     plat::String unreadablePath_;
+    plat::String cutShort_;
     // The version of the notes file last read or written, when known.
     bool seenKnown_ = false;
     plat::String seenPath_;

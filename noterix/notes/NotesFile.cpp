@@ -135,15 +135,7 @@ plat::FileSpec NotesFile::PrivatePath(const char* kind) {
     name.Format("noterix-%016llx.%s", static_cast<unsigned long long>(hash), kind);
     plat::FileSpec place;
     if (!place.SetToRuntimeFolder()) {
-        auto& errors = plat::ErrorStateStack::Get();
-        const std::size_t before = errors.Count();
-        if (place.SetToStateFolder()) {
-            place.Append(RecoveryFolder);
-            if (place.Exists() != plat::FileSpec::IsFolder) {
-                plat::FileSpec::MakeFolder(place);
-            }
-        }
-        errors.DropNewerThan(before);
+        OwnStateFolder(place);
     }
     place.Append(name.c_str());
     return place;
@@ -182,10 +174,25 @@ bool NotesFile::Load(NoteStore& store, plat::String& told) {
         return false;
     }
     if (store.LoadFromFile(path)) {
+        KeepCutShort(store, path, told);
         return true;
     }
     RecoverUnreadable(store, path, told);
     return false;
+}
+
+void NotesFile::KeepCutShort(NoteStore& store, const plat::FileSpec& path, plat::String& told) {
+    if (store.CutShortNote().IsEmpty()) {
+        return;
+    }
+    // Kept before the first save writes the note as far as it went.
+    auto& errors = plat::ErrorStateStack::Get();
+    plat::String kept;
+    if (TakeLock() && store.KeepCutShort(path, kept) && !kept.IsEmpty()) {
+        plat::ResourceID{plat::ResourceID::StringKind, StringKeptTruncated}.FormatString(
+            told, store.CutShortNote().c_str(), kept.c_str());
+    }
+    errors.Clear();
 }
 
 void NotesFile::RecoverUnreadable(NoteStore& store, const plat::FileSpec& path,
@@ -221,14 +228,39 @@ void NotesFile::RecoverUnreadable(NoteStore& store, const plat::FileSpec& path,
     errors.Clear();
 }
 
+bool NotesFile::OwnStateFolder(plat::FileSpec& out) {
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    plat::FileSpec place;
+    bool found = place.SetToStateFolder();
+    if (found) {
+        place.Append(StateFolderName);
+        found = place.Exists() == plat::FileSpec::IsFolder || plat::FileSpec::MakeFolder(place);
+    }
+    errors.DropNewerThan(before);
+    if (found) {
+        out = place;
+    }
+    return found;
+}
+
+bool NotesFile::OpenNotesPath(plat::FileSpec& out) {
+    if (!OwnStateFolder(out)) {
+        return false;
+    }
+    out.Append(OpenNotesName);
+    return true;
+}
+
 bool NotesFile::SaveOpenNotes(NoteStore& store, const std::vector<Note*>& open) {
+    // Only the copy that looks after the notes writes even this file, so
+    // that two copies' open notes never mix in it.
     plat::FileSpec path;
-    if (!PrepareSave(path)) {
+    plat::FileSpec openPath;
+    if (!PrepareSave(path) || !OpenNotesPath(openPath)) {
         plat::ErrorStateStack::Get().Clear();
         return false;
     }
-    plat::FileSpec openPath(path.Folder());
-    openPath.Append(OpenNotesName);
     if (!store.SaveToFile(openPath, true, open)) {
         plat::ErrorStateStack::Get().Clear(); // this one fails quietly
         return false;

@@ -51,11 +51,17 @@ public:
     // aside and restores the previous good file where there is one; what
     // the user should hear of it is put in told. False when the file was not
     // read whole.
+    // What the user is to be told lands in told: why the file could not be
+    // read, or where a file cut short was kept.
     bool Load(NoteStore& store, plat::String& told);
     // The lock and the path a save needs; false with the reason pushed.
     bool PrepareSave(plat::FileSpec& path) { return TakeLock() && GetNotesPath(path); }
-    // The notes of the open windows, to their own file beside the notes.
+    // The notes of the open windows, to their own file in this program's
+    // state folder: a file in the notes folder would be carried to every
+    // computer the folder is synced with.
     bool SaveOpenNotes(NoteStore& store, const std::vector<Note*>& open);
+    // Where SaveOpenNotes writes; false when there is no state folder.
+    static bool OpenNotesPath(plat::FileSpec& out);
 
     // The notes written whole to a recovery file in the user's state folder,
     // named at the next start; its path, when it came to that.
@@ -63,13 +69,18 @@ public:
     const plat::String& RecoveryPath() const { return recoveryPath_; }
     // The recovery file an earlier end left, named once: false when none.
     static bool TakeRecoveryFile(plat::String& path);
-    static constexpr const char* RecoveryFolder = "noterix";
+    // This program's folder in the user's state folder, made when missing;
+    // false, pushing nothing, when there is none.
+    static bool OwnStateFolder(plat::FileSpec& out);
+    static constexpr const char* StateFolderName = "noterix";
 
     // Where older versions kept the lock, in the notes folder: a copy of
     // theirs still holding it has the notes.
     static constexpr const char* OldLockName = "Noterix.notes.lock";
     static constexpr const char* NotesName = "Noterix.notes";
     static constexpr const char* OldNotesName = "notes.pinnet";
+    // Older versions wrote it in the notes folder; its temporaries there
+    // are still ours to clear.
     static constexpr const char* OpenNotesName = "opennotes.txt";
 
 private:
@@ -80,6 +91,8 @@ private:
     // a copy is running: false then.
     bool RetireOldLock();
     void RecoverUnreadable(NoteStore& store, const plat::FileSpec& path, plat::String& told);
+    // A file that ended inside a note is kept aside, and the user told.
+    void KeepCutShort(NoteStore& store, const plat::FileSpec& path, plat::String& told);
 
     plat::FileSpec folder_;
     bool folderFound_ = false;

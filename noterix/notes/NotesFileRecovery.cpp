@@ -18,12 +18,7 @@ constexpr const char* recoveryKey = "System.RecoveryFile";
 bool NotesFile::WriteRecovery(NoteStore& store) {
     auto& errors = plat::ErrorStateStack::Get();
     plat::FileSpec path;
-    if (!path.SetToStateFolder()) {
-        return false;
-    }
-    path.Append(RecoveryFolder);
-    if (path.Exists() != plat::FileSpec::IsFolder && !plat::FileSpec::MakeFolder(path)) {
-        errors.Clear();
+    if (!OwnStateFolder(path)) {
         return false;
     }
     path.Append(("recovery-" + plat::Time::Now().Format("%Y%m%d-%H%M%S") + ".notes").c_str());

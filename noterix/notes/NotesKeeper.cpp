@@ -63,6 +63,9 @@ bool NotesKeeper::StartUp() {
         return true;
     }
     TellOfRecoveries();
+    if (plat::FileSpec path; file_.HoldsLock() && file_.GetNotesPath(path)) {
+        NotesSync::RemoveOldMergedCopies(path);
+    }
     if (store_.IsFileOlderThanCurrent()) {
         LoadDefaultNote(TextVersionHistory);
     }
@@ -80,6 +83,9 @@ bool NotesKeeper::LoadNotes() {
     const bool read = file_.Load(store_, told);
     if (read) {
         sync_.RecordShared();
+        if (!told.IsEmpty()) {
+            TellText(StringProgramName, told);
+        }
     } else {
         TellText(StringLoadFailedTitle, told);
     }
@@ -159,6 +165,7 @@ bool NotesKeeper::SaveNotes() {
     }
     autosave_.Cancel();
     sync_.RecordWritten();
+    sync_.RemoveAbsorbed();
     TellOfChangedCopy();
     return true;
 }
@@ -317,6 +324,9 @@ void NotesKeeper::SyncWithFolder() {
     // autosave, which tells the user.
     if ((merged || absorbed > 0) && store_.IsModified() && file_.HoldsLock() && !SaveNotes()) {
         errors.Clear();
+    }
+    if (absorbed > 0 && !store_.IsModified() && file_.HoldsLock()) {
+        sync_.RemoveAbsorbed(); // they brought nothing the file lacks
     }
     if (store_.IsModified()) {
         ChangeMade(); // a copy without the lock takes it, and saves, later

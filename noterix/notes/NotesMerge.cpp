@@ -207,6 +207,16 @@ private:
         return std::find(inFile_.begin(), inFile_.end(), copy) != inFile_.end();
     }
 
+    bool HoldsText(std::uint64_t text) const {
+        Note* note = nullptr;
+        for (std::size_t i = 0; local_.GetAt(i, note); ++i) {
+            if (TextHash(note->PeekText()) == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void Add(Note& their) {
         other_.Remove(&their);
         local_.Add(&their);
@@ -225,16 +235,24 @@ private:
         if (local_.Find(copyGuid) != nullptr) {
             return; // met before: that note holds this version already
         }
+        plat::String keptText = MarkChangedElsewhere(their.PeekText());
+        const std::uint64_t keptHash = TextHash(keptText);
         if (SharedVersions::Versions* copy = versions_.Find(copyGuid);
-            copy != nullptr && copy->Knows(TextHash(MarkChangedElsewhere(their.PeekText())))) {
+            copy != nullptr && copy->Knows(keptHash)) {
             return; // met before and deleted here since
+        }
+        // Another note holds this very text (a copy made by the other side
+        // from another conflict, or a note typed alike): a person would see
+        // the same words twice.
+        if (HoldsText(text) || HoldsText(keptHash)) {
+            return;
         }
         auto* kept = new Note;
         kept->SetGuid(copyGuid);
         kept->SetCreated(their.Created());
         kept->SetAccessed(their.Accessed());
         kept->SetModified(their.Modified());
-        kept->LoadText(MarkChangedElsewhere(their.PeekText()));
+        kept->LoadText(std::move(keptText));
         TakeLook(*kept, their);
         // Beside its namesake rather than on top of it, nor on top of an
         // earlier copy beside it: a person sees each one.
@@ -255,6 +273,22 @@ private:
         }
     }
 
+    // The copy kept of the text a note holds again says the same twice; it
+    // goes as a deletion of ours, so that the other side drops it too. One
+    // changed since was edited by someone and stays.
+    void DropCopyOfOwnText(Note& note) {
+        const plat::Guid copyGuid = CopyGuid(note.PeekGuid(), TextHash(note.PeekText()));
+        Note* copy = local_.Find(copyGuid);
+        if (copy == nullptr || !(copy->PeekText() == MarkChangedElsewhere(note.PeekText()))) {
+            return;
+        }
+        const std::uint64_t text = TextHash(copy->PeekText());
+        versions_.At(copyGuid).Know(text);
+        local_.AddDeleted(NoteStore::Deleted{copyGuid, text});
+        TakeOut(copy);
+        ++report_.removed;
+    }
+
     void MergeOne(Note& their) {
         const plat::Guid guid = their.PeekGuid();
         const std::uint64_t theirText = TextHash(their.PeekText());
@@ -263,8 +297,13 @@ private:
         const bool theirsKnown = known != nullptr && known->Knows(theirText);
         if (mine == nullptr) {
             // Deleted here and unchanged there stays deleted; anything else
-            // is news.
-            if (!theirsKnown) {
+            // is news. What we knew of it may have been forgotten since; the
+            // record of its deletion here is kept longer.
+            const auto& deletedHere = local_.DeletedNotes();
+            const bool deletedAsTheyHaveIt =
+                std::any_of(deletedHere.begin(), deletedHere.end(),
+                            [&](const auto& d) { return d.guid == guid && d.text == theirText; });
+            if (!theirsKnown && !deletedAsTheyHaveIt) {
                 Add(their);
                 Remember(guid, theirText, their);
                 return;
@@ -291,6 +330,12 @@ private:
         const bool theirsUnchanged = sharedKnown && known->shared->text == theirText;
         if (mineShape.text == theirText) {
             // the same text on both sides
+        } else if (source_ == MergeSource::ConflictCopy && their.ParentHash() == mineShape.text) {
+            // An edit of our text as it is, kept aside before it reached the
+            // notes file: the note's newer text.
+            TakeText(*mine, their);
+            mine->MarkDirty(); // in no file yet
+            changed = true;
         } else if (source_ == MergeSource::ConflictCopy) {
             // An old version: news only where we never had its text.
             if (!theirsKnown) {
@@ -310,6 +355,7 @@ private:
                 TakeText(*mine, their);
                 changed = true;
             }
+            DropCopyOfOwnText(*mine);
         } else if (theySawMine || mineUnchanged) {
             // They kept our text as a note of its own, or we never changed
             // ours: theirs is the note's text now.

@@ -80,9 +80,11 @@ struct MergeReport {
 };
 
 // Where the other version comes from: the notes file itself, replaced by
-// someone else (a sync tool, another computer), or a sync tool's conflict
-// copy beside it, an old version whose absences mean nothing and which never
-// replaces a text of ours.
+// someone else (a sync tool, another computer), or an old version kept aside
+// (a sync tool's conflict copy beside it, the notes this program kept when
+// it could not save them at its end). An old version's absences mean
+// nothing, and it replaces a text of ours only where it grew from that text
+// as it is: an edit made on one side alone never makes a copy.
 enum class MergeSource { NotesFile, ConflictCopy };
 
 // Merges another version of the notes into the store, note by note by

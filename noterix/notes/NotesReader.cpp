@@ -5,12 +5,16 @@
 #include "notes/GuidText.h"
 #include "notes/NoteStore.h"
 #include "notes/Resources.h"
+#include "notes/Utf16.h"
 #include "plat/ErrorStack.h"
+#include "plat/MemoryFile.h"
 #include "plat/ResourceID.h"
 #include "plat/TextScanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -125,9 +129,8 @@ void ParseParent(const plat::String& line, Note& note) {
     }
 }
 
-// A hint no larger than the file itself is believed: a large note then takes
-// one buffer of its size instead of growing through copies twice as large.
-std::uint64_t ParseLengthHint(const plat::String& line, std::uint64_t largest) {
+// The length a note says its text has; 0 when it says nothing readable.
+std::uint64_t ParseLength(const plat::String& line) {
     plat::TextScanner scan(line);
     std::uint32_t length = 0;
     if (SkipPastColon(scan)) {
@@ -136,11 +139,17 @@ std::uint64_t ParseLengthHint(const plat::String& line, std::uint64_t largest) {
             length = 0;
         }
     }
+    return length;
+}
+
+// A hint no larger than the file itself is believed: a large note then takes
+// one buffer of its size instead of growing through copies twice as large.
+std::uint64_t LengthHint(std::uint64_t length, std::uint64_t largest) {
     return std::min<std::uint64_t>(length, std::max<std::uint64_t>(largest, LargestLengthHint));
 }
 
 void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool textStarted,
-                  std::uint64_t fileSize) {
+                  std::uint64_t fileSize, std::uint64_t& declared) {
     std::int32_t a = 0, b = 0;
     bool flag = false;
     if (line.StartsWithNoCase("time-")) {
@@ -170,8 +179,9 @@ void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool
     } else if (line.StartsWithNoCase("content-length:")) {
         // The hint sizes the whole text, so it counts only before the text
         // starts; later ones would make every line reallocate a megabyte.
+        declared = ParseLength(line);
         if (!textStarted) {
-            text.Reserve(ParseLengthHint(line, fileSize) + 1);
+            text.Reserve(LengthHint(declared, fileSize) + 1);
         }
     }
 }
@@ -216,7 +226,51 @@ void NoteStore::ParseDeleted(const plat::String& line) {
     }
 }
 
+bool NoteStore::ReadUtf16(plat::File& file, plat::String& text) {
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    std::uint64_t size = 0;
+    char mark[2] = {};
+    std::size_t got = 0;
+    const bool marked = file.GetSize(&size) && size >= sizeof mark &&
+                        file.Read(mark, sizeof mark, &got) && got == sizeof mark &&
+                        Utf16MarkOf(mark, sizeof mark) != Utf16Order::None;
+    if (!marked) {
+        errors.DropNewerThan(before);
+        // Where nothing could be read, nothing moved.
+        if (got > 0 && !file.Seek(0)) {
+            return false;
+        }
+        errors.DropNewerThan(before);
+        return false;
+    }
+    if (size > LargestUtf16File) {
+        return false;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::memcpy(bytes.data(), mark, sizeof mark);
+    std::size_t rest = 0;
+    if (size > sizeof mark &&
+        (!file.Read(bytes.data() + sizeof mark, bytes.size() - sizeof mark, &rest) ||
+         rest != bytes.size() - sizeof mark)) {
+        return false;
+    }
+    text = Utf16ToUtf8(bytes.data(), bytes.size(), Utf16MarkOf(mark, sizeof mark));
+    return true;
+}
+
 bool NoteStore::Read(plat::File& file) {
+    cutShort_.Empty();
+    plat::String utf8;
+    if (ReadUtf16(file, utf8)) {
+        plat::MemoryFile converted;
+        return converted.CreateAndOpen(utf8.c_str(), utf8.Length(), plat::File::ReadMode) &&
+               ReadLines(converted);
+    }
+    return ReadLines(file);
+}
+
+bool NoteStore::ReadLines(plat::File& file) {
     plat::String line;
     if (!file.ReadLine(line)) {
         return false;
@@ -252,6 +306,8 @@ bool NoteStore::Read(plat::File& file) {
     // empty, decides the line break: empty lines at the start of a note are
     // text too.
     bool textStarted = false;
+    // The length the open note says its text has.
+    std::uint64_t declared = 0;
     auto finish = [&] {
         open->LoadText(std::move(text));
         open->ClearDirty();
@@ -273,6 +329,7 @@ bool NoteStore::Read(plat::File& file) {
             open = std::make_unique<Note>();
             text.Empty();
             textStarted = false;
+            declared = 0;
         } else if (line.EqualsNoCase("[end:note]")) {
             if (open) {
                 finish();
@@ -289,11 +346,17 @@ bool NoteStore::Read(plat::File& file) {
             textStarted = true;
             text.AppendBytes(line.c_str() + 1, line.Length() - 1);
         } else {
-            ParseKeyLine(line, *open, text, textStarted, fileSize);
+            ParseKeyLine(line, *open, text, textStarted, fileSize, declared);
         }
         if (file.IsEOF()) {
             if (open) {
+                // Its end marker is missing: the file was cut short when
+                // the text is shorter than the note said it was.
+                const bool cut = text.Length() < declared;
                 finish();
+                if (cut && cutShort_.IsEmpty()) {
+                    cutShort_ = notes_.back()->MenuTitle();
+                }
             }
             return true;
         }

@@ -4,6 +4,7 @@
 #include "plat/ErrorStack.h"
 #include "plat/Timers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -127,6 +128,12 @@ MergeReport NotesSync::MergeChangedFile(const plat::FileSpec& path, bool& merged
     return report;
 }
 
+bool NotesSync::IsAbsorbed(const plat::FileSpec& copy, const plat::FileStamp& stamp) const {
+    return std::any_of(absorbed_.begin(), absorbed_.end(), [&](const Absorbed& absorbed) {
+        return absorbed.path.Path() == copy.Path() && absorbed.stamp == stamp;
+    });
+}
+
 MergeReport NotesSync::AbsorbConflictCopies(const plat::FileSpec& path, int& absorbed) {
     auto& errors = plat::ErrorStateStack::Get();
     const std::size_t before = errors.Count();
@@ -142,6 +149,10 @@ MergeReport NotesSync::AbsorbConflictCopies(const plat::FileSpec& path, int& abs
             }
             plat::FileSpec copy(folder);
             copy.Append(name.c_str());
+            plat::FileStamp stamp;
+            if (!copy.Stamp(stamp) || IsAbsorbed(copy, stamp)) {
+                continue;
+            }
             NoteStore theirs;
             if (!theirs.LoadFromFile(copy) || theirs.ReadEmptyFile()) {
                 continue; // not notes: left where it is, for the user
@@ -150,30 +161,53 @@ MergeReport NotesSync::AbsorbConflictCopies(const plat::FileSpec& path, int& abs
             LogMerge(copy.Path(), report);
             AddTo(total, std::move(report));
             ++absorbed;
-            // Merged: out of the way, under a name no sync tool or merge
-            // takes for a conflict copy again. Never over another file.
-            constexpr int attempts = 100;
-            for (int attempt = 1; attempt <= attempts; ++attempt) {
-                plat::String aside = copy.Path() + MergedSuffix;
-                if (attempt > 1) {
-                    plat::String number;
-                    number.Format("-%d", attempt);
-                    aside.Append(number);
-                }
-                if (copy.MoveTo(plat::FileSpec(aside))) {
-                    break;
-                }
-            }
+            absorbed_.push_back(Absorbed{copy, stamp});
         }
     }
     errors.DropNewerThan(before);
     return total;
 }
 
+void NotesSync::RemoveAbsorbed() {
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    for (const Absorbed& absorbed : absorbed_) {
+        // Replaced since it was read (a sync tool reusing the name), it
+        // holds something not merged yet.
+        plat::FileStamp now;
+        if (absorbed.path.Stamp(now) && now == absorbed.stamp) {
+            absorbed.path.Remove();
+        }
+    }
+    absorbed_.clear();
+    errors.DropNewerThan(before);
+}
+
+void NotesSync::RemoveOldMergedCopies(const plat::FileSpec& path) {
+    auto& errors = plat::ErrorStateStack::Get();
+    const std::size_t before = errors.Count();
+    std::vector<plat::String> names;
+    const plat::FileSpec folder(path.Folder());
+    if (folder.ListFiles(names)) {
+        for (const plat::String& name : names) {
+            std::size_t at = 0;
+            if (!name.Find(MergedSuffix, at) ||
+                !IsConflictCopyName(name.Left(at), path.FileName().c_str())) {
+                continue;
+            }
+            plat::FileSpec old(folder);
+            old.Append(name.c_str());
+            old.Remove();
+        }
+    }
+    errors.DropNewerThan(before);
+}
+
 bool NotesSync::MergeKept(const plat::String& path, MergeReport& report) {
-    // The kept notes come back as a sync tool's conflict copy does: notes
-    // missing here are added, and a text changed since its last save comes
-    // as a note of its own beside the saved one; nothing replaces a text.
+    // The kept notes come back as our user left them: notes missing here are
+    // added, and an unsaved edit replaces the text it grew from. Only where
+    // the file's text changed since (another computer's edit) does it come
+    // as a note of its own beside it.
     NoteStore kept;
     if (!kept.LoadFromFile(plat::FileSpec(path)) || kept.ReadEmptyFile()) {
         return false;

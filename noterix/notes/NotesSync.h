@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The notes folder shared with a sync tool. The folder is watched; a new
 // version of the notes file (a sync tool renames it into place) or a sync
@@ -40,9 +41,16 @@ public:
     // last read or wrote it; merged is false when there was nothing
     // readable to merge.
     MergeReport MergeChangedFile(const plat::FileSpec& path, bool& merged);
-    // Merges every conflict copy of the notes file beside it and renames it
-    // aside; absorbed counts them.
+    // Merges every conflict copy of the notes file beside it that is new
+    // since it was last merged; absorbed counts them. They stay until the
+    // notes holding what they brought are saved: then RemoveAbsorbed.
     MergeReport AbsorbConflictCopies(const plat::FileSpec& path, int& absorbed);
+    // The conflict copies merged so far go, unless one changed since (it is
+    // then merged again at its next turn): the notes file holds them now.
+    void RemoveAbsorbed();
+    // What older versions kept of the conflict copies they merged, renamed
+    // with MergedSuffix beside the notes file: its notes are in the file.
+    static void RemoveOldMergedCopies(const plat::FileSpec& path);
     // Merges notes kept elsewhere by this program (a recovery file) as a
     // conflict copy is merged; false when the file holds no notes.
     bool MergeKept(const plat::String& path, MergeReport& report);
@@ -53,6 +61,7 @@ public:
 
     // A sync tool's conflict copy of the notes file of that name.
     static bool IsConflictCopyName(const plat::String& name, const char* notesName);
+    // Older versions' name for a merged conflict copy kept aside.
     static constexpr const char* MergedSuffix = ".merged";
     // Changes within this time are merged together.
     static constexpr std::uint32_t SettleMilliseconds = 300;
@@ -62,8 +71,16 @@ private:
     // Logs one merge in one line on standard error.
     static void LogMerge(const plat::String& from, const MergeReport& report);
 
+    struct Absorbed {
+        plat::FileSpec path;
+        plat::FileStamp stamp;
+    };
+    // Whether this version of the copy was merged already.
+    bool IsAbsorbed(const plat::FileSpec& copy, const plat::FileStamp& stamp) const;
+
     NoteStore& store_;
     std::function<void()> settled_;
+    std::vector<Absorbed> absorbed_;
     SharedVersions versions_;
     plat::FolderWatch watch_;
     std::uint32_t settleTimer_ = 0;

@@ -24,6 +24,9 @@ constexpr StringEntry strings[] = {
     {StringDeleteNoteQuestion, "Are you sure you want to delete this note?"},
     {StringShow, "Show"},
     {StringCreateNewNote, "Create new note..."},
+    {StringFindNote, "Find a note..."},
+    {StringFoldNote, "&Fold note"},
+    {StringUnfoldNote, "Un&fold note"},
     {StringSaveErrorRetry, "An error occurred when saving the notes to disk:\n\nError: %s\n\nWould you like to try to save them again?"},
     {StringDiskFullRetry, "There is insufficient disk space to save the notes.  You are advised to make some room on %s so that the notes can be saved.\n\nDo you want to try to save the notes again?\n\nNB. If you answer no, then some or all of your notes will be lost."},
     {StringRetryTitle, "Noterix problem..."},
@@ -34,11 +37,12 @@ constexpr StringEntry strings[] = {
     {StringLockedElsewhere, "The notes could not be saved because another copy of Noterix is looking after them."},
     {StringSaveFailedKept, "The notes could not be saved to \"%s\".\n\n%s\n\nNothing is lost: the notes are kept while Noterix runs, and saving is tried again every minute."},
     {StringRecovered, "When Noterix was last ended it could not save the notes to their file, so it kept them in \"%s\". Open that file to get them back."},
-    {StringRecoveredBack, "When Noterix was last ended it could not save the notes to their file, so it kept them in \"%s\". They are back among your notes: a note changed since it was last saved shows its unsaved text beside it, marked as changed elsewhere. The file stays where it is."},
+    {StringRecoveredBack, "When Noterix was last ended it could not save the notes to their file, so it kept them in \"%s\". They are back among your notes, with their unsaved changes; where a note was changed elsewhere meanwhile, its unsaved text is beside it, marked as changed elsewhere. The file stays where it is."},
     {StringRecoveryFailed, "Noterix could not save the notes at its end (%s) and could not keep them elsewhere either."},
     {StringChangedElsewhere, "The notes file was changed by another program since Noterix last read or saved it.  That version has been kept as \"%s\" so that nothing is lost, and your notes have been saved in its place."},
     {StringChangedElsewhereMark, " (changed elsewhere)"},
     {StringRestoredPrevious, "The notes file could not be read; it has been kept as \"%s\".  The notes of the save before it have been restored from \"%s\"."},
+    {StringKeptTruncated, "The notes file ends in the middle of the note \"%s\": the note has been loaded as far as it goes, and the file has been kept as \"%s\" so that you can look for the rest."},
     {StringKeptUnreadable, "The notes file could not be read; it has been kept as \"%s\" so that nothing is lost."},
 };
 // clang-format on

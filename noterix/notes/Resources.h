@@ -30,6 +30,10 @@ enum StringId : std::uint16_t {
     StringKeptUnreadable = 132,
     StringRecoveredBack = 133,
     StringReadOnly = 134,
+    StringKeptTruncated = 135,
+    StringFindNote = 136,
+    StringFoldNote = 137,
+    StringUnfoldNote = 138,
 };
 
 enum TextId : std::uint16_t {

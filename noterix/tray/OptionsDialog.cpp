@@ -58,8 +58,8 @@ bool OptionsDialog::OnOK() {
 }
 
 bool OptionsDialog::OnCancel() {
-    // Escape leaves the options open and unchanged: only OK closes them.
-    return true;
+    // Escape puts the options away unchanged, as every dialog's Escape does.
+    return OnClose();
 }
 
 bool OptionsDialog::OnClose() {

@@ -13,9 +13,9 @@ public:
     // settings may have changed it meanwhile).
     void ShowCurrentState();
     bool OnOK() override;
+    // Escape, the close box and the window manager's close (Alt+F4) put the
+    // options away unchanged.
     bool OnCancel() override;
-    // The close box and the window manager's close (Alt+F4) put the options
-    // away unchanged.
     bool OnClose() override;
 
 private:

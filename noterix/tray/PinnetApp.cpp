@@ -1,11 +1,14 @@
 #include "tray/PinnetApp.h"
 
+#include "notes/NoteSearch.h"
 #include "notes/Resources.h"
 #include "plat/ErrorStack.h"
 #include "plat/Preferences.h"
 #include "plat/Time.h"
 #include "tray/AutosavePeriod.h"
+#include "tray/FindDialog.h"
 #include "tray/GuardedErrorReporter.h"
+#include "tray/HandOver.h"
 #include "tray/LoginStart.h"
 #include "tray/OptionsDialog.h"
 #include "tray/PinnetWindow.h"
@@ -13,16 +16,13 @@
 #include "wkit/ErrorReporter.h"
 #include "wkit/MsgDialog.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
 // How long a later start waits for the running copy's answer.
 constexpr int handOverMilliseconds = 5000;
-constexpr std::chrono::milliseconds handOverRetry{50};
 
 const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnExit>(CommandExit),
@@ -35,6 +35,8 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnSaveOpenNotes>(CommandSaveOpenNotes),
     wkit::OnCommandEntry<&PinnetApp::OnAbout>(CommandAbout),
     wkit::OnCommandEntry<&PinnetApp::OnShowAndRaise>(CommandShowAndRaise),
+    wkit::OnCommandEntry<&PinnetApp::OnShowFound>(CommandShowFound),
+    wkit::OnCommandEntry<&PinnetApp::OnFindNote>(CommandFindNote),
     wkit::EndOfCommands(),
 };
 
@@ -92,40 +94,25 @@ bool PinnetApp::OnStart() {
     ServeLaterStarts();
     ScheduleIdleWork();
     if (requestGiven_) {
-        OnCommand(request_->command);
+        std::int32_t command = 0;
+        AnswerRequest(plat::CommandRequest{plat::String(request_->word), requestArgument_},
+                      command);
+        if (command != 0) {
+            OnCommand(command);
+        }
     }
     return true;
 }
 
-void PinnetApp::SetStartRequest(const StartRequest& request, bool given) {
+void PinnetApp::SetStartRequest(const StartRequest& request, bool given, const char* argument) {
     request_ = &request;
     requestGiven_ = given;
+    requestArgument_ = argument;
 }
 
 bool PinnetApp::HandToRunningCopy(const plat::FileSpec& channel) {
-    // The running copy takes the lock before it opens its channel (it loads
-    // and shows the notes in between): a start in that moment finds no one
-    // listening yet, and asks again until the hand-over time is up.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(handOverMilliseconds);
-    plat::String answer;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            return false;
-        }
-        if (plat::CommandChannel::Send(channel, plat::String(request_->word), answer,
-                                       static_cast<int>(left))) {
-            break;
-        }
-        std::this_thread::sleep_for(handOverRetry);
-    }
-    if (!(answer == "ok")) {
-        std::fprintf(stderr, "Noterix: the running copy answered: %s\n", answer.c_str());
-    }
-    return true;
+    return HandToChannel(channel, *request_, requestArgument_.c_str(), handOverMilliseconds, stdout,
+                         stderr) >= 0;
 }
 
 void PinnetApp::ServeLaterStarts() {
@@ -146,7 +133,8 @@ void PinnetApp::ServeLaterStarts() {
     }
     WatchReadable(channel_.Descriptor(), [this] {
         std::int32_t command = 0;
-        channel_.Serve([&](const plat::String& word) { return AnswerRequest(word, command); });
+        channel_.Serve(
+            [&](const plat::CommandRequest& request) { return AnswerRequest(request, command); });
         // Answered first: a quit must not leave the other start waiting.
         if (command != 0) {
             OnCommand(command);
@@ -161,13 +149,40 @@ void PinnetApp::StopServing() {
     }
 }
 
-plat::String PinnetApp::AnswerRequest(const plat::String& word, std::int32_t& command) {
-    const StartRequest* request = RequestOfWord(word.c_str());
-    if (request == nullptr) {
+plat::String PinnetApp::AnswerRequest(const plat::CommandRequest& request, std::int32_t& command) {
+    const StartRequest* start = RequestOfWord(request.word.c_str());
+    if (start == nullptr) {
         return plat::String("unknown request");
     }
-    command = request == &StartRequests()[0] ? CommandShowAndRaise : request->command;
-    return plat::String("ok");
+    CopyEditsIntoNotes();
+    plat::String answer("ok");
+    if (start->value != nullptr) {
+        found_ = NoteSearch(request.argument).FindIn(keeper_.Store());
+        if (found_.empty()) {
+            return "no note holds \"" + request.argument + "\"";
+        }
+        answer.Append('\n');
+        answer.Append(TitleLines(found_));
+        answer.RemoveTrailing('\n');
+    } else if (start->withoutRunningCopy == StartRequest::ReadsFile) {
+        answer.Append('\n');
+        answer.Append(TitleLines(AllNotes(keeper_.Store())));
+        answer.RemoveTrailing('\n');
+    }
+    command = start == &StartRequests()[0] ? CommandShowAndRaise : start->command;
+    return answer;
+}
+
+bool PinnetApp::OnShowFound() {
+    // Brought forward last to first: the first found ends on top, with the
+    // keyboard, as a note chosen from the list.
+    for (auto note = found_.rbegin(); note != found_.rend(); ++note) {
+        if (PinnetWindow* window = PinnetWindow::Open(**note, &keeper_, false)) {
+            window->Activate();
+        }
+    }
+    found_.clear();
+    return true;
 }
 
 bool PinnetApp::OnShowAndRaise() {
@@ -178,6 +193,7 @@ bool PinnetApp::OnShowAndRaise() {
 
 void PinnetApp::OnQuit() {
     StopServing();
+    FindDialog::Close();
     if (EndingQuietly()) {
         keeper_.EndQuietly();
     } else {
@@ -250,6 +266,9 @@ std::shared_ptr<wkit::Menu> PinnetApp::BuildIconMenu(std::shared_ptr<wkit::Menu>
         plat::String create;
         plat::ResourceID{plat::ResourceID::StringKind, StringCreateNewNote}.LoadString(create);
         notesMenu_->Append(create, CommandNewNote);
+        plat::String find;
+        plat::ResourceID{plat::ResourceID::StringKind, StringFindNote}.LoadString(find);
+        notesMenu_->Append(find, CommandFindNote);
         if (store.Count() > 0) {
             notesMenu_->AppendSeparator();
         }
@@ -291,6 +310,11 @@ bool PinnetApp::OnExit() {
     if (MainDialog() != nullptr) {
         MainDialog()->Destroy();
     }
+    return true;
+}
+
+bool PinnetApp::OnFindNote() {
+    FindDialog::Open(keeper_);
     return true;
 }
 

@@ -39,11 +39,12 @@ public:
     // What this start asks for: a plain start shows the notes, an option of
     // the command line names another request. Done here when this copy
     // looks after the notes, or handed to the copy that does.
-    void SetStartRequest(const StartRequest& request, bool given);
-    // Takes the requests of later starts; the answer to one.
+    void SetStartRequest(const StartRequest& request, bool given, const char* argument = "");
+    // Takes the requests of later starts; the answer to one, and the
+    // command to run once it is sent.
     void ServeLaterStarts();
     void StopServing();
-    plat::String AnswerRequest(const plat::String& word, std::int32_t& command);
+    plat::String AnswerRequest(const plat::CommandRequest& request, std::int32_t& command);
 
     NotesKeeper& Keeper() { return keeper_; }
 
@@ -58,6 +59,9 @@ public:
     bool OnAbout();
     // Every note shown and brought forward: what a plain second start asks.
     bool OnShowAndRaise();
+    // The notes the last --find named, shown and brought forward.
+    bool OnShowFound();
+    bool OnFindNote();
 
     const wkit::CommandMap* GetCommandMap() const override { return &commandMap; }
     static const wkit::CommandMap commandMap;
@@ -86,6 +90,8 @@ private:
     plat::CommandChannel channel_;
     const StartRequest* request_ = &StartRequests()[0];
     bool requestGiven_ = false;
+    plat::String requestArgument_;
+    std::vector<Note*> found_;
     MenuWarmer menuWarmer_{*this};
     std::int32_t showPosition_ = -1;
     bool showPresent_ = true;

@@ -18,6 +18,10 @@
 
 namespace {
 
+// The menu the keyboard opens comes this far inside the note's corner:
+// below its caption strip, over its text.
+constexpr std::int32_t keyboardMenuInset = 24;
+
 std::vector<PinnetWindow*>& OpenWindows() {
     static std::vector<PinnetWindow*> windows;
     return windows;
@@ -34,6 +38,7 @@ const wkit::CommandEntry entries[] = {
                                                        ControlNoteEdit),
     wkit::OnCommandEntry<&PinnetWindow::OnHideNote>(CommandHideNote),
     wkit::OnCommandEntry<&PinnetWindow::OnDeleteNote>(CommandDeleteNote),
+    wkit::OnCommandEntry<&PinnetWindow::OnFoldNote>(CommandFoldNote),
     wkit::OnCommandRange<&PinnetWindow::SetColour>(CommandYellow, CommandCyan),
     wkit::EndOfCommands(),
 };
@@ -46,12 +51,8 @@ bool NoteEditBox::WantsKey(std::int32_t key) {
     return key == wkit::KeyEscape;
 }
 
-bool NoteEditBox::OnKeyDown(std::int32_t key, std::uint32_t) {
-    if (key != wkit::KeyEscape) {
-        return false;
-    }
-    window_.Close(false);
-    return true;
+bool NoteEditBox::OnKeyDown(std::int32_t key, std::uint32_t flags) {
+    return window_.OnNoteKey(key, flags);
 }
 
 PinnetWindow::PinnetWindow(Note& note, NotesKeeper* keeper, bool animate)
@@ -418,6 +419,43 @@ bool PinnetWindow::OnDeleteNote() {
     return true;
 }
 
+bool PinnetWindow::OnFoldNote() {
+    ToggleFold();
+    return true;
+}
+
+bool PinnetWindow::OnKeyDown(std::int32_t key, std::uint32_t flags) {
+    return OnNoteKey(key, flags);
+}
+
+bool PinnetWindow::OnNoteKey(std::int32_t key, std::uint32_t flags) {
+    constexpr std::uint32_t modifiers = wkit::MouseShift | wkit::MouseControl | wkit::MouseAlt;
+    const std::uint32_t held = flags & modifiers;
+    if (key == wkit::KeyEscape) {
+        Close(false);
+        return true;
+    }
+    if ((key == wkit::KeyMenu && held == 0) || (key == wkit::KeyF10 && held == wkit::MouseShift)) {
+        ShowCaptionMenu(true);
+        return true;
+    }
+    if (held != wkit::MouseControl) {
+        return false;
+    }
+    wkit::Application* application = wkit::Application::Get();
+    switch (key) {
+    case 'N':
+        return application != nullptr && application->OnCommand(CommandNewNote);
+    case 'F':
+        return application != nullptr && application->OnCommand(CommandFindNote);
+    case 'W':
+        Close(true); // this window may be gone now
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PinnetWindow::ToggleFold() {
     wkit::Rect window = GetWindowRect();
     if (!folded_) {
@@ -546,7 +584,7 @@ bool PinnetWindow::OnNonClientMouse(wkit::NonClientEvent event, std::uint32_t, w
     return false;
 }
 
-void PinnetWindow::ShowCaptionMenu() {
+void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
     const bool colours = plat::Preferences::Get().GetBool("UI.ShowNoteColours", true);
     static std::shared_ptr<wkit::Menu> plain, coloured;
     std::shared_ptr<wkit::Menu>& loaded = colours ? coloured : plain;
@@ -573,6 +611,12 @@ void PinnetWindow::ShowCaptionMenu() {
     // A desktop without a notification area has no icon to right-click:
     // every note offers the icon's menu too, under the program's name.
     wkit::Menu menu = *loaded;
+    // Folding, which the mouse does on the caption, for the keyboard too.
+    plat::String fold;
+    plat::ResourceID{plat::ResourceID::StringKind, folded_ ? StringUnfoldNote : StringFoldNote}
+        .LoadString(fold);
+    menu.AppendSeparator();
+    menu.Append(fold, CommandFoldNote);
     wkit::Application* application = wkit::Application::Get();
     if (std::shared_ptr<wkit::Menu> programMenu =
             application != nullptr ? application->ExportedIconMenu() : nullptr) {
@@ -581,9 +625,13 @@ void PinnetWindow::ShowCaptionMenu() {
         menu.AppendSeparator();
         menu.AppendSubmenu(name, programMenu);
     }
-    // At the pointer, opening down and to the right, as a window's menus do.
-    const std::int32_t command =
-        menu.TrackAt(wkit::Desktop::CursorPosition(), wkit::MenuCorner::TopLeft);
+    // At the pointer, opening down and to the right, as a window's menus do;
+    // from the keyboard, over the note's text, where the person is looking.
+    const wkit::Rect window = GetWindowRect();
+    const wkit::Point at =
+        fromKeyboard ? wkit::Point{window.left + keyboardMenuInset, window.top + keyboardMenuInset}
+                     : wkit::Desktop::CursorPosition();
+    const std::int32_t command = menu.TrackAt(at, wkit::MenuCorner::TopLeft);
     if (command != 0 && !OnCommand(command) && application != nullptr) {
         application->OnCommand(command);
     }

@@ -10,7 +10,8 @@
 class NotesKeeper;
 class PinnetWindow;
 
-// The note's text: Escape hides the note instead of cancelling the window.
+// The note's text: Escape hides the note instead of cancelling the window,
+// and the note's keys (see PinnetWindow::OnNoteKey) reach the note.
 class NoteEditBox : public wkit::EditBox {
 public:
     explicit NoteEditBox(PinnetWindow& window) : window_(window) {}
@@ -39,6 +40,13 @@ public:
     bool OnNonClientPaint() override;
     bool OnActivate(bool active) override;
     void OnPlacedByUser() override;
+    // Keys while the note is folded (its text box is hidden then).
+    bool OnKeyDown(std::int32_t key, std::uint32_t flags) override; // slot 21
+
+    // The note's keys: Escape hides it; Shift+F10 and the menu key open its
+    // menu; Ctrl+N makes a new note, Ctrl+F finds one, Ctrl+W deletes this
+    // one after the question. False for any other key.
+    bool OnNoteKey(std::int32_t key, std::uint32_t flags);
 
     // The window of the note, made and shown when there is none yet; one
     // nobody asked for (a merge's) leaves the keyboard where it is.
@@ -72,6 +80,7 @@ public:
     bool OnEdited(std::int32_t control, std::int32_t code, std::intptr_t extra);
     bool OnHideNote();
     bool OnDeleteNote();
+    bool OnFoldNote();
 
     Note* GetNote() const { return note_; }
     bool IsFolded() const { return folded_; }
@@ -90,7 +99,8 @@ private:
     PinnetWindow(Note& note, NotesKeeper* keeper, bool animate);
     void Place();
     void ShowText();
-    void ShowCaptionMenu();
+    // At the pointer; from the keyboard, at the note's text.
+    void ShowCaptionMenu(bool fromKeyboard = false);
     void Unlist();
     // A change of the user's: due in the next save.
     void Changed();

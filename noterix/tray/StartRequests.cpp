@@ -16,6 +16,9 @@ const StartRequest requests[] = {
      "show every note, or hide them all when some are shown"},
     {"--save", "save", CommandSaveNow, "save the notes now", StartRequest::EndsBadly},
     {"--quit", "quit", CommandExit, "save the notes and end the program", StartRequest::EndsWell},
+    {"--list", "list", 0, "print the titles of the notes", StartRequest::ReadsFile},
+    {"--find", "find", CommandShowFound, "show the notes whose title or text holds TEXT",
+     StartRequest::Starts, "TEXT"},
 };
 
 constexpr std::size_t requestCount = sizeof requests / sizeof requests[0];
@@ -25,7 +28,8 @@ const wkit::ProgramOption* Options() {
     static bool made = false;
     if (!made) {
         for (std::size_t i = 1; i < requestCount; ++i) {
-            options[i - 1] = wkit::ProgramOption{requests[i].option, requests[i].help};
+            options[i - 1] =
+                wkit::ProgramOption{requests[i].option, requests[i].help, requests[i].value};
         }
         made = true;
     }

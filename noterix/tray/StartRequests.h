@@ -14,9 +14,12 @@ struct StartRequest {
     std::int32_t command;
     const char* help;
     // With no copy running: the program starts and does it, or there is
-    // nothing to do and the start ends, well or not.
-    enum Alone { Starts, EndsWell, EndsBadly };
+    // nothing to do and the start ends, well or not, or the start reads the
+    // notes file itself.
+    enum Alone { Starts, EndsWell, EndsBadly, ReadsFile };
     Alone withoutRunningCopy = Starts;
+    // The name of the option's value in the help; none when it takes none.
+    const char* value = nullptr;
 };
 
 // Every request, the plain start first.

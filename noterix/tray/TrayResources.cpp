@@ -24,6 +24,7 @@ constexpr wkit::IconTemplate icon{IconNoterix, noteIcon, "org.noterix.Noterix"};
 constexpr Item trayItems[] = {
     {Item::Popup, "Tray", 0},
     {Item::Item, "Create &new note...", CommandNewNote},
+    {Item::Item, "&Find a note...", CommandFindNote},
     {Item::Separator, nullptr, 0},
     {Item::Item, "&Show all", CommandShowAll},
     {Item::Item, "&Hide all", CommandHideAll},
@@ -101,6 +102,16 @@ constexpr wkit::ControlTemplate aboutControls[] = {
 constexpr wkit::DialogTemplate aboutDialog = wkit::MakeDialogTemplate(
     DialogAbout, "About Noterix", "MS Sans Serif", 8, 157, 98, 0, aboutControls);
 
+constexpr wkit::ControlTemplate findControls[] = {
+    {ControlKind::Static, ControlFindLabel, "&Look for:", 7, 9, 40, 10},
+    {ControlKind::Edit, ControlFindText, "", 50, 7, 143, 12},
+    {ControlKind::List, ControlFindList, "", 7, 24, 186, 140},
+    {ControlKind::DefaultButton, 1, "&Show", 89, 169, 50, 14},
+    {ControlKind::Button, 2, "Close", 143, 169, 50, 14},
+};
+constexpr wkit::DialogTemplate findDialog = wkit::MakeDialogTemplate(
+    DialogFind, "Find a note", "MS Sans Serif", 8, 200, 190, wkit::SizingBorder, findControls);
+
 } // namespace
 
 void InstallTrayResources() {
@@ -112,4 +123,5 @@ void InstallTrayResources() {
     wkit::TemplateRegistry::Add(&noteDialog);
     wkit::TemplateRegistry::Add(&optionsDialog);
     wkit::TemplateRegistry::Add(&aboutDialog);
+    wkit::TemplateRegistry::Add(&findDialog);
 }

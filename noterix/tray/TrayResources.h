@@ -11,6 +11,7 @@ enum TrayId : std::int32_t {
     DialogNote = 114,
     DialogOptions = 120,
     DialogAbout = 121,
+    DialogFind = 125,
 
     ControlNoteEdit = 1030,
     ControlAskDelete = 1031,
@@ -20,6 +21,9 @@ enum TrayId : std::int32_t {
     ControlOnTop = 1038,
     ControlWebAddress = 1039,
     ControlLoginStart = 1042,
+    ControlFindLabel = 1043,
+    ControlFindText = 1044,
+    ControlFindList = 1045,
 
     CommandExit = 101,
     CommandNewNote = 2000,
@@ -41,6 +45,12 @@ enum TrayId : std::int32_t {
     CommandShowOrHide = 42001,
     // Every note shown and brought forward (a plain second start).
     CommandShowAndRaise = 42002,
+    // The notes a later start's --find names, shown and brought forward.
+    CommandShowFound = 42003,
+    // The notes list with its search field.
+    CommandFindNote = 42004,
+    // Folds or unfolds the note whose menu it is.
+    CommandFoldNote = 42005,
     CommandNoteList = 43000,
     CommandShowPlaceholder = 65535,
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace wkit {
@@ -36,15 +37,20 @@ const ProgramOption* OwnOption(std::string_view argument, const ProgramInfo& inf
 }
 
 int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* out, std::FILE* err,
-                     const ProgramOption** chosen) {
+                     const ProgramOption** chosen, const char** value) {
     const ProgramOption* own = nullptr;
+    const char* ownValue = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
         if (argument == "--help" || argument == "-h") {
             std::fprintf(out, "Usage: %s [--help] [--version]%s\n%s\n\n", info.name,
                          info.options.empty() ? "" : " [OPTION]", info.summary);
             for (const ProgramOption& option : info.options) {
-                std::fprintf(out, "      %-12s %s\n", option.name, option.help);
+                std::string named = option.name;
+                if (option.value != nullptr) {
+                    named = named + " " + option.value;
+                }
+                std::fprintf(out, "      %-12s %s\n", named.c_str(), option.help);
             }
             std::fprintf(out,
                          "  -h, --help       show this help and end\n"
@@ -78,6 +84,14 @@ int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* 
                 return 2;
             }
             own = option;
+            if (option->value != nullptr) {
+                if (i + 1 >= argc) {
+                    std::fprintf(err, "%s: %s needs a value\nTry '%s --help'.\n", info.name,
+                                 argv[i], info.name);
+                    return 2;
+                }
+                ownValue = argv[++i];
+            }
             continue;
         }
         std::fprintf(err, "%s: %s '%s'\nTry '%s --help'.\n", info.name,
@@ -87,6 +101,9 @@ int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* 
     }
     if (chosen != nullptr) {
         *chosen = own;
+    }
+    if (value != nullptr) {
+        *value = ownValue;
     }
     return -1;
 }

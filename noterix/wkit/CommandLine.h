@@ -5,10 +5,12 @@
 
 namespace wkit {
 
-// An option of the program's own ("--new-note"), taking no value.
+// An option of the program's own ("--new-note"), with a value when it
+// names one ("--find TEXT").
 struct ProgramOption {
     const char* name;
     const char* help;
+    const char* value = nullptr; // its name in the help, e.g. "TEXT"
 };
 
 // What a program says about itself on its command line.
@@ -26,8 +28,9 @@ struct ProgramInfo {
 // -session ID as a session manager restarts us, ...) pass through; anything
 // else is an error, as is a second of the program's own options. Returns the
 // exit status to end with (0 after --help or --version, 2 after an error), or
-// -1 to go on with the program's own option in chosen (null when none).
+// -1 to go on with the program's own option in chosen (null when none) and
+// its value in value.
 int CheckCommandLine(int argc, char** argv, const ProgramInfo& info, std::FILE* out, std::FILE* err,
-                     const ProgramOption** chosen = nullptr);
+                     const ProgramOption** chosen = nullptr, const char** value = nullptr);
 
 } // namespace wkit

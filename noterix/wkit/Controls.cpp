@@ -145,6 +145,22 @@ bool EditBox::HasScrollBars(std::int32_t flags) const {
     return Imp() != nullptr && (Imp()->ScrollBars() & flags) == flags;
 }
 
+void ListBox::SetLines(const std::vector<plat::String>& lines) {
+    if (Imp() != nullptr) {
+        Imp()->SetLines(lines);
+    }
+}
+
+std::int32_t ListBox::SelectedLine() const {
+    return Imp() != nullptr ? Imp()->SelectedLine() : -1;
+}
+
+void ListBox::SelectLine(std::int32_t line) {
+    if (Imp() != nullptr) {
+        Imp()->SelectLine(line);
+    }
+}
+
 void CheckBox::SetCheck(bool checked) {
     if (Imp() != nullptr) {
         Imp()->SetCheck(checked);

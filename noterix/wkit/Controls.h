@@ -2,6 +2,8 @@
 
 #include "wkit/Dialog.h"
 
+#include <vector>
+
 namespace wkit {
 
 // A control of a dialog, attached to the template's control with its id.
@@ -45,6 +47,17 @@ public:
     // Line ends for the toolkit (LF) and for the program (CR LF).
     static plat::String ToToolkit(const plat::String& text);
     static plat::String FromToolkit(const plat::String& text);
+};
+
+// Lines to choose one from; a double click on one reaches the dialog's
+// command table as a notification (ListLineChosen).
+class ListBox : public Control {
+public:
+    // In place of the lines shown, with the first one selected.
+    void SetLines(const std::vector<plat::String>& lines);
+    // -1 when none is selected.
+    std::int32_t SelectedLine() const;
+    void SelectLine(std::int32_t line);
 };
 
 class CheckBox : public Control {

@@ -31,6 +31,9 @@ enum : std::int32_t { IdOK = 1, IdCancel = 2 };
 
 // Notification code of an edit box whose text changed.
 constexpr std::int32_t EditChanged = 0x300;
+// Notification code of a list whose line the person chose by a double click
+// (Enter presses the dialog's default button, as everywhere).
+constexpr std::int32_t ListLineChosen = 0x301;
 
 // The id of the size grip a resizable dialog gets.
 constexpr std::int32_t SizeGripId = 13042;

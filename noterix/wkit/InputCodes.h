@@ -46,7 +46,19 @@ enum : std::int32_t {
     KeyAlt = 18,
     KeyEscape = 27,
     KeySpace = 32,
+    KeyPageUp = 0x21,
+    KeyPageDown = 0x22,
+    KeyEnd = 0x23,
+    KeyHome = 0x24,
+    KeyLeft = 0x25,
+    KeyUp = 0x26,
+    KeyRight = 0x27,
+    KeyDown = 0x28,
+    KeyInsert = 0x2D,
+    KeyMenu = 0x5D, // the context-menu key
     KeyDelete = 46,
+    KeyF1 = 0x70,
+    KeyF10 = 0x79,
 };
 
 } // namespace wkit

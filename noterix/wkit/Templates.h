@@ -17,6 +17,7 @@ enum class ControlKind : std::int32_t {
     CentredStatic,
     Placeholder, // an invisible area the dialog paints itself
     SizeGrip,
+    List, // lines to choose from, one selected, scrolled as needed
 };
 
 // Control styles.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace wkit {
 
@@ -196,6 +197,11 @@ public:
     // A size grip of this height lies over the control's bottom-right
     // corner: its vertical scroll bar, when shown, ends above it.
     virtual void KeepCornerClear(std::int32_t) {}
+    // A list's lines, in place of those it showed, the first one selected.
+    virtual void SetLines(const std::vector<plat::String>&) {}
+    // A list's selected line; -1 when none is.
+    virtual std::int32_t SelectedLine() const { return -1; }
+    virtual void SelectLine(std::int32_t) {}
 };
 
 } // namespace wkit

@@ -21,7 +21,6 @@ namespace {
 // A request that has connected writes at once: a peer silent this long is
 // dropped rather than hold up the running copy.
 constexpr int requestWaitMilliseconds = 1000;
-constexpr std::size_t longestAnswer = 256;
 
 bool AddressOf(const String& path, sockaddr_un& address) {
     address = {};
@@ -34,32 +33,56 @@ bool AddressOf(const String& path, sockaddr_un& address) {
     return true;
 }
 
-// Reads up to a line end, EOF or the limit, waiting at most the time given
-// for each part.
-bool ReadLine(int socket, String& line, std::size_t limit, int timeoutMilliseconds) {
-    line.Empty();
-    char buffer[128];
-    while (line.Length() < limit) {
+// Waits at most the given time for the peer's next bytes: their count, 0
+// when the peer closed, -1 when nothing came.
+ssize_t Receive(int socket, char* buffer, std::size_t size, int timeoutMilliseconds) {
+    for (;;) {
         pollfd wait{socket, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, timeoutMilliseconds);
-        if (ready <= 0) {
-            return false;
+        if (::poll(&wait, 1, timeoutMilliseconds) <= 0) {
+            return -1;
         }
-        const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0 && !line.IsEmpty();
-        }
-        for (ssize_t i = 0; i < got; ++i) {
-            if (buffer[i] == '\n') {
-                return true;
-            }
-            line.Append(buffer[i]);
+        const ssize_t got = ::recv(socket, buffer, size, 0);
+        if (got >= 0 || errno != EINTR) {
+            return got;
         }
     }
-    return false;
+}
+
+// The peer's request line, waiting at most the time given for each part.
+bool ReadRequest(int socket, String& line, int timeoutMilliseconds) {
+    RequestLineReader reader;
+    char buffer[128];
+    for (;;) {
+        const ssize_t got = Receive(socket, buffer, sizeof buffer, timeoutMilliseconds);
+        if (got < 0) {
+            return false;
+        }
+        const RequestLineReader::State state =
+            got > 0 ? reader.Feed(buffer, static_cast<std::size_t>(got)) : reader.End();
+        if (state == RequestLineReader::State::Complete) {
+            line = reader.Line();
+            return true;
+        }
+        if (state == RequestLineReader::State::Refused || got == 0) {
+            return false;
+        }
+    }
+}
+
+// Everything the peer sends until it closes, up to the limit.
+bool ReadToEnd(int socket, String& text, std::size_t limit, int timeoutMilliseconds) {
+    text.Empty();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = Receive(socket, buffer, sizeof buffer, timeoutMilliseconds);
+        if (got <= 0) {
+            return got == 0 && !text.IsEmpty();
+        }
+        if (text.Length() + static_cast<std::size_t>(got) > limit) {
+            return false;
+        }
+        text.AppendBytes(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 bool WriteAll(int socket, const String& text) {
@@ -129,7 +152,7 @@ void CommandChannel::Close() {
     }
 }
 
-bool CommandChannel::Serve(const std::function<String(const String& request)>& handle) {
+bool CommandChannel::Serve(const std::function<String(const CommandRequest& request)>& handle) {
     if (listener_ < 0) {
         return false;
     }
@@ -137,11 +160,14 @@ bool CommandChannel::Serve(const std::function<String(const String& request)>& h
     if (peer < 0) {
         return false;
     }
-    String request;
+    String line;
+    CommandRequest request;
     bool served = false;
     if (!SameUser(peer)) {
         WriteAll(peer, String("refused: not the same user\n"));
-    } else if (ReadLine(peer, request, LongestRequest, requestWaitMilliseconds)) {
+    } else if (!ReadRequest(peer, line, requestWaitMilliseconds) || !request.Parse(line)) {
+        WriteAll(peer, String("unknown request\n"));
+    } else {
         String answer = handle(request);
         answer.Append('\n');
         WriteAll(peer, answer);
@@ -151,7 +177,7 @@ bool CommandChannel::Serve(const std::function<String(const String& request)>& h
     return served;
 }
 
-bool CommandChannel::Send(const FileSpec& socket, const String& request, String& answer,
+bool CommandChannel::Send(const FileSpec& socket, const CommandRequest& request, String& answer,
                           int timeoutMilliseconds) {
     sockaddr_un address;
     if (!AddressOf(socket.Path(), address)) {
@@ -161,13 +187,15 @@ bool CommandChannel::Send(const FileSpec& socket, const String& request, String&
     if (peer < 0) {
         return false;
     }
-    String line = request;
+    String line = request.Line();
     line.Append('\n');
     const bool answered =
         ::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
         SameUser(peer) && WriteAll(peer, line) &&
-        ReadLine(peer, answer, longestAnswer, timeoutMilliseconds);
+        ReadToEnd(peer, answer, LongestAnswer, timeoutMilliseconds);
     ::close(peer);
+    // The answer's own line end, as the copy wrote it.
+    answer.RemoveTrailing('\n');
     return answered;
 }
 

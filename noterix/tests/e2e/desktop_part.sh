@@ -27,6 +27,9 @@ fail() {
   [[ -f $work/openbox.txt ]] && tail -5 "$work/openbox.txt" | sed "s/^/  openbox: /" >&2
   exit 1
 }
+# A command that fails outside a check ends the part (set -e): it says which,
+# where a loaded machine once ended it with no word.
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 
 # shellcheck source=private_x.sh
 source "$(dirname "$0")/private_x.sh"
@@ -78,7 +81,7 @@ bare)
   open_windows() { windows | wc -l; }
   count=$(open_windows)
   xdotool mousemove --window "$(notes | head -n1)" 100 8 click 3
-  wait_for "no menu on the title strip" 30 'test "$(open_windows)" -gt "$count"'
+  wait_for "no menu on the title strip" 30 'test "$(open_windows)" -gt "$count" && keyboard_held'
   count=$(open_windows)
   xdotool key Up Right
   wait_for "the title strip's menu has no Noterix submenu" 30 'test "$(open_windows)" -gt "$count"'
@@ -160,7 +163,7 @@ sni)
   before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
   xdotool mousemove "$icon_x" "$icon_y" click 3
   wait_for "a right click showed no menu" 30 \
-    'test "$(xdotool search --onlyvisible --name "" 2>/dev/null | wc -l)" -gt "$before"'
+    'test "$(xdotool search --onlyvisible --name "" 2>/dev/null | wc -l)" -gt "$before" && keyboard_held'
   sleep 0.5 # painted
   import -window root "$shots/desktops-sni-menu.png"
   xdotool key Up Return

@@ -3,9 +3,12 @@
 # tray and openbox as the window manager: a double click on the icon makes a
 # note; typed text reaches the notes file at the next autosave and on SIGTERM;
 # a restart shows the note where it was, as large and in its colour; Escape
-# hides it and the icon's notes list brings it back; the close box asks and
+# hides it and the icon's notes list brings it back, so does "Find a note..."
+# by a word of it; by keyboard alone its menu folds and unfolds it and
+# reaches the options, which Escape closes; the close box asks and
 # Yes deletes; later starts hand their request (show, --new-note, --hide-all,
-# --show-all) to the running copy and leave the notes file alone.
+# --list, --find, --show-all) to the running copy and leave the notes file
+# alone.
 # Screenshots of a note, the icon menu and the options dialog are kept.
 #   noterix_e2e.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
@@ -17,8 +20,15 @@ work=$(mktemp -d /tmp/noterix-e2e-XXXXXX)
 xvfb_pid= tray_pid= wm_pid= app_pid= second_pid=
 
 cleanup() {
+  local pid tries
   for pid in $second_pid $app_pid $tray_pid $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
+  done
+  # A copy ended by SIGTERM saves on its way out: the home is removed once
+  # it has, or it may write into a folder being removed.
+  for tries in $(seq 100); do
+    [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
   done
   rm -rf "$work"
 }
@@ -57,7 +67,32 @@ count() { others | wc -l; }
 note_count() {
   if [[ -f $notes ]]; then grep -c '^\[start:note\]' "$notes" || true; else echo 0; fi
 }
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true; }
+focus() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true; }
+# A menu is a window of the program too; it takes keys once it holds the keyboard.
+menu_ready() { test "$(count)" -ge "$1" && keyboard_held; }
+# What is on the screen, for a failure that is not what it seems.
+on_screen() {
+  local w held=no
+  keyboard_held && held=yes
+  echo "the keyboard held: $held; notes in the file: $(note_count); windows:"
+  for w in $(others); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'" \
+      "$(geometry "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')"
+  done
+}
+# A left click on the icon shows the notes list. When no window at all came
+# of it, the click is taken as lost on its way (a heavily loaded machine)
+# and given once more, saying so. Anything that did come (a note, a menu
+# that never takes the keyboard) is a fault, shown as it is.
+open_notes_list() {
+  xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
+  wait_until 30 'menu_ready 1' && return 0
+  (($(count) == 0)) || fail "a click on the icon did not show the notes list; $(on_screen)"
+  echo "noterix e2e: no window came of a click on the icon; clicking once more"
+  xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
+  wait_until 30 'menu_ready 1' ||
+    fail "two clicks on the icon did not show the notes list; $(on_screen)"
+}
 # A picture of a window and a margin around it, kept on the screen.
 shot() {
   local name=$1 margin=$2
@@ -138,17 +173,66 @@ focus "$note"
 xdotool mousemove --window "$note" $((NOTE_WIDTH / 2)) $((NOTE_HEIGHT / 2)) click 1
 xdotool key Escape
 wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
-xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
-wait_for "a click on the icon did not show the notes list" 30 'test "$(count)" -eq 1'
+# A hand takes longer than the double-click interval (400 ms) from the note to
+# the icon: Qt (6.8 at least) calls a press on the icon within that time of
+# the press in the note a double click, which makes a note. Half a second was
+# seen not to be enough on a loaded machine.
+sleep 1
+open_notes_list
 list=$(others)
-# "Create new note...", then the notes.
-xdotool key Down Down Return
+# "Create new note...", "Find a note...", then the notes.
+xdotool key Down Down Down Return
 wait_for "choosing the note in the list did not show it" 30 \
   'test "$(count)" -eq 1 && test "$(others)" != "$list"'
 note=$(others)
 wait_for "the list showed a note of its own making" 30 'test "$(note_count)" -eq 1'
 eval "$(geometry "$note" | sed 's/^/SHOWN_/')"
 ((SHOWN_X == NOTE_X && SHOWN_Y == NOTE_Y)) || fail "the list showed another window at $SHOWN_X,$SHOWN_Y"
+
+# --- "Find a note..." finds the hidden note by a word of its text -----------
+focused_name() { xdotool getwindowfocus getwindowname 2>/dev/null || true; }
+shown_at_its_place() {
+  test "$(count)" -eq 1 || return 1
+  eval "$(geometry "$(others)" | sed 's/^/FOUND_/')"
+  ((FOUND_X == NOTE_X && FOUND_Y == NOTE_Y))
+}
+focus "$note"
+xdotool key Escape
+wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
+open_notes_list
+xdotool key Down Down Return
+wait_for "\"Find a note...\" opened no search with the keyboard" 30 '[[ $(focused_name) == "Find a note" ]]'
+shot noterix-find 8 "$(xdotool getwindowfocus)"
+# Another case and the second line: the list keeps the note, Enter shows it.
+xdotool type --delay 40 'BREAD'
+xdotool key Return
+wait_for "Enter in the search did not show the note at its place" 30 shown_at_its_place
+note=$(others)
+
+# --- by keyboard alone: the note's menu folds it and reaches the options ----
+focus "$note"
+xdotool key shift+F10
+wait_for "Shift+F10 opened no menu in the note" 30 'menu_ready 2'
+xdotool key f
+wait_for "the menu's Fold note did not fold the note" 30 \
+  'test "$(count)" -eq 1 && eval "$(geometry "$note" | sed "s/^/KEYS_/")" && ((KEYS_HEIGHT < 40))'
+focus "$note"
+xdotool key Menu
+wait_for "the menu key opened no menu in the folded note" 30 'menu_ready 2'
+xdotool key f
+wait_for "the menu's Unfold note did not unfold the note" 30 \
+  'test "$(count)" -eq 1 && eval "$(geometry "$note" | sed "s/^/KEYS_/")" && ((KEYS_HEIGHT == SHOWN_HEIGHT))'
+focus "$note"
+xdotool key shift+F10
+wait_for "Shift+F10 opened no menu in the note" 30 'menu_ready 2'
+# The last item is the icon's menu; its Options come by their letter.
+xdotool key Up Right
+wait_for "the icon's menu did not open from the note's menu" 30 'menu_ready 3'
+xdotool key o
+wait_for "the options did not open from the keyboard" 30 '[[ $(focused_name) == "Noterix Options" ]]'
+xdotool key Escape
+wait_for "Escape did not close the options" 30 '! xdotool search --onlyvisible --name "^Noterix Options$" | grep -q .'
+wait_for "the note went away with the options" 30 shown_at_its_place
 
 # --- a double click on the caption folds the note under openbox, and unfolds
 # it: the window manager's move starts only once the pointer has moved, so
@@ -172,7 +256,7 @@ wait_for "a drag on the caption did not move the note" 30 moved
 
 # --- the icon menu and the options dialog, for the screenshots --------------
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 3
-wait_for "no menu after a right click" 30 'test "$(count)" -eq 2'
+wait_for "no menu after a right click" 30 'test "$(count)" -eq 2 && menu_ready 2'
 menu=$(others | grep -vx "$note")
 sleep 0.5 # painted
 import -window root "$shots/noterix-icon-menu.png"
@@ -206,6 +290,16 @@ kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended with the second sta
 # shell without a display (ssh, cron), which reaches the running copy all the
 # same.
 without_display() { env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$bin/Noterix" "$@"; }
+without_display --hide-all || fail "Noterix --hide-all without a display failed"
+wait_for "--hide-all left notes shown" 30 'test "$(count)" -eq 0'
+# --list prints the titles, --find shows the notes holding a word in any
+# case, from there too.
+title=$(sed -n 's/^#//p' "$notes" | head -n1 | tr -d '\r')
+listed=$(without_display --list) || fail "Noterix --list without a display failed"
+[[ $listed == "$title" ]] || fail "--list printed '$listed', not '$title'"
+without_display --find BREAD >"$work/found.txt" || fail "Noterix --find failed"
+wait_for "--find showed no note" 30 'test "$(count)" -eq 1'
+grep -qx "$title" "$work/found.txt" || fail "--find did not name the note: $(cat "$work/found.txt")"
 without_display --hide-all || fail "Noterix --hide-all without a display failed"
 wait_for "--hide-all left notes shown" 30 'test "$(count)" -eq 0'
 without_display --show-all || fail "Noterix --show-all without a display failed"

@@ -9,8 +9,9 @@
 # made as a person makes them: keys typed into the note's window, a later
 # start's --new-note, Alt+F4 and Yes. Each round ends when both files are the same.
 # At the end every typed word is on both sides (unless its note was deleted),
-# both files are the same and stay so (no saving back and forth), and no
-# conflict copy is left unmerged.
+# both files are the same and stay so (no saving back and forth), no
+# conflict copy is left unmerged, and no more notes were marked "(changed
+# elsewhere)" than there were edits of one note on both sides in one round.
 #   noterix_sync_e2e.sh BIN_DIR SCREENSHOT_DIR [ROUNDS [SEED]]
 set -euo pipefail
 
@@ -172,8 +173,8 @@ settled() {
   for word in $round_words; do
     grep -qw -- "$word" "$a" || return 1
   done
-  ! ls "$work"/a/Documents/*sync-conflict* "$work"/b/Documents/*sync-conflict* 2>/dev/null |
-    grep -vq '\.merged'
+  # Every conflict copy merged and gone.
+  ! ls "$work"/a/Documents/*sync-conflict* "$work"/b/Documents/*sync-conflict* >/dev/null 2>&1
 }
 settled_twice() { settled && sleep 1.5 && settled; }
 
@@ -181,6 +182,16 @@ wait_for "side a shows no notes" 60 '[[ $(windows_of $pid_a | wc -l) -ge 3 ]]'
 wait_for "side b shows no notes" 60 '[[ $(windows_of $pid_b | wc -l) -ge 3 ]]'
 
 declare -A expected=() # every word typed and not deleted since
+declare -A copies=()   # every note ever marked as changed elsewhere, by identifier
+concurrent=0           # rounds in which both sides typed into one note
+# The identifiers of a file's notes marked as changed elsewhere.
+marked_notes() {
+  tr -d '\r' <"$1" | awk '
+    /^guid: / { guid = $2 }
+    /^\[end:contents\]/ { inside = 0 }
+    inside && /\(changed elsewhere\)/ { print guid }
+    /^\[start:contents\]/ { inside = 1 }' | sort -u
+}
 word_number=0
 next_word() { # sets word
   word_number=$((word_number + 1))
@@ -208,11 +219,17 @@ new_note() { # new_note SIDE PID WORD
   round_words+=" $3"
 }
 delete_note() { # delete_note PID WINDOW X Y
-  local place=$3 text word held
-  # Its words go with it, unless another note holds them too.
+  local place=$3 text word held note gone=
+  # Its words go with it, unless another note holds them too. A note the
+  # other side deleted earlier in this round holds nothing any more, though
+  # that side's file may not say so yet (its autosave is still to come):
+  # both copies of one conflict can go in one round.
+  for note in "${deleted_notes[@]}"; do gone+="|${note%%	*}"; done
   text=$(notes_of "$(notes_file a)" | awk -F'\t' -v at="$3 $4" '$1 == at { print $2 }')
   for word in $(echo "$text" | grep -o 'w[0-9]*x' || true); do
-    held=$(notes_of "$(notes_file a)" | awk -F'\t' -v at="$3 $4" '$1 != at' | grep -cw -- "$word" || true)
+    held=$(notes_of "$(notes_file a)" |
+      awk -F'\t' -v at="$3 $4" -v gone="$gone|" '$1 != at && index(gone, "|" $1 "|") == 0' |
+      grep -cw -- "$word" || true)
     ((held > 0)) || unset "expected[$word]"
   done
   focus "$2"
@@ -248,6 +265,10 @@ for round in $(seq 1 "$rounds"); do
   if ((action_a >= 8)) && ((pick_b == pick_a)); then pick_b=$(((pick_a + 1) % count)); fi
   if ((action_b >= 8)) && ((action_a >= 8)) && ((pick_b == pick_a)); then action_b=0; fi
   if ((action_b >= 8)) && ((pick_b == pick_a)); then pick_b=$(((pick_a + 1) % count)); fi
+  # Two notes may lie at one place: counted as one, the bound is only looser.
+  if ((action_a < 6 && action_b < 6)) && [[ ${places[$pick_a]} == "${places[$pick_b]}" ]]; then
+    concurrent=$((concurrent + 1))
+  fi
   for side in a b; do
     pid_var=pid_$side pick_var=pick_$side action_var=action_$side
     pid=${!pid_var} pick=${!pick_var} action=${!action_var}
@@ -275,6 +296,7 @@ for round in $(seq 1 "$rounds"); do
     fi
   done
   wait_for "round $round: the two sides never agreed" 60 settled_twice
+  for guid in $(marked_notes "$(notes_file a)"); do copies[$guid]=1; done
   for gone in "${deleted_notes[@]}"; do
     notes_of "$(notes_file a)" | grep -qxF -- "$gone" &&
       fail "round $round: the note deleted at ${gone%%	*} came back"
@@ -309,6 +331,14 @@ done
 for side in a b; do
   grep -q '^Noterix: merged .*Noterix.notes: ' "$work/$side.txt" ||
     fail "side $side logged no merge of the other side's notes"
+  # Nothing but the notes and their previous version in the synced folder
+  # (and a version a save had to keep aside, which the user was told of).
+  others=$(ls -A "$work/$side/Documents" |
+    grep -vx 'Noterix\.notes\|Noterix\.notes\.previous\|Noterix\.notes\.changed-.*' || true)
+  [[ -z $others ]] || fail "side $side left in its notes folder: $others"
 done
+((${#copies[@]} <= concurrent)) ||
+  fail "${#copies[@]} notes marked as changed elsewhere for $concurrent edits of one note on both sides"
 conflicts=$(grep -c '^conflict' "$work/sync.txt" || true)
-echo "PASS: $rounds rounds on two running copies, ${#expected[@]} words kept, $conflicts conflict copies"
+echo "PASS: $rounds rounds on two running copies, ${#expected[@]} words kept, $conflicts conflict copies," \
+  "${#copies[@]} notes marked as changed elsewhere for $concurrent edits of one note on both sides"

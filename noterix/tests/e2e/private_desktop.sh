@@ -28,5 +28,21 @@ start_private_desktop() {
   trayer --edge bottom --align right --widthtype pixel --width 120 --height 32 \
     --SetDockType false --transparent false >"$work/trayer.txt" 2>&1 &
   tray_pid=$!
-  wait_for "trayer did not start" 30 'test -n "$(tray_window)"'
+  # Even so openbox, still settling in, may drop the panel's map request
+  # (seen on a loaded machine, a start in three): the panel is made but never
+  # shown. Asked again, it shows.
+  next_map=$((SECONDS + 3))
+  wait_for "trayer did not start" 30 panel_shown
+}
+
+panel_shown() {
+  [[ -n $(tray_window) ]] && return 0
+  if ((SECONDS >= next_map)); then
+    local panel
+    for panel in $(xdotool search --classname '^panel$' 2>/dev/null); do
+      xdotool windowmap "$panel" 2>/dev/null || true
+    done
+    next_map=$((SECONDS + 3))
+  fi
+  return 1
 }

@@ -4,13 +4,25 @@
 # Polls for a condition with a generous deadline (the machine may be busy).
 # The condition is a command line, evaluated afresh each time.
 wait_for() {
-  local what=$1 seconds=$2 condition=$3
+  wait_until "$2" "$3" || fail "$1"
+}
+
+# The same, false when the time is up: for a test that looks at what came
+# instead before it fails.
+wait_until() {
+  local seconds=$1 condition=$2
   local deadline=$((SECONDS + seconds))
   until eval "$condition"; do
-    ((SECONDS < deadline)) || fail "$what"
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }
+
+# keyboard_held: true while a client holds the keyboard, as an open menu
+# does from a moment after it shows (on a loaded machine, a long one): keys
+# typed before then go to whatever had the focus, and a later key picks the
+# wrong item. Wait for it before typing into a menu. Needs $bin.
+keyboard_held() { "$bin/noterix-keyboard-held"; }
 
 # start_private_x WIDTHxHEIGHT: an Xvfb on a display number of its own
 # choosing, so tests run side by side; sets DISPLAY and xvfb_pid. -noreset:

@@ -73,7 +73,7 @@ import -window root "$shots/wkit-tray.png"
 # --- right click: the menu, its bottom-right corner at the cursor -----------
 click_x=$((ICON_WIDTH / 2)) click_y=$((ICON_HEIGHT / 2))
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 3
-wait_for "no menu after a right click" 30 'test "$(window_count)" -ge 2'
+wait_for "no menu after a right click" 30 'test "$(window_count)" -ge 2 && keyboard_held'
 menu=$(windows | grep -vx "$icon" | head -n1)
 eval "$(geometry "$menu" | sed 's/^/MENU_/')"
 cursor_x=$((ICON_X + click_x)) cursor_y=$((ICON_Y + click_y))
@@ -105,7 +105,7 @@ sleep 1 # past the double-click interval: a stray single click would show by now
 
 # --- Exit from the menu ends the program ------------------------------------
 xdotool mousemove --window "$icon" "$click_x" "$click_y" click 3
-wait_for "no menu for Exit" 30 'test "$(window_count)" -ge 3'
+wait_for "no menu for Exit" 30 'test "$(window_count)" -ge 3 && keyboard_held'
 xdotool key x
 rc=0
 for _ in $(seq 300); do
@@ -119,7 +119,11 @@ example_pid=
 [[ $(said 'exit chosen') -eq 1 && $(said 'ending') -eq 1 ]] || fail "the end sequence did not run once"
 
 # --- asked politely to stop, it runs the same end sequence ------------------
-"$bin/wkit-example" >"$work/out.txt" 2>&1 &
+# Emptied here, not by the start's own redirection: that runs in the started
+# process, and until it does the first run's "icon is in the notification
+# area" would let the signal go before the second run could take it.
+: >"$work/out.txt"
+"$bin/wkit-example" >>"$work/out.txt" 2>&1 &
 example_pid=$!
 wait_for "the second start never added its icon" 60 'test "$(said "the icon is in the notification area")" -ge 1'
 kill -TERM "$example_pid"

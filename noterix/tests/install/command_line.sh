@@ -3,7 +3,8 @@
 # --help and --version answer before anything is shown; a wrong argument is
 # an error (status 2) that says what was wrong and where to look; with no
 # copy running, --save, --hide-all and --quit say so and end without
-# starting the program, and a start with nowhere to show a note says so.
+# starting the program, --list prints the titles from the notes file, and a
+# start with nowhere to show a note says so.
 #   command_line.sh BIN_DIR
 set -uo pipefail
 bin=$1
@@ -12,8 +13,12 @@ work=$(mktemp -d /tmp/noterix-command-line-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 # A home of its own: no copy of the user's own answers here.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# Two notes for --list to print with no copy running.
+printf '%s\r\n' '!Noterix: 1.06' '[start:note]' '[start:contents]' '#Shopping' '#milk' \
+  '[end:contents]' '[end:note]' '[start:note]' '[start:contents]' '#Été à Paris' \
+  '[end:contents]' '[end:note]' >"$HOME/Documents/Noterix.notes"
 
 # program | arguments | status | stdout | stderr: Perl regular expressions over
 # the whole output, ^ and $ at each line; ^$ is no output at all.
@@ -30,6 +35,10 @@ Noterix|--frobnicate --help|2|^$|unknown option '--frobnicate'
 Noterix|--save|1|^$|^Noterix is not running: --save has nothing to do\.$
 Noterix|--hide-all|1|^$|^Noterix is not running: --hide-all has nothing to do\.$
 Noterix|--quit|0|^$|^Noterix is not running: --quit has nothing to do\.$
+Noterix|--list|0|\AShopping\nÉté à Paris\n\z|^$
+Noterix|--find|2|^$|^Noterix: --find needs a value$
+Noterix|--help|0|^      --find TEXT +show the notes whose title or text holds TEXT$|^$
+Noterix|--find milk|1|^$|^Noterix: there is no display to show windows on
 Noterix||1|^$|^Noterix: there is no display to show windows on
 wkit-example|--help|0|^Usage: wkit-example |^$
 wkit-example|--version|0|^wkit-example [0-9]+\.[0-9]+\.[0-9]+$|^$

@@ -38,6 +38,12 @@ protected:
         return titles;
     }
 
+    // Where "Save open notes" writes.
+    static std::string OpenNotesPath() {
+        plat::FileSpec path;
+        return NotesFile::OpenNotesPath(path) ? std::string(path.Path().c_str()) : std::string();
+    }
+
     ScriptedUser user;
 };
 

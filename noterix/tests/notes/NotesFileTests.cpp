@@ -2,11 +2,36 @@
 
 #include "KeeperTest.h"
 
+#include <functional>
+
 using plat::String;
 
 namespace {
 
-class NotesFileTest : public NotesKeeperTest {};
+class NotesFileTest : public NotesKeeperTest {
+protected:
+    // A start on one note, saved as this version writes it; edit runs; the
+    // end cannot save (a full disk) and keeps the notes in a recovery file.
+    // Returns the notes file as it was left.
+    std::string EndWithEditsUnsaved(NotesKeeper& keeper, const std::function<void()>& edit) {
+        NotFirstRun();
+        TestFolder::WriteFile(NotesPath(), oneNote);
+        EXPECT_TRUE(keeper.StartUp());
+        EXPECT_TRUE(keeper.SaveNow());
+        std::string saved = TestFolder::ReadFile(NotesPath());
+        edit();
+        FaultyFileSystem faults;
+        faults.fullDiskSaves = 1;
+        keeper.EndQuietly();
+        return saved;
+    }
+
+    static void EditFirstNote(NotesKeeper& keeper, const char* text) {
+        Note* note = nullptr;
+        ASSERT_TRUE(keeper.Store().GetAt(0, note));
+        note->SetText(String(text));
+    }
+};
 
 } // namespace
 
@@ -161,7 +186,8 @@ TEST_F(NotesFileTest, SavingToAFullDiskLeavesTheFileAndTellsTheUser) {
     EXPECT_NE(TestFolder::ReadFile(NotesPath()).find("#unsaved"), std::string::npos);
 }
 
-TEST_F(NotesFileTest, OpenNotesGoToTheirOwnFile) {
+// Outside the notes folder, so that a sync tool never carries it.
+TEST_F(NotesFileTest, OpenNotesGoToTheirOwnFileInTheStateFolder) {
     NotFirstRun();
     NotesKeeper keeper(user);
     ASSERT_TRUE(keeper.StartUp());
@@ -171,16 +197,19 @@ TEST_F(NotesFileTest, OpenNotesGoToTheirOwnFile) {
     keeper.Store().GetAt(0, first);
     user.openWindows = {first};
     ASSERT_TRUE(keeper.SaveOpenNotes());
-    const std::string open = TestFolder::ReadFile(documents + "/opennotes.txt");
+    const std::string openPath = OpenNotesPath();
+    EXPECT_EQ(openPath, home.Join(".local/state/noterix/opennotes.txt"));
+    const std::string open = TestFolder::ReadFile(openPath);
     EXPECT_NE(open.find("#open one"), std::string::npos);
     EXPECT_EQ(open.find("#closed one"), std::string::npos);
+    EXPECT_EQ(NamesStartingWith(documents, ""), std::vector<std::string>{});
     EXPECT_TRUE(keeper.Store().IsModified()); // the notes file itself is still due
     FaultyFileSystem faults;
     faults.fullDiskSaves = 1;
     EXPECT_FALSE(keeper.SaveOpenNotes());
     EXPECT_TRUE(user.alerts.empty()); // quietly
     EXPECT_EQ(plat::ErrorStateStack::Get().Count(), 0u);
-    EXPECT_EQ(TestFolder::ReadFile(documents + "/opennotes.txt"), open);
+    EXPECT_EQ(TestFolder::ReadFile(openPath), open);
 }
 
 TEST_F(NotesFileTest, TheDocumentsFolderIsAskedTwiceThenTheProgramFolder) {
@@ -265,7 +294,7 @@ TEST_F(NotesFileTest, ACopyThatFindsTheLockTakenTouchesNothing) {
     EXPECT_TRUE(user.questions.empty());
     EXPECT_EQ(TestFolder::ReadFile(oldPath), oneNote);
     EXPECT_FALSE(TestFolder::FileExists(NotesPath()));
-    EXPECT_FALSE(TestFolder::FileExists(documents + "/opennotes.txt"));
+    EXPECT_FALSE(TestFolder::FileExists(OpenNotesPath()));
 }
 
 TEST_F(NotesFileTest, TheLockHasOneNameWhicheverNotesFileIsUsed) {
@@ -312,7 +341,7 @@ TEST_F(NotesFileTest, ACopyWithoutTheLockShowsTheNotesReadOnlyAndSaysSoOnce) {
     keeper.EndQuietly();
     EXPECT_TRUE(user.questions.empty());
     EXPECT_EQ(TestFolder::ReadFile(NotesPath()), oneNote);
-    EXPECT_FALSE(TestFolder::FileExists(documents + "/opennotes.txt"));
+    EXPECT_FALSE(TestFolder::FileExists(OpenNotesPath()));
     EXPECT_EQ(NamesStartingWith(documents, ""), std::vector<std::string>{"Noterix.notes"});
 }
 
@@ -420,21 +449,13 @@ TEST_F(NotesFileTest, TemporariesLeftByACrashAreRemovedAtStartUp) {
 
 TEST_F(NotesFileTest,
        AQuietEndThatCannotSaveKeepsEveryNoteInARecoveryFileAndTheNextStartSaysWhere) {
-    NotFirstRun();
-    TestFolder::WriteFile(NotesPath(), oneNote);
     {
         NotesKeeper keeper(user);
-        ASSERT_TRUE(keeper.StartUp());
-        ASSERT_TRUE(keeper.SaveNow()); // the file as this version writes it
-        const std::string before = TestFolder::ReadFile(NotesPath());
-        keeper.CreateNote().SetText(String("first unsaved"));
-        keeper.CreateNote().SetText(String("second unsaved"));
-        Note* mine = nullptr;
-        ASSERT_TRUE(keeper.Store().GetAt(0, mine));
-        mine->SetText(String("Mine, edited"));
-        FaultyFileSystem faults;
-        faults.fullDiskSaves = 1;
-        keeper.EndQuietly();
+        const std::string before = EndWithEditsUnsaved(keeper, [&] {
+            keeper.CreateNote().SetText(String("first unsaved"));
+            keeper.CreateNote().SetText(String("second unsaved"));
+            EditFirstNote(keeper, "Mine, edited");
+        });
         EXPECT_TRUE(user.alerts.empty());
         EXPECT_TRUE(user.questions.empty());
         ASSERT_FALSE(keeper.RecoveryPath().IsEmpty());
@@ -449,7 +470,7 @@ TEST_F(NotesFileTest,
         EXPECT_EQ(TestFolder::ReadFile(NotesPath()), before);
     }
     // The next start says where they were kept, and they are back: the new
-    // notes, and the unsaved edit beside the saved text, marked.
+    // notes, and the unsaved edit in place of the text it grew from.
     ScriptedUser next;
     NotesKeeper later(next);
     ASSERT_TRUE(later.StartUp());
@@ -458,15 +479,36 @@ TEST_F(NotesFileTest,
     EXPECT_NE(next.notices[0].find("They are back among your notes"), std::string::npos);
     std::vector<std::string> titles = Titles(later);
     std::sort(titles.begin(), titles.end());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Mine", "Mine, edited (changed elsewhere)",
-                                                "first unsaved", "second unsaved"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Mine, edited", "first unsaved", "second unsaved"}));
     later.Quit();
     const std::string saved = TestFolder::ReadFile(NotesPath());
-    for (const char* text : {"#Mine\r", "#first unsaved", "#second unsaved"}) {
+    for (const char* text : {"#Mine, edited", "#first unsaved", "#second unsaved"}) {
         EXPECT_NE(saved.find(text), std::string::npos) << text;
     }
+    EXPECT_EQ(saved.find("#Mine\r"), std::string::npos);
+    EXPECT_EQ(saved.find("(changed elsewhere)"), std::string::npos);
     ScriptedUser third;
     NotesKeeper again(third);
     ASSERT_TRUE(again.StartUp());
     EXPECT_TRUE(third.alerts.empty()); // said once
+}
+
+TEST_F(NotesFileTest, ARecoveredEditOfATextChangedElsewhereSinceComesBesideIt) {
+    std::string before;
+    {
+        NotesKeeper keeper(user);
+        before = EndWithEditsUnsaved(keeper, [&] { EditFirstNote(keeper, "Mine, edited"); });
+        ASSERT_FALSE(keeper.RecoveryPath().IsEmpty());
+    }
+    // Meanwhile a sync tool brings another computer's edit of that note.
+    const std::size_t at = before.find("#Mine\r");
+    ASSERT_NE(at, std::string::npos);
+    TestFolder::WriteFile(NotesPath(), before.replace(at, 5, "#Ours"));
+    ScriptedUser next;
+    NotesKeeper later(next);
+    ASSERT_TRUE(later.StartUp());
+    std::vector<std::string> titles = Titles(later);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Mine, edited (changed elsewhere)", "Ours"}));
 }

@@ -21,7 +21,7 @@ plat::Guid GuidOf(int id) {
 }
 
 // "1:a 2:b" makes notes 1 and 2 with the texts a and b; "1:a@5" puts note 1
-// at x = 5; "1:a+" makes it shown.
+// at x = 5; "1:a+" makes it shown; "1:c<a" says its text grew from a.
 void Fill(NoteStore& store, const std::string& notes) {
     std::istringstream words(notes);
     std::string word;
@@ -38,6 +38,10 @@ void Fill(NoteStore& store, const std::string& notes) {
         if (const std::size_t at = text.find('@'); at != std::string::npos) {
             x = std::stoi(text.substr(at + 1));
             text.resize(at);
+        }
+        if (const std::size_t from = text.find('<'); from != std::string::npos) {
+            note->SetParentHash(TextHash(String(text.substr(from + 1).c_str())));
+            text.resize(from);
         }
         note->LoadText(String(text.c_str()));
         note->LoadPosition(x, 0);
@@ -94,6 +98,8 @@ TEST_F(NotesMergeTest, TheNotesFileMergesNoteByNoteAgainstTheSharedVersion) {
          "1:t@5",
          "c@5 t (changed elsewhere)@29",
          {0, 0, 0, 1}},
+        // No copy says what another note says already.
+        {"changed on both, to another note's text", "1:a 2:t", "1:c 2:t", "1:t 2:t", "c t", {}},
         {"deleted elsewhere", "1:a 2:b", "1:a 2:b", "1:a", "a", {0, 0, 1, 0}},
         {"deleted elsewhere, changed here", "1:a 2:b", "1:a 2:c", "1:a", "a c", {}},
         {"deleted here", "1:a 2:b", "1:a", "1:a 2:b", "a", {}},
@@ -135,8 +141,12 @@ TEST_F(NotesMergeTest, ConflictCopiesOnlyEverAddNotes) {
         {"notes missing from the copy stay", "1:a 2:b", "1:a 2:b", "1:a", "a b"},
         // An older version of a note we changed: nothing new in it.
         {"our own older text", "1:a", "1:c", "1:a", "c"},
-        // Never replaces our text, even where ours is unchanged.
+        // Never replaces our text, even where ours is unchanged...
         {"another text", "1:a", "1:a", "1:t", "a t (changed elsewhere)@24"},
+        // ...unless it grew from ours as it is: an edit made on one side only.
+        {"an edit of our text as it is", "1:a", "1:a", "1:t<a", "t"},
+        {"an edit of our older text", "1:a", "1:c", "1:t<a", "c t (changed elsewhere)@24"},
+        {"another note's text", "1:a", "1:a 2:t", "1:t", "a t"},
         {"deleted here, the same there", "1:a 2:b", "1:a", "1:a 2:b", "a"},
     };
     for (const Case& c : cases) {
@@ -149,6 +159,59 @@ TEST_F(NotesMergeTest, ConflictCopiesOnlyEverAddNotes) {
         MergeNotes(mine, copy, versions, MergeSource::ConflictCopy);
         EXPECT_EQ(Texts(mine), c.merged) << c.name;
     }
+}
+
+TEST_F(NotesMergeTest, NoCopyRepeatsAMarkedTextAnotherNoteHolds) {
+    // A copy the other side made of the same version, met here already,
+    // holds the marked text.
+    NoteStore mine, shared, theirs;
+    SharedVersions versions;
+    Fill(shared, "1:a");
+    versions.RecordShared(shared);
+    Fill(mine, "1:c 5:copy");
+    Note* copy = nullptr;
+    ASSERT_TRUE(mine.GetAt(1, copy));
+    copy->LoadText(MarkChangedElsewhere(String("t")));
+    Fill(theirs, "1:t");
+    const MergeReport report = MergeNotes(mine, theirs, versions, MergeSource::NotesFile);
+    EXPECT_EQ(Texts(mine), "c t (changed elsewhere)");
+    EXPECT_EQ(report.keptBoth, 0);
+}
+
+TEST_F(NotesMergeTest, ARecoveredEditTakesThePlaceOfTheTextItGrewFrom) {
+    struct Case {
+        const char* name;
+        const char* file; // the notes file at the next start
+        const char* recovered;
+        const char* merged;
+    };
+    // Both notes were a and b in the file when the edit was kept aside.
+    const Case cases[] = {
+        {"the file unchanged since", "1:a 2:b", "1:c<a 2:b", "c b"},
+        {"the note changed elsewhere since", "1:t 2:b", "1:c<a 2:b",
+         "t b c (changed elsewhere)@24"},
+        {"a new note", "1:a 2:b", "1:a 2:b 3:n", "a b n"},
+        {"notes it lacks stay", "1:a 2:b", "1:a", "a b"},
+    };
+    for (const Case& c : cases) {
+        NoteStore mine, recovered;
+        SharedVersions versions; // what the start read
+        Fill(mine, c.file);
+        versions.RecordShared(mine);
+        Fill(recovered, c.recovered);
+        MergeNotes(mine, recovered, versions, MergeSource::ConflictCopy);
+        EXPECT_EQ(Texts(mine), c.merged) << c.name;
+    }
+    // The edit is in no file yet: the next save writes it.
+    NoteStore mine, recovered;
+    SharedVersions versions;
+    Fill(mine, "1:a");
+    versions.RecordShared(mine);
+    Fill(recovered, "1:c<a");
+    const MergeReport report = MergeNotes(mine, recovered, versions, MergeSource::ConflictCopy);
+    ASSERT_EQ(report.followed.size(), 1u);
+    EXPECT_TRUE(report.followed[0]->IsDirty());
+    EXPECT_EQ(report.keptBoth, 0);
 }
 
 TEST_F(NotesMergeTest, AConflictMetTwiceMakesOneCopy) {
@@ -194,6 +257,9 @@ TEST_F(NotesMergeTest, TwoSidesThatMeetOneConflictAtOnceSettleOnTheSameNotes) {
                 twin->ClearDirty();
                 into.Add(twin);
             }
+            for (const NoteStore::Deleted& deleted : from.DeletedNotes()) {
+                into.AddDeleted(deleted); // the file says what was deleted too
+            }
         };
         copyInto(b, toA);
         copyInto(a, toB);
@@ -222,6 +288,10 @@ TEST_F(NotesMergeTest, TwoSidesThatMeetOneConflictAtOnceSettleOnTheSameNotes) {
         }
         EXPECT_NE(all.find("a"), std::string::npos) << all;
         EXPECT_NE(all.find("b"), std::string::npos) << all;
+        // Nor said twice: the text both settled on has no copy beside it.
+        for (const std::string& text : *side) {
+            EXPECT_EQ(side->count(MarkChangedElsewhere(String(text.c_str())).c_str()), 0u) << all;
+        }
     }
 }
 

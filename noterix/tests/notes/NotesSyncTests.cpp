@@ -177,3 +177,96 @@ TEST_F(NotesSyncTest, TheWindowsFollowAMergeOnceItIsOver) {
     EXPECT_STREQ(watching.opened[0]->PeekText().c_str(), "new there");
     keeper.Quit();
 }
+
+namespace {
+
+// A sync tool's conflict copy holding one note of its own.
+std::string CopyWith(const char* guid, const char* text) {
+    return std::string("!Noterix: 1.06\r\n[start:note]\r\nguid: ") + guid +
+           "\r\n[start:contents]\r\n#" + text + "\r\n[end:contents]\r\n[end:note]\r\n";
+}
+constexpr const char* firstGuid = "0123456789abcdef0123456789abcdef";
+constexpr const char* secondGuid = "fedcba9876543210fedcba9876543210";
+
+constexpr const char* conflictName = "Noterix.sync-conflict-20261213-120000-ABCDEFG.notes";
+
+} // namespace
+
+// A merged conflict copy goes once the notes file holds what it brought,
+// never sooner: until then it is the only place those notes are on disk.
+TEST_F(NotesSyncTest, AConflictCopyGoesOnceTheNotesHoldingItAreSaved) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    const std::string copy = documents + "/" + conflictName;
+    TestFolder::WriteFile(copy, CopyWith(firstGuid, "From the copy"));
+    {
+        FaultyFileSystem faults;
+        faults.fullDiskSaves = 1;
+        keeper.SyncWithFolder();
+    }
+    EXPECT_EQ(Titles(keeper), (std::vector<std::string>{"Mine", "From the copy"}));
+    EXPECT_TRUE(TestFolder::FileExists(copy)) << "gone before its note was saved";
+
+    // Replaced meanwhile under the same name, it holds something not merged
+    // yet: it stays for the next merge, which takes that too.
+    TestFolder::WriteFile(copy, CopyWith(secondGuid, "A replaced copy"));
+    ASSERT_TRUE(keeper.SaveNow());
+    EXPECT_TRUE(TestFolder::FileExists(copy)) << "a copy not merged yet was removed";
+    keeper.SyncWithFolder();
+    EXPECT_EQ(Titles(keeper),
+              (std::vector<std::string>{"Mine", "From the copy", "A replaced copy"}));
+    EXPECT_FALSE(TestFolder::FileExists(copy));
+    const std::string saved = TestFolder::ReadFile(NotesPath());
+    EXPECT_NE(saved.find("#From the copy"), std::string::npos);
+    EXPECT_NE(saved.find("#A replaced copy"), std::string::npos);
+
+    // One that brings nothing new goes at once, without a save.
+    TestFolder::WriteFile(copy, saved);
+    keeper.SyncWithFolder();
+    EXPECT_FALSE(TestFolder::FileExists(copy));
+    EXPECT_EQ(NamesStartingWith(documents, ""),
+              (std::vector<std::string>{"Noterix.notes", "Noterix.notes.previous"}));
+    EXPECT_TRUE(user.alerts.empty());
+    keeper.Quit();
+}
+
+// Older versions renamed each merged copy with ".merged" and kept it for
+// good; what it held is in the notes file.
+TEST_F(NotesSyncTest, MergedCopiesOlderVersionsKeptGoAtStartButNotOtherFiles) {
+    NotFirstRun();
+    TestFolder::WriteFile(NotesPath(), oneNote);
+    const std::vector<std::string> old = {
+        std::string(conflictName) + ".merged",
+        std::string(conflictName) + ".merged-2",
+        "Noterix (conflicted copy 2026-12-13).notes.merged",
+    };
+    const std::vector<std::string> others = {"Noterix.notes.merged-by-hand.txt", "shopping.merged"};
+    for (const std::string& name : old) {
+        TestFolder::WriteFile(documents + "/" + name, CopyWith(firstGuid, "Long merged"));
+    }
+    for (const std::string& name : others) {
+        TestFolder::WriteFile(documents + "/" + name, "mine");
+    }
+    {
+        // A copy that cannot lock the notes leaves the folder alone.
+        FaultyFileSystem faults;
+        faults.refusedLocks = 1000;
+        ScriptedUser readOnlyUser;
+        NotesKeeper readOnly(readOnlyUser);
+        ASSERT_TRUE(readOnly.StartUp());
+        ASSERT_TRUE(readOnly.IsReadOnly());
+        for (const std::string& name : old) {
+            EXPECT_TRUE(TestFolder::FileExists(documents + "/" + name)) << name;
+        }
+    }
+    NotesKeeper keeper(user);
+    ASSERT_TRUE(keeper.StartUp());
+    std::vector<std::string> expected = others;
+    expected.push_back("Noterix.notes");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesStartingWith(documents, ""), expected);
+    EXPECT_EQ(Titles(keeper), std::vector<std::string>{"Mine"}); // not read again
+    keeper.Quit();
+}

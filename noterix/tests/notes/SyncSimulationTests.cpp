@@ -14,6 +14,7 @@
 
 #include <iostream>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -115,6 +116,14 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
     int nextWord = 0;
     std::set<std::string> typed;   // every word typed into a note
     std::set<std::string> dropped; // words in notes a user deleted on the side that had them
+    // The notes typed into on each side since both sides last held the same
+    // text of them (an edit not saved yet may wait rounds), and how many
+    // were typed into on both meanwhile: each may become one note marked as
+    // changed elsewhere, no more.
+    using GuidBytes = std::array<std::uint8_t, 16>;
+    std::map<std::string, std::set<GuidBytes>> typedInto;
+    std::size_t typedOnBoth = 0;
+    std::set<GuidBytes> marked; // every note ever marked
 
     auto edit = [&](Side& side) {
         const std::vector<Note*> notes = side.Notes();
@@ -141,6 +150,7 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
             const std::string word = side.name + std::to_string(nextWord++);
             note->SetText(String((std::string(note->PeekText().c_str()) + " " + word).c_str()));
             typed.insert(word);
+            typedInto[side.name].insert(note->PeekGuid().Bytes());
         }
     };
     // The tool runs and each side merges what landed, saving what it has
@@ -155,6 +165,28 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
             }
         }
         ADD_FAILURE() << "the two sides never settled";
+    };
+
+    // Once both sides hold the same text of a note, the edits typed into it
+    // are settled; and every note marked as changed elsewhere is counted.
+    auto account = [&] {
+        std::set<GuidBytes> typedHere = typedInto[a.name];
+        typedHere.insert(typedInto[b.name].begin(), typedInto[b.name].end());
+        for (const GuidBytes& guid : typedHere) {
+            const Note* inA = a.keeper->Store().Find(plat::Guid(guid));
+            const Note* inB = b.keeper->Store().Find(plat::Guid(guid));
+            if (inA != nullptr && inB != nullptr && inA->PeekText() == inB->PeekText()) {
+                const std::size_t onA = typedInto[a.name].erase(guid);
+                const std::size_t onB = typedInto[b.name].erase(guid);
+                typedOnBoth += onA * onB;
+            }
+        }
+        for (Note* note : a.Notes()) {
+            if (std::string(note->PeekText().c_str()).find("(changed elsewhere)") !=
+                std::string::npos) {
+                marked.insert(note->PeekGuid().Bytes());
+            }
+        }
     };
 
     constexpr int rounds = 200;
@@ -180,6 +212,7 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
         }
         settle();
         ASSERT_FALSE(HasFailure()) << "round " << round;
+        account();
     }
     // Both save whatever they still have, and the tool brings them together.
     for (int i = 0; i < 3; ++i) {
@@ -188,6 +221,7 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
         ASSERT_TRUE(b.keeper->SaveNow());
         settle();
     }
+    account();
 
     auto contents = [](const Side& side) {
         std::multiset<std::string> texts;
@@ -214,21 +248,18 @@ TEST_F(SyncSimulationTest, TwoSidesKeepEveryEditAndEndAlike) {
             }
         }
         EXPECT_TRUE(side->user.alerts.empty()) << side->name;
-        // Every conflict copy was merged and moved aside, none left to merge.
-        int merged = 0;
+        // Every conflict copy was merged and is gone.
         for (const auto& entry : std::filesystem::directory_iterator(side->documents)) {
             const std::string name = entry.path().filename().string();
-            if (name.find(".sync-conflict-") != std::string::npos) {
-                EXPECT_NE(name.find(".merged"), std::string::npos) << name;
-                ++merged;
-            }
+            EXPECT_EQ(name.find(".sync-conflict-"), std::string::npos) << name;
         }
-        EXPECT_GT(merged, 0) << side->name;
     }
     EXPECT_GT(tool.Conflicts(), 0); // the simulation did meet conflicts
+    EXPECT_LE(marked.size(), typedOnBoth);
     std::cout << typed.size() << " words typed, " << dropped.size() << " in deleted notes, "
               << tool.Conflicts() << " conflict copies, " << contents(a).size()
-              << " notes at the end\n";
+              << " notes at the end, " << marked.size() << " marked as changed elsewhere for "
+              << typedOnBoth << " notes typed into on both sides before they met\n";
     a.keeper->Quit();
     b.keeper->Quit();
 }

@@ -83,13 +83,13 @@ TEST_F(LoginStartTest, TheOptionsShowTheEntryAndTakeItAwayAndBackAtOK) {
     Start(true);
     wkit::Recording_WindowImp& options = Options();
     EXPECT_TRUE(Ticked());
-    options.Click(ControlLoginStart);
-    options.Click(wkit::IdOK);
+    ASSERT_TRUE(options.Click(ControlLoginStart));
+    ASSERT_TRUE(options.Click(wkit::IdOK));
     EXPECT_FALSE(TestFolder::FileExists(Entry()));
     Options();
     EXPECT_FALSE(Ticked());
-    options.Click(ControlLoginStart);
-    options.Click(wkit::IdOK);
+    ASSERT_TRUE(options.Click(ControlLoginStart));
+    ASSERT_TRUE(options.Click(wkit::IdOK));
     EXPECT_TRUE(TestFolder::FileExists(Entry()));
     EXPECT_TRUE(LoginStart::IsOn());
 }
@@ -104,7 +104,7 @@ TEST_F(LoginStartTest, AnEntrySwitchedOffByTheDesktopShowsUntickedAndOKLeavesItA
         EXPECT_FALSE(LoginStart::IsOn()) << off;
         wkit::Recording_WindowImp& options = Options();
         EXPECT_FALSE(Ticked()) << off;
-        options.Click(wkit::IdOK);
+        ASSERT_TRUE(options.Click(wkit::IdOK));
         EXPECT_EQ(TestFolder::ReadFile(Entry()), text);
     }
 }

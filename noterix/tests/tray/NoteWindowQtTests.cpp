@@ -1,8 +1,7 @@
 // Note windows on the offscreen platform: what the toolkit decides about
 // their sizes.
 
-#include "../QtTestApplication.h"
-#include "../wkit/WkitTestSupport.h"
+#include "TrayQtTest.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
 #include "wkit/qt/Qt_TextView.h"
@@ -19,13 +18,10 @@
 
 namespace {
 
-class NoteWindowQt : public ::testing::Test {
+class NoteWindowQt : public TrayQtTest {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        app.CreateImp();
-        app.Imp()->Initialise(app);
-        InstallTrayResources();
+        TrayQtTest::SetUp();
         note.SetSize(180, 120);
         note.SetPosition(200, 150);
         note.SetText("a note\r\nwith\r\nlines");
@@ -34,8 +30,6 @@ protected:
         PinnetWindow::HideAll();
         PinnetWindow::FreeClosed();
     }
-    MemoryPreferences preferences;
-    wkit::Application app;
     Note note;
 };
 

@@ -7,6 +7,8 @@
 #include "RecordingPinnetApp.h"
 #include "TestFolder.h"
 #include "tray/AutosavePeriod.h"
+#include "tray/FindDialog.h"
+#include "tray/HandOver.h"
 #include "tray/OptionsDialog.h"
 #include "tray/PinnetApp.h"
 #include "tray/PinnetWindow.h"
@@ -14,8 +16,11 @@
 #include "tray/TrayResources.h"
 #include "wkit/MsgDialog.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -62,7 +67,8 @@ TEST_F(Tray, TheLeftButtonArmsItsReleaseAndADoubleClickMakesANoteAndDisarms) {
     Recorder().InjectIconFlags(wkit::IconLeft | wkit::IconDown);
     Recorder().InjectIconFlags(wkit::IconLeft | wkit::IconUp);
     ASSERT_EQ(Recorder().shownMenus.size(), 1u);
-    EXPECT_EQ(LastMenu(), std::vector<std::string>{"Create new note..."}); // the notes list
+    EXPECT_EQ(LastMenu(),
+              (std::vector<std::string>{"Create new note...", "Find a note..."})); // the notes list
 
     Recorder().InjectIconFlags(wkit::IconLeft | wkit::IconDoubleClick);
     EXPECT_EQ(Store().Count(), 1u);
@@ -75,7 +81,7 @@ TEST_F(Tray, AClickShowsTheNotesListAtOnceAndAPressOnTheIconThatClosesItMakesANo
     // The list comes with the click, not after the double-click interval.
     Recorder().InjectActivation(wkit::IconActivation::Trigger);
     ASSERT_EQ(Recorder().shownMenus.size(), 1u);
-    EXPECT_EQ(LastMenu(), std::vector<std::string>{"Create new note..."});
+    EXPECT_EQ(LastMenu(), (std::vector<std::string>{"Create new note...", "Find a note..."}));
     EXPECT_EQ(Store().Count(), 0u);
     Recorder().ElapseClickTimer();
     EXPECT_EQ(Recorder().shownMenus.size(), 1u);
@@ -110,7 +116,7 @@ TEST_F(Tray, OnceIdleAfterTheStartTheIconsMenusAreReadiedWithoutShowingThem) {
     Recorder().FireIdleTimer();
     ASSERT_EQ(Recorder().preparedMenus.size(), 2u);
     EXPECT_EQ(Recorder().preparedMenus[0],
-              (std::vector<std::string>{"Create new note...", "-", "milk"}));
+              (std::vector<std::string>{"Create new note...", "Find a note...", "-", "milk"}));
     const std::vector<std::string>& menu = Recorder().preparedMenus[1];
     EXPECT_EQ(std::count(menu.begin(), menu.end(), "Show"), 1);
     // The exported menu too: a panel that shows it gets today's layout.
@@ -146,7 +152,7 @@ TEST_F(Tray, TheShowItemComesAndGoesWithTheNotesAtItsOwnPlace) {
     rightClick();
     const std::vector<std::string> full = LastMenu();
     ASSERT_EQ(full.size(), empty.size() + 1);
-    EXPECT_EQ(full[4], "Show");
+    EXPECT_EQ(full[5], "Show"); // after Create, Find, a separator, Show all and Hide all
     EXPECT_EQ(std::count(full.begin(), full.end(), "Show"), 1);
     // Its submenu lists the notes, ampersands shown as they are.
     const wkit::MenuItem* show = Recorder().menus.back()->FindItem(CommandShowPlaceholder);
@@ -166,9 +172,9 @@ TEST_F(Tray, TheNotesListChecksOpenNotesAndOpensTheChosenOne) {
     Recorder().InjectIconFlags(wkit::IconLeft | wkit::IconDown);
     Recorder().InjectIconFlags(wkit::IconLeft | wkit::IconUp);
     const wkit::Menu& list = *Recorder().menus.back();
-    ASSERT_EQ(list.Count(), 4u); // create, separator, two notes
-    EXPECT_FALSE(list.At(2).checked);
-    EXPECT_TRUE(list.At(3).checked);
+    ASSERT_EQ(list.Count(), 5u); // create, find, separator, two notes
+    EXPECT_FALSE(list.At(3).checked);
+    EXPECT_TRUE(list.At(4).checked);
     EXPECT_TRUE(first.IsVisible());
     EXPECT_NE(PinnetWindow::Find(first), nullptr);
     // An id past the store's end is nobody's.
@@ -363,11 +369,12 @@ TEST_F(Tray, TheRequestsOfLaterStartsAreAnsweredThenCarriedOut) {
     AddNote("one");
     AddNote("two");
     const plat::FileSpec channel = app->Keeper().ChannelPath();
-    const auto send = [&](const char* word) -> std::string {
+    const auto send = [&](const char* word, const char* argument = "") -> std::string {
         plat::String answer;
         bool answered = false;
         std::thread later([&] {
-            answered = plat::CommandChannel::Send(channel, plat::String(word), answer, 5000);
+            answered = plat::CommandChannel::Send(channel, plat::CommandRequest{word, argument},
+                                                  answer, 5000);
         });
         // The loop's part: the channel is readable, its watcher runs.
         if (Recorder().watched.size() == 1) {
@@ -384,15 +391,23 @@ TEST_F(Tray, TheRequestsOfLaterStartsAreAnsweredThenCarriedOut) {
     };
     const struct {
         const char* word;
+        const char* argument;
         const char* answer;
         std::size_t notes, shown;
     } cases[] = {
-        {"hide-all", "ok", 2, 0}, {"show", "ok", 2, 2}, // a plain start
-        {"toggle", "ok", 2, 0},   {"new-note", "ok", 3, 1},
-        {"show-all", "ok", 3, 3}, {"frobnicate", "unknown request", 3, 3},
+        {"hide-all", "", "ok", 2, 0},
+        {"show", "", "ok", 2, 2}, // a plain start
+        {"toggle", "", "ok", 2, 0},
+        {"list", "", "ok\none\ntwo", 2, 0},
+        {"find", "TWO", "ok\ntwo", 2, 1},
+        {"find", "three", "no note holds \"three\"", 2, 1},
+        {"new-note", "", "ok", 3, 2},
+        {"show-all", "", "ok", 3, 3},
+        {"frobnicate", "", "unknown request", 3, 3},
+        {"Show", "", "unknown request", 3, 3},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(send(test.word), test.answer) << test.word;
+        EXPECT_EQ(send(test.word, test.argument), test.answer) << test.word;
         EXPECT_EQ(Store().Count(), test.notes) << test.word;
         EXPECT_EQ(PinnetWindow::Count(), test.shown) << test.word;
     }
@@ -415,8 +430,8 @@ TEST_F(Tray, ALaterStartWaitsForTheChannelOfACopyStillStarting) {
         ASSERT_TRUE(channel.Listen(socket));
         pollfd ready{channel.Descriptor(), POLLIN, 0};
         ASSERT_EQ(::poll(&ready, 1, 10000), 1);
-        channel.Serve([&](const plat::String& request) {
-            heard = request.c_str();
+        channel.Serve([&](const plat::CommandRequest& request) {
+            heard = request.word.c_str();
             return plat::String("ok");
         });
     });
@@ -424,6 +439,86 @@ TEST_F(Tray, ALaterStartWaitsForTheChannelOfACopyStillStarting) {
     running.join();
     EXPECT_EQ(heard, StartRequests()[1].word);
     ::unlink(path.c_str());
+}
+
+// A copy that holds the notes but no longer answers (it is ending, or
+// stuck): a start that would start nothing without a running copy must end
+// and say so, never start a copy of its own, which would wait on a message
+// where a script sees none.
+TEST_F(Tray, ARequestTheHolderDoesNotAnswerEndsWithoutStartingACopyUnlessItStartsOne) {
+    AddNote("kept on disk");
+    ASSERT_TRUE(app->Keeper().SaveNow());
+    app->StopServing();
+    const auto read = [](std::FILE* file) {
+        std::string text(4096, '\0');
+        std::rewind(file);
+        text.resize(std::fread(text.data(), 1, text.size(), file));
+        return text;
+    };
+    const struct {
+        const char* option; // null: the plain start
+        int status;
+        const char* said; // in what the start prints, out and err together
+    } cases[] = {
+        {"--save", 1, "did not answer --save"},
+        {"--hide-all", 1, "did not answer --hide-all"},
+        {"--quit", 1, "did not answer --quit"},
+        {"--list", 0, "kept on disk"},
+        {nullptr, -1, ""},
+        {"--new-note", -1, ""},
+    };
+    constexpr int briefly = 200;
+    for (const auto& test : cases) {
+        const auto request =
+            std::find_if(StartRequests().begin(), StartRequests().end(), [&](const auto& r) {
+                return test.option == nullptr
+                           ? r.option == nullptr
+                           : r.option != nullptr && std::string(r.option) == test.option;
+            });
+        ASSERT_NE(request, StartRequests().end());
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), &std::fclose);
+        ASSERT_TRUE(out && err);
+        const char* name = test.option != nullptr ? test.option : "a plain start";
+        EXPECT_EQ(HandOverBeforeStart(*request, nullptr, out.get(), err.get(), briefly),
+                  test.status)
+            << name;
+        const std::string said = read(out.get()) + read(err.get());
+        EXPECT_NE(said.find(test.said), std::string::npos) << name << " said: " << said;
+    }
+    EXPECT_EQ(Store().Count(), 1u);
+}
+
+// --find: by title or text, whatever the case and the accents; the notes
+// found shown and brought forward, the others left as they were.
+TEST_F(Tray, FindShowsTheNotesHoldingTheTextWithoutRegardToCaseOrAccents) {
+    Note& cafe = AddNote("Café au lait");
+    Note& tea = AddNote("Tea\nwith crème brûlée");
+    Note& other = AddNote("Shopping");
+    const struct {
+        const char* text;
+        std::vector<Note*> found;
+    } cases[] = {
+        {"CAFE", {&cafe}},    {"creme brulee", {&tea}},
+        {"É", {&cafe, &tea}}, // é in café and crème, e in Tea
+        {"au lait", {&cafe}}, {"nothing", {}},
+    };
+    for (const auto& test : cases) {
+        PinnetWindow::HideAll();
+        std::int32_t command = 0;
+        const plat::String answer =
+            app->AnswerRequest(plat::CommandRequest{"find", test.text}, command);
+        EXPECT_EQ(answer.StartsWithNoCase("ok"), !test.found.empty()) << test.text;
+        if (command != 0) {
+            app->OnCommand(command);
+        }
+        for (Note* note : {&cafe, &tea, &other}) {
+            const bool wanted =
+                std::find(test.found.begin(), test.found.end(), note) != test.found.end();
+            EXPECT_EQ(PinnetWindow::Find(*note) != nullptr, wanted)
+                << test.text << ": " << note->MenuTitle().c_str();
+        }
+    }
 }
 
 TEST_F(Tray, ASecondCopyThatCannotReachTheFirstTellsTheUserAndEndsWithoutItsLoopOrASave) {
@@ -505,31 +600,14 @@ TEST_F(Tray, FoldingKeepsTheUnfoldedSizeAndShowsTheTitle) {
     EXPECT_EQ(window.GetWindowRect().Height(), before.Height());
 }
 
-TEST_F(Tray, OptionsApplyToOpenNotesAtOKAndEscapeLeavesThemOpen) {
-    Note& note = AddNote("options");
-    PinnetWindow& window = *PinnetWindow::Find(note);
-    EXPECT_TRUE(window.Edit().HasScrollBars(2));
-    app->OnCommand(CommandOptions);
-    wkit::Dialog& options = *app->MainDialog();
-    EXPECT_TRUE(options.IsVisible());
-    auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.OwnImp());
-    imp.Click(wkit::IdCancel);
-    EXPECT_TRUE(options.IsVisible());
-    imp.Click(ControlScrollBars); // untick
-    imp.Click(wkit::IdOK);
-    EXPECT_FALSE(options.IsVisible());
-    EXPECT_FALSE(window.Edit().HasScrollBars(2));
-    EXPECT_FALSE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
-}
-
 TEST_F(Tray, TheOptionsCloseBoxPutsThemAwayUnchangedAndTheProgramRuns) {
     Note& note = AddNote("options");
     PinnetWindow& window = *PinnetWindow::Find(note);
     app->OnCommand(CommandOptions);
     wkit::Dialog& options = *app->MainDialog();
     auto& imp = static_cast<wkit::Recording_WindowImp&>(*options.OwnImp());
-    imp.Click(ControlScrollBars); // untick, then close rather than OK
-    options.CloseByUser();        // the close box, or Alt+F4
+    ASSERT_TRUE(imp.Click(ControlScrollBars)); // untick, then close rather than OK
+    options.CloseByUser();                     // the close box, or Alt+F4
     EXPECT_FALSE(options.IsVisible());
     EXPECT_TRUE(options.Exists());
     EXPECT_EQ(Recorder().quitCode, -1); // the program goes on
@@ -538,7 +616,7 @@ TEST_F(Tray, TheOptionsCloseBoxPutsThemAwayUnchangedAndTheProgramRuns) {
     // Opened again, the box shows the option as it is.
     app->OnCommand(CommandOptions);
     EXPECT_TRUE(options.IsVisible());
-    imp.Click(wkit::IdOK);
+    ASSERT_TRUE(imp.Click(wkit::IdOK));
     EXPECT_TRUE(plat::Preferences::Get().GetBool("UI.ShowScrollBars", true));
 }
 
@@ -575,6 +653,218 @@ TEST_F(Tray, OnlyOneAboutBox) {
         shown += dynamic_cast<AboutDialog*>(window) != nullptr ? 1 : 0;
     }
     EXPECT_EQ(shown, 1u);
+}
+
+} // namespace
+
+namespace {
+
+class FindNote : public Tray {
+protected:
+    void SetUp() override {
+        Tray::SetUp();
+        for (const char* text : {"Milk and eggs",
+                                 "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                                 "e recipe",
+                                 "call Bob\r\nabout the CREAM"}) {
+            Note& note = AddNote(text);
+            PinnetWindow::Find(note)->Close(false); // hidden: the search shows it
+        }
+        app->OnCommand(CommandFindNote);
+        ASSERT_NE(FindDialog::Current(), nullptr);
+    }
+    FindDialog& Dialog() { return *FindDialog::Current(); }
+    wkit::Recording_WindowImp& Imp() {
+        return static_cast<wkit::Recording_WindowImp&>(*Dialog().OwnImp());
+    }
+    wkit::Recording_ControlImp& Control(std::int32_t id) {
+        return static_cast<wkit::Recording_ControlImp&>(*Imp().Control(id));
+    }
+    // Typed into the search field: its text, and the change it tells.
+    void Type(const char* text) {
+        Control(ControlFindText).SetText(text);
+        Dialog().OnNotification(ControlFindText, wkit::EditChanged);
+    }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        for (const plat::String& line : Control(ControlFindList).lines) {
+            lines.emplace_back(line.c_str());
+        }
+        return lines;
+    }
+    bool Shown(const char* title) {
+        for (std::size_t i = 0; i < PinnetWindow::Count(); ++i) {
+            if (PinnetWindow::NoteAt(i)->MenuTitle() == plat::String(title)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(FindNote, TypingFiltersByTitleAndTextWhateverTheCaseAndAccents) {
+    EXPECT_TRUE(Dialog().IsVisible());
+    const std::string milk = "Milk and eggs";
+    const std::string creme = "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                              "e recipe";
+    const std::string bob = "call Bob";
+    const struct {
+        const char* typed;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {milk, creme, bob}}, {"e", {milk, creme, bob}},
+        {"CREME", {creme}},       {"cr\xC3\xA9me br", {creme}},
+        {"brulee", {creme}},      {"crea", {bob}}, // in the text, below the title
+        {"cre", {creme, bob}},    {"EGGS", {milk}},
+        {"eggs and", {}},         {"", {milk, creme, bob}},
+    };
+    for (const auto& c : cases) {
+        Type(c.typed);
+        EXPECT_EQ(Lines(), c.lines) << '"' << c.typed << '"';
+        EXPECT_EQ(Control(wkit::IdOK).IsEnabled(), !c.lines.empty()) << '"' << c.typed << '"';
+    }
+}
+
+TEST_F(FindNote, TheArrowKeysChooseWithinTheListAndEnterShowsTheChosenNote) {
+    Type("e");
+    SearchField& field = Dialog().Field();
+    const struct {
+        std::int32_t key;
+        std::int32_t line;
+    } keys[] = {
+        {wkit::KeyUp, 0},     {wkit::KeyDown, 1},     {wkit::KeyDown, 2}, {wkit::KeyDown, 2},
+        {wkit::KeyPageUp, 0}, {wkit::KeyPageDown, 2}, {wkit::KeyUp, 1},
+    };
+    for (const auto& k : keys) {
+        EXPECT_TRUE(field.WantsKey(k.key));
+        EXPECT_TRUE(field.OnKeyDown(k.key, 0));
+        EXPECT_EQ(Control(ControlFindList).SelectedLine(), k.line) << k.key;
+    }
+    EXPECT_FALSE(field.WantsKey('A')); // letters are the search's
+    EXPECT_FALSE(Shown("Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                       "e recipe"));
+    EXPECT_TRUE(field.OnKeyDown(wkit::KeyReturn, 0));
+    EXPECT_EQ(FindDialog::Current(), nullptr) << "the list stayed open";
+    EXPECT_TRUE(Shown("Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                      "e recipe"));
+    EXPECT_EQ(PinnetWindow::Count(), 1u);
+}
+
+TEST_F(FindNote, ADoubleClickShowsTheNoteAndEscapeOrCloseShowNothing) {
+    Type("bob");
+    Dialog().OnNotification(ControlFindList, wkit::ListLineChosen);
+    EXPECT_EQ(FindDialog::Current(), nullptr);
+    EXPECT_TRUE(Shown("call Bob"));
+    for (const bool escape : {true, false}) {
+        app->OnCommand(CommandFindNote);
+        ASSERT_NE(FindDialog::Current(), nullptr);
+        if (escape) {
+            Dialog().CloseByUser();
+        } else {
+            ASSERT_TRUE(Imp().Click(wkit::IdCancel));
+        }
+        EXPECT_EQ(FindDialog::Current(), nullptr) << escape;
+        EXPECT_EQ(PinnetWindow::Count(), 1u) << escape;
+    }
+}
+
+// A merge may take a note away while the list shows it.
+TEST_F(FindNote, ANoteDeletedMeanwhileIsNotShown) {
+    Type("milk");
+    Note* milk = nullptr;
+    Store().GetAt(0, milk);
+    Store().Delete(milk);
+    ASSERT_TRUE(Imp().Click(wkit::IdOK));
+    EXPECT_EQ(FindDialog::Current(), nullptr);
+    EXPECT_EQ(PinnetWindow::Count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+using KeyboardOnly = Tray;
+
+// Shift+F10 and the menu key open the note's menu where the note is, not at
+// the pointer, with folding in it and the icon's menu as a submenu: Options,
+// About and Exit are a few keys away.
+TEST_F(KeyboardOnly, TheMenuKeysOpenTheNotesMenuOverItsTextWithFoldingAndTheIconsMenu) {
+    Note& note = AddNote("keys");
+    PinnetWindow& window = *PinnetWindow::Find(note);
+    const wkit::Rect place = window.GetWindowRect();
+    const struct {
+        const char* what;
+        std::int32_t key;
+        std::uint32_t flags;
+    } keys[] = {
+        {"Shift+F10", wkit::KeyF10, wkit::MouseShift},
+        {"the menu key", wkit::KeyMenu, 0},
+    };
+    for (const auto& k : keys) {
+        const std::size_t before = Recorder().shownMenus.size();
+        EXPECT_TRUE(window.Edit().OnKeyDown(k.key, k.flags)) << k.what;
+        ASSERT_EQ(Recorder().shownMenus.size(), before + 1) << k.what;
+        const std::vector<std::string>& items = LastMenu();
+        EXPECT_EQ(std::count(items.begin(), items.end(), "&Fold note"), 1) << k.what;
+        EXPECT_EQ(std::count(items.begin(), items.end(), "Yellow"), 1) << k.what;
+        const wkit::Point at = Recorder().menuPlaces.back();
+        EXPECT_TRUE(place.Contains(at)) << k.what << " opened the menu away from the note";
+        EXPECT_NE(at, Recorder().CursorPosition()) << k.what;
+        std::vector<std::string> inside;
+        for (std::size_t i = 0; i < Recorder().menus.back()->Count(); ++i) {
+            const wkit::MenuItem& item = Recorder().menus.back()->At(i);
+            if (item.submenu) {
+                for (std::size_t j = 0; j < item.submenu->Count(); ++j) {
+                    inside.emplace_back(item.submenu->At(j).text.c_str());
+                }
+            }
+        }
+        for (const char* command : {"&Options...", "&About", "E&xit"}) {
+            EXPECT_EQ(std::count(inside.begin(), inside.end(), command), 1)
+                << k.what << ": " << command;
+        }
+    }
+    EXPECT_FALSE(window.Edit().OnKeyDown(wkit::KeyF10, 0)); // F10 alone is the text's
+
+    // Folded, the note itself takes the keys: the menu unfolds it again.
+    Recorder().menuChoices.push_back(CommandFoldNote);
+    EXPECT_TRUE(window.Edit().OnKeyDown(wkit::KeyMenu, 0));
+    EXPECT_TRUE(window.IsFolded());
+    Recorder().menuChoices.push_back(CommandFoldNote);
+    EXPECT_TRUE(window.OnKeyDown(wkit::KeyF10, wkit::MouseShift));
+    EXPECT_EQ(std::count(LastMenu().begin(), LastMenu().end(), "Un&fold note"), 1);
+    EXPECT_FALSE(window.IsFolded());
+    // Escape hides it, folded or not, without the close box's question.
+    window.ToggleFold();
+    EXPECT_TRUE(window.OnKeyDown(wkit::KeyEscape, 0));
+    EXPECT_EQ(PinnetWindow::Find(note), nullptr);
+    EXPECT_EQ(Store().Count(), 1u);
+    EXPECT_TRUE(Recorder().dialogs.empty());
+}
+
+TEST_F(KeyboardOnly, ControlKeysMakeFindAndDeleteNotes) {
+    Note& first = AddNote("first");
+    PinnetWindow& window = *PinnetWindow::Find(first);
+    EXPECT_FALSE(window.Edit().OnKeyDown('N', 0)); // typing
+    EXPECT_FALSE(window.Edit().OnKeyDown('N', wkit::MouseControl | wkit::MouseShift));
+    EXPECT_TRUE(window.Edit().OnKeyDown('N', wkit::MouseControl));
+    EXPECT_EQ(Store().Count(), 2u);
+    EXPECT_EQ(PinnetWindow::Count(), 2u);
+
+    EXPECT_TRUE(window.Edit().OnKeyDown('F', wkit::MouseControl));
+    ASSERT_NE(FindDialog::Current(), nullptr);
+    FindDialog::Current()->CloseByUser();
+
+    // Ctrl+W deletes after the same question as the close box: No keeps it.
+    Recorder().answers.push_back(ScriptedAnswer{"&No", 0, false});
+    EXPECT_TRUE(window.Edit().OnKeyDown('W', wkit::MouseControl));
+    ASSERT_EQ(Recorder().dialogs.size(), 1u);
+    EXPECT_EQ(Store().Count(), 2u);
+    Recorder().answers.push_back(ScriptedAnswer{"&Yes", 0, false});
+    EXPECT_TRUE(window.Edit().OnKeyDown('W', wkit::MouseControl));
+    EXPECT_EQ(Recorder().dialogs.size(), 2u);
+    EXPECT_EQ(Store().Count(), 1u);
+    EXPECT_EQ(PinnetWindow::Find(first), nullptr);
 }
 
 } // namespace

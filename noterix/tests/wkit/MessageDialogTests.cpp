@@ -167,7 +167,7 @@ TEST_F(Notices, ANoticeShowsAtOnceAboveTheWindowsAndLeavesATextBoxItsKeyboard) {
             EXPECT_FALSE(wkit::Rect::Intersect(notice.GetWindowRect(), *c.typedInto, overlap))
                 << c.what;
         }
-        Imp(notice).Click(wkit::IdOK);
+        ASSERT_TRUE(Imp(notice).Click(wkit::IdOK));
         EXPECT_TRUE(wkit::OpenNotices().empty()) << c.what;
     }
 }
@@ -219,13 +219,13 @@ TEST_F(ErrorReporting, TheDebugDialogWalksTheStackWithMoreInfoAndBack) {
     EXPECT_STREQ(dialog.Control(1004)->GetText().c_str(), "An error has occurred.");
     EXPECT_TRUE(dialog.Control(1006)->IsEnabled());  // More Info: an older record exists
     EXPECT_FALSE(dialog.Control(1008)->IsEnabled()); // Back: nothing newer
-    imp.Click(1006);
+    ASSERT_TRUE(imp.Click(1006));
     EXPECT_STREQ(dialog.Record().message.c_str(), "older");
     EXPECT_FALSE(dialog.Control(1006)->IsEnabled());
     EXPECT_TRUE(dialog.Control(1008)->IsEnabled());
-    imp.Click(1008);
+    ASSERT_TRUE(imp.Click(1008));
     EXPECT_STREQ(dialog.Record().message.c_str(), "newest");
-    imp.Click(1001); // Continue ends it
+    ASSERT_TRUE(imp.Click(1001)); // Continue ends it
     EXPECT_FALSE(dialog.Exists());
 
     EXPECT_STREQ(wkit::ErrorDialog::SeverityText(plat::SeverityTerminal),
@@ -272,12 +272,12 @@ TEST_F(AutoPrefs, OKCommitsBoundCheckBoxesAndCancelCommitsNothing) {
     ASSERT_TRUE(dialog.Create(true));
     auto& imp = static_cast<wkit::Recording_WindowImp&>(*dialog.OwnImp());
     EXPECT_TRUE(dialog.box.GetCheck());
-    imp.Click(1035);
-    imp.Click(2);
+    ASSERT_TRUE(imp.Click(1035));
+    ASSERT_TRUE(imp.Click(2));
     EXPECT_FALSE(preferences.ReadBool("UI.ShowScrollBars", value));
     ASSERT_TRUE(dialog.Create(true));
-    imp.Click(1035);
-    imp.Click(1);
+    ASSERT_TRUE(imp.Click(1035));
+    ASSERT_TRUE(imp.Click(1));
     ASSERT_TRUE(preferences.ReadBool("UI.ShowScrollBars", value));
     EXPECT_FALSE(value);
 }

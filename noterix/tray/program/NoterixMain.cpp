@@ -8,10 +8,12 @@
 
 namespace {
 const wkit::ProgramOption* chosen = nullptr;
+const char* chosenValue = nullptr;
 
 wkit::Application* MakeNoterix() {
     auto* app = new PinnetApp;
-    app->SetStartRequest(RequestOfOption(chosen), chosen != nullptr);
+    app->SetStartRequest(RequestOfOption(chosen), chosen != nullptr,
+                         chosenValue != nullptr ? chosenValue : "");
     return app;
 }
 } // namespace
@@ -21,11 +23,14 @@ int main(int argc, char** argv) {
                                  "Sticky notes that live in the notification area. Started again, "
                                  "it hands its request to the copy running.",
                                  "Noterix(1)", StartOptions()};
-    if (const int status = wkit::CheckCommandLine(argc, argv, info, stdout, stderr, &chosen);
+    if (const int status =
+            wkit::CheckCommandLine(argc, argv, info, stdout, stderr, &chosen, &chosenValue);
         status >= 0) {
         return status;
     }
-    if (const int status = HandOverBeforeStart(RequestOfOption(chosen), stderr); status >= 0) {
+    if (const int status =
+            HandOverBeforeStart(RequestOfOption(chosen), chosenValue, stdout, stderr);
+        status >= 0) {
         return status;
     }
     return wkit::Main(argc, argv, &MakeNoterix);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSizeGrip>
 
@@ -43,6 +44,15 @@ QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text) {
     }
     case ControlKind::SizeGrip:
         return new QSizeGrip(parent);
+    case ControlKind::List: {
+        auto* list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Every line one text line high: a long list is laid out by
+        // arithmetic, not by measuring each line.
+        list->setUniformItemSizes(true);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return list;
+    }
     case ControlKind::Edit:
     case ControlKind::Placeholder:
         break;
@@ -156,6 +166,13 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
         QObject::connect(button, &QAbstractButton::clicked, button, [parent, id] {
             if (Dialog* owner = parent->OwnerDialog()) {
                 owner->ControlClicked(id);
+            }
+        });
+    }
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [parent, id] {
+            if (Dialog* owner = parent->OwnerDialog()) {
+                owner->OnNotification(id, ListLineChosen);
             }
         });
     }
@@ -336,6 +353,36 @@ void Qt_ControlImp::UseLargeEditBox() {
         KeepCornerClear(cornerHeight_);
     }
     old->Widget()->deleteLater();
+}
+
+void Qt_ControlImp::SetLines(const std::vector<plat::String>& lines) {
+    auto* list = qobject_cast<QListWidget*>(widget_.data());
+    if (list == nullptr) {
+        return;
+    }
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.size()));
+    for (const plat::String& line : lines) {
+        texts.append(ToQt(line));
+    }
+    list->clear();
+    list->addItems(texts);
+    if (!texts.isEmpty()) {
+        list->setCurrentRow(0);
+    }
+}
+
+std::int32_t Qt_ControlImp::SelectedLine() const {
+    auto* list = qobject_cast<QListWidget*>(widget_.data());
+    return list != nullptr ? list->currentRow() : -1;
+}
+
+void Qt_ControlImp::SelectLine(std::int32_t line) {
+    if (auto* list = qobject_cast<QListWidget*>(widget_.data());
+        list != nullptr && line >= 0 && line < list->count()) {
+        list->setCurrentRow(line);
+        list->scrollToItem(list->currentItem());
+    }
 }
 
 } // namespace wkit

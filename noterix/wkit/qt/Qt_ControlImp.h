@@ -59,6 +59,9 @@ public:
     void SetUnderlined(bool underlined) override;
     void KeepCornerClear(std::int32_t height) override;
     void SetReadOnly(bool readOnly) override;
+    void SetLines(const std::vector<plat::String>& lines) override;
+    std::int32_t SelectedLine() const override;
+    void SelectLine(std::int32_t line) override;
     // The dialog hears that the person began to size it.
     void TellPlacedByUser() const;
 

@@ -31,7 +31,7 @@ std::int32_t VirtualKeyOf(int key) {
         return key;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
-        return 0x70 + (key - Qt::Key_F1);
+        return KeyF1 + (key - Qt::Key_F1);
     }
     switch (key) {
     case Qt::Key_Escape:
@@ -54,23 +54,25 @@ std::int32_t VirtualKeyOf(int key) {
     case Qt::Key_Alt:
         return KeyAlt;
     case Qt::Key_PageUp:
-        return 0x21;
+        return KeyPageUp;
     case Qt::Key_PageDown:
-        return 0x22;
+        return KeyPageDown;
     case Qt::Key_End:
-        return 0x23;
+        return KeyEnd;
     case Qt::Key_Home:
-        return 0x24;
+        return KeyHome;
     case Qt::Key_Left:
-        return 0x25;
+        return KeyLeft;
     case Qt::Key_Up:
-        return 0x26;
+        return KeyUp;
     case Qt::Key_Right:
-        return 0x27;
+        return KeyRight;
     case Qt::Key_Down:
-        return 0x28;
+        return KeyDown;
     case Qt::Key_Insert:
-        return 0x2D;
+        return KeyInsert;
+    case Qt::Key_Menu:
+        return KeyMenu;
     default:
         return 0;
     }

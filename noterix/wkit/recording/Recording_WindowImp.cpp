@@ -173,7 +173,9 @@ std::int32_t Recording_WindowImp::RunModal(const DialogTemplate& source, Window*
             }
         }
         if (target != 0) {
-            Click(target);
+            // A button the dialog lacks is no press: it goes as by Escape, and
+            // the recorded dialog lists the buttons it had.
+            static_cast<void>(Click(target));
         }
     }
     if (!ended_ && dialog != nullptr && exists_) {
@@ -185,10 +187,10 @@ std::int32_t Recording_WindowImp::RunModal(const DialogTemplate& source, Window*
     return code;
 }
 
-void Recording_WindowImp::Click(std::int32_t id) {
+bool Recording_WindowImp::Click(std::int32_t id) {
     const auto found = controls_.find(id);
     if (found == controls_.end() || !found->second->enabled_) {
-        return;
+        return false;
     }
     Recording_ControlImp& control = *found->second;
     if (control.kind_ == ControlKind::CheckBox) {
@@ -197,6 +199,7 @@ void Recording_WindowImp::Click(std::int32_t id) {
     if (Dialog* dialog = OwnerDialog()) {
         dialog->ControlClicked(id);
     }
+    return true;
 }
 
 void Recording_WindowImp::FrameMouse(NonClientEvent event, Point point, std::uint32_t flags) {

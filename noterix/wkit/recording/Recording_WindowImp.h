@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace wkit {
 
@@ -132,7 +133,18 @@ public:
     }
     void SetUnderlined(bool underlined) override { this->underlined = underlined; }
     void KeepCornerClear(std::int32_t height) override { clearCorner = height; }
+    void SetLines(const std::vector<plat::String>& lines) override {
+        this->lines = lines;
+        selectedLine_ = lines.empty() ? -1 : 0;
+    }
+    std::int32_t SelectedLine() const override { return selectedLine_; }
+    void SelectLine(std::int32_t line) override {
+        if (line >= 0 && static_cast<std::size_t>(line) < lines.size()) {
+            selectedLine_ = line;
+        }
+    }
 
+    std::vector<plat::String> lines; // a list's
     bool underlined = false;
     std::int32_t clearCorner = 0; // the grip's height over the corner
     bool selectionCleared = false;
@@ -145,6 +157,7 @@ private:
     std::int32_t id_;
     bool checked_ = false;
     std::int32_t scrollBars_ = 0;
+    std::int32_t selectedLine_ = -1;
 };
 
 // A window or dialog as plain state. One that draws its own caption has the
@@ -183,8 +196,9 @@ public:
     bool topmost = false;
     int activations = 0;
     // Presses a control as the user would: a check box toggles, and the
-    // dialog gets the click.
-    void Click(std::int32_t id);
+    // dialog gets the click. False when the dialog has no such control or
+    // it is disabled, as a person could not press it either.
+    [[nodiscard]] bool Click(std::int32_t id);
     // The mouse over the frame of a window with its own caption, in window
     // coordinates; the screen position is the window's place plus the point.
     void FrameMouse(NonClientEvent event, Point point, std::uint32_t flags = 0);
