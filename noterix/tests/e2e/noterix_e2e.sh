@@ -85,11 +85,12 @@ on_screen() {
 # and given once more, saying so. Anything that did come (a note, a menu
 # that never takes the keyboard) is a fault, shown as it is.
 open_notes_list() {
-  xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
+  hand_click "$icon" "$click_x" "$click_y" 1
   wait_until 30 'menu_ready 1' && return 0
-  (($(count) == 0)) || fail "a click on the icon did not show the notes list; $(on_screen)"
+  (($(count) == 0)) ||
+    fail "a click on the icon (line ${BASH_LINENO[0]}) did not show the notes list; $(on_screen)"
   echo "noterix e2e: no window came of a click on the icon; clicking once more"
-  xdotool mousemove --window "$icon" "$click_x" "$click_y" click 1
+  hand_click "$icon" "$click_x" "$click_y" 1
   wait_until 30 'menu_ready 1' ||
     fail "two clicks on the icon did not show the notes list; $(on_screen)"
 }
@@ -131,7 +132,7 @@ colour_at() {
 # --- a double click on the icon makes a note --------------------------------
 start
 (($(count) == 0)) || fail "a window besides the icon at the first start"
-xdotool mousemove --window "$icon" "$click_x" "$click_y" click --repeat 2 --delay 80 1
+hand_click "$icon" "$click_x" "$click_y" 1 --repeat 2 --delay 80
 wait_for "a double click did not open a note" 30 'test "$(count)" -eq 1'
 note=$(others)
 eval "$(geometry "$note" | sed 's/^/NOTE_/')"
@@ -139,7 +140,7 @@ eval "$(geometry "$note" | sed 's/^/NOTE_/')"
 
 # --- typing reaches the file at the next autosave, and on SIGTERM -----------
 focus "$note"
-xdotool mousemove --window "$note" $((NOTE_WIDTH / 2)) $((NOTE_HEIGHT / 2)) click 1
+hand_click "$note" $((NOTE_WIDTH / 2)) $((NOTE_HEIGHT / 2)) 1
 xdotool type --delay 30 'Buy milk'
 wait_for "the autosave did not write the typed text" 30 'grep -q "^#Buy milk" "$notes" 2>/dev/null'
 xdotool key Return
@@ -170,14 +171,9 @@ colour_after=$(colour_at "$note")
 
 # --- Escape hides; the icon's notes list shows it again ----------------------
 focus "$note"
-xdotool mousemove --window "$note" $((NOTE_WIDTH / 2)) $((NOTE_HEIGHT / 2)) click 1
+hand_click "$note" $((NOTE_WIDTH / 2)) $((NOTE_HEIGHT / 2)) 1
 xdotool key Escape
 wait_for "Escape did not hide the note" 30 'test "$(count)" -eq 0'
-# A hand takes longer than the double-click interval (400 ms) from the note to
-# the icon: Qt (6.8 at least) calls a press on the icon within that time of
-# the press in the note a double click, which makes a note. Half a second was
-# seen not to be enough on a loaded machine.
-sleep 1
 open_notes_list
 list=$(others)
 # "Create new note...", "Find a note...", then the notes.
@@ -238,11 +234,11 @@ wait_for "the note went away with the options" 30 shown_at_its_place
 # it: the window manager's move starts only once the pointer has moved, so
 # the second click reaches the note.
 caption_x=$((SHOWN_WIDTH / 3))
-xdotool mousemove --window "$note" "$caption_x" 8 click --repeat 2 --delay 80 1
+hand_click "$note" "$caption_x" 8 1 --repeat 2 --delay 80
 folded_height() { eval "$(geometry "$note" | sed 's/^/FOLD_/')"; echo "$FOLD_HEIGHT"; }
 wait_for "a double click on the caption did not fold the note" 30 \
   'test "$(folded_height)" -lt 40'
-xdotool mousemove --window "$note" "$caption_x" 8 click --repeat 2 --delay 80 1
+hand_click "$note" "$caption_x" 8 1 --repeat 2 --delay 80
 wait_for "a second double click did not unfold the note" 30 \
   'test "$(folded_height)" -eq "$SHOWN_HEIGHT"'
 # A drag on the caption still moves it (through the window manager). Paced
@@ -255,7 +251,7 @@ moved() { eval "$(geometry "$note" | sed 's/^/MOVED_/')"; ((MOVED_X != SHOWN_X |
 wait_for "a drag on the caption did not move the note" 30 moved
 
 # --- the icon menu and the options dialog, for the screenshots --------------
-xdotool mousemove --window "$icon" "$click_x" "$click_y" click 3
+hand_click "$icon" "$click_x" "$click_y" 3
 wait_for "no menu after a right click" 30 'test "$(count)" -eq 2 && menu_ready 2'
 menu=$(others | grep -vx "$note")
 sleep 0.5 # painted
@@ -310,12 +306,12 @@ wait_for "--new-note made no note" 30 'test "$(count)" -eq 2'
 # The new note is empty: its close box deletes it without a question.
 new_note=$(others | grep -vx "$note" | head -1)
 eval "$(geometry "$new_note" | sed 's/^/NEW_/')"
-xdotool mousemove --window "$new_note" $((NEW_WIDTH - 14)) 14 click 1
+hand_click "$new_note" $((NEW_WIDTH - 14)) 14 1
 wait_for "the new note's close box did not delete it" 30 'test "$(count)" -eq 1'
 
 # --- the close box asks, and Yes deletes -------------------------------------
 eval "$(geometry "$note" | sed 's/^/NOTE_/')"
-xdotool mousemove --window "$note" $((NOTE_WIDTH - 14)) 14 click 1
+hand_click "$note" $((NOTE_WIDTH - 14)) 14 1
 wait_for "the close box did not ask" 30 'test "$(count)" -eq 2'
 question=$(others | grep -vx "$note")
 sleep 0.5 # painted

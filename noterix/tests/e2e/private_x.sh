@@ -7,6 +7,24 @@ wait_for() {
   wait_until "$2" "$3" || fail "$1"
 }
 
+# A click at a hand's pace: a second after the last one this script gave at
+# the earliest. A hand takes longer than the double-click interval between
+# two clicks that are not one double click, and Qt (6.8 at least) calls a
+# press within that interval of the last one a double click whatever window
+# either went to: on the tray icon, that makes a note instead of showing the
+# notes list. A double click is one gesture: give it as its options.
+#   hand_click WINDOW X Y BUTTON [XDOTOOL-CLICK-OPTION...]
+hand_pause_us=1000000
+last_click_us=0
+hand_click() {
+  local window=$1 x=$2 y=$3 button=$4
+  shift 4
+  local left=$((last_click_us + hand_pause_us - ${EPOCHREALTIME/[.,]/}))
+  ((left <= 0)) || sleep "$((left / 1000000)).$(printf '%06d' $((left % 1000000)))"
+  xdotool mousemove --window "$window" "$x" "$y" click "$@" "$button"
+  last_click_us=${EPOCHREALTIME/[.,]/}
+}
+
 # The same, false when the time is up: for a test that looks at what came
 # instead before it fails.
 wait_until() {
