@@ -156,7 +156,11 @@ TEST(ScenepackStop, OnATerminalLibraryMessagesStayOffTheProgressLine) {
         }
         if (shown.find("libpng error") != std::string::npos) {
             ++libpng;
-            EXPECT_TRUE(shown.starts_with("\033[Kscenepack: libpng error: ")) << shown;
+            // The progress line it comes under is erased first; a message that
+            // comes before any progress was drawn has nothing to erase.
+            const std::string erase = "\033[K";
+            const std::string own = shown.starts_with(erase) ? shown.substr(erase.size()) : shown;
+            EXPECT_TRUE(own.starts_with("scenepack: libpng error: ")) << shown;
         }
     }
     EXPECT_GE(progress, 4) << run.out;
