@@ -20,8 +20,10 @@ const EnumNames SOURCE_NAMES = {
 const EnumNames MEDIA_NAMES = {{mediaWave, "wave"}, {mediaVideo, "video"}, {mediaMp3, "mp3"}};
 const EnumNames FIT_NAMES = {{fitNone, "none"}, {fitScreen, "screen"}};
 const EnumNames MOTION_NAMES = {{motionNone, "none"}, {motionPanZoom, "pan-zoom"}};
-const EnumNames ORDER_NAMES = {
-    {orderOne, "one"}, {orderInTurn, "in-turn"}, {orderShuffled, "shuffled"}};
+const EnumNames ORDER_NAMES = {{orderOne, "one"},
+                               {orderInTurn, "in-turn"},
+                               {orderShuffled, "shuffled"},
+                               {orderLiveFolder, "live-folder"}};
 
 bool UsesPhotoPlacement(const CPlacement& p) {
     return p.m_fit != fitNone || p.m_transitionMs != 0 || p.m_motion != motionNone ||
@@ -115,6 +117,15 @@ void VisitItemFields(CSceneItem& item, FieldVisitor& v) {
         VisitColor(action->m_color, v);
         if (v.Reading() || action->m_order != orderOne) {
             v.Enum("order", action->m_order, ORDER_NAMES);
+        }
+        if (action->m_order == orderLiveFolder) {
+            v.Nested("liveFolder", [&live = action->m_live](FieldVisitor& folder) {
+                folder.Utf8("path", live.folder);
+                folder.Flag("recursive", live.recursive);
+                folder.U32("captions", live.captions);
+                folder.U32("largestWidth", live.largestWidth);
+                folder.U32("largestHeight", live.largestHeight);
+            });
         }
     } else if (auto* pause = dynamic_cast<CPauseItem*>(&item)) {
         v.U32("milliseconds", pause->m_duration.m_milliseconds);
