@@ -16,7 +16,9 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -97,6 +99,26 @@ std::vector<std::string> QuadrantArguments(const TestPhoto& photo) {
             "-append"};
 }
 
+// Draws the photo into the folder with ImageMagick; false when it fails.
+bool MakePhoto(const fs::path& folder, const TestPhoto& photo,
+               const std::map<std::string, std::string>& environment) {
+    std::vector<std::string> arguments = {"convert"};
+    for (const std::string& argument : QuadrantArguments(photo)) {
+        arguments.push_back(argument);
+    }
+    arguments.insert(arguments.end(), photo.convertArguments.begin(), photo.convertArguments.end());
+    arguments.push_back((folder / photo.file).string());
+    int status = -1;
+    RunTool(arguments, environment, &status);
+    if (status != 0) {
+        return false;
+    }
+    if (photo.turned) {
+        MarkTurned(folder / photo.file);
+    }
+    return true;
+}
+
 int Distance(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
            std::abs(qBlue(a) - qBlue(b));
@@ -173,19 +195,8 @@ TEST_F(PhotosEndToEnd, EveryPhotoUprightFittedAndCaptionedWithMusicThroughout) {
          {"-type", "TrueColor"}},
     };
     for (const TestPhoto& photo : photos) {
-        std::vector<std::string> arguments = {"convert"};
-        for (const std::string& argument : QuadrantArguments(photo)) {
-            arguments.push_back(argument);
-        }
-        arguments.insert(arguments.end(), photo.convertArguments.begin(),
-                         photo.convertArguments.end());
-        arguments.push_back((folder / photo.file).string());
-        int status = -1;
-        RunTool(arguments, environment, &status);
-        ASSERT_EQ(status, 0) << "ImageMagick could not make " << photo.file;
-        if (photo.turned) {
-            MarkTurned(folder / photo.file);
-        }
+        ASSERT_TRUE(MakePhoto(folder, photo, environment))
+            << "ImageMagick could not make " << photo.file;
     }
     std::ofstream(folder / "e-broken.jpg") << "\xFF\xD8\xFF this is no photo at all";
     const fs::path music = root / "music.mp3";
@@ -269,4 +280,173 @@ TEST_F(PhotosEndToEnd, EveryPhotoUprightFittedAndCaptionedWithMusicThroughout) {
         longestSilence = std::max(longestSilence, silence);
     }
     EXPECT_LT(longestSilence, BYTES_PER_SECOND / 4) << "the music paused";
+}
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::stringstream read;
+    read << std::ifstream(file).rdbuf();
+    return read.str();
+}
+
+// A message alone on black: white letters in the middle of the screen, and
+// nothing but black at its edges.
+bool ShowsMessage(const XClient::Screen& screen) {
+    if (screen.width != SCREEN.width() || screen.height != SCREEN.height()) {
+        return false;
+    }
+    const auto pixel = [&](int x, int y) {
+        return screen.pixels[static_cast<std::size_t>(y) * screen.width + x] & 0xFFFFFFU;
+    };
+    int ink = 0;
+    for (int y = SCREEN.height() * 2 / 5; y < SCREEN.height() * 3 / 5; ++y) {
+        for (int x = SCREEN.width() / 4; x < SCREEN.width() * 3 / 4; ++x) {
+            ink += Distance(pixel(x, y), 0xFFFFFF) < 60 ? 1 : 0;
+        }
+    }
+    for (int x = 0; x < SCREEN.width(); x += 7) {
+        for (const int y : {5, SCREEN.height() / 5, SCREEN.height() * 4 / 5, SCREEN.height() - 5}) {
+            if (pixel(x, y) != 0) {
+                return false;
+            }
+        }
+    }
+    return ink > 300;
+}
+
+} // namespace
+
+// A live saver holds no photo: it shows the folder as it is when it runs.
+// Packed, then the folder changes: a photo added is shown (upright, fitted,
+// captioned), one taken away never is; while it plays a photo is taken away
+// and the show goes on with the others; when the whole folder goes, the
+// screen says so, and so does the log.
+TEST_F(PhotosEndToEnd, ALiveFolderIsShownAsItIsWhileItPlays) {
+    const fs::path folder = root / "live photos";
+    fs::create_directories(folder);
+    const TestPhoto turned = {
+        "a-turned.jpg",
+        QSize(3000, 4000),
+        {qRgb(200, 30, 30), qRgb(30, 160, 30), qRgb(30, 30, 200), qRgb(200, 200, 30)},
+        {"-quality", "92", "-orient", "RightTop"},
+        true};
+    const TestPhoto removed = {
+        "b-removed.png",
+        QSize(900, 600),
+        {qRgb(160, 30, 160), qRgb(30, 160, 160), qRgb(120, 80, 20), qRgb(20, 80, 120)},
+        {}};
+    const TestPhoto added = {
+        "c-added.webp",
+        QSize(1200, 900),
+        {qRgb(230, 120, 20), qRgb(20, 120, 230), qRgb(120, 230, 20), qRgb(90, 90, 90)},
+        {"-quality", "95"}};
+    const TestPhoto later = {
+        "d-later.jpg",
+        QSize(1600, 900),
+        {qRgb(250, 60, 120), qRgb(60, 250, 120), qRgb(60, 120, 250), qRgb(160, 160, 20)},
+        {"-quality", "92"}};
+    for (const TestPhoto& photo : {turned, removed}) {
+        ASSERT_TRUE(MakePhoto(folder, photo, environment)) << photo.file;
+    }
+    const fs::path saver = root / "Live Saver";
+    int status = -1;
+    const std::string packed =
+        Tool({SCENESAVER_BIN_DIR "/scenepack", "photos", folder.string(), "-o", saver.string(),
+              "--player", SCENESAVER_BIN_DIR "/SceneSaver", "--live", "--seconds", "2",
+              "--transition", "0.5", "--captions", "name"},
+             &status);
+    ASSERT_EQ(status, 0) << packed;
+    // Small: the photos stay in the folder.
+    EXPECT_LT(fs::file_size(saver), fs::file_size(SCENESAVER_BIN_DIR "/SceneSaver") + 4096);
+    fs::remove(folder / removed.file);
+    for (const TestPhoto& photo : {added, later}) {
+        ASSERT_TRUE(MakePhoto(folder, photo, environment)) << photo.file;
+    }
+
+    StoreCalibration();
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    environment["XDG_STATE_HOME"] = (root / "state").string();
+    const fs::path log = root / "live.log";
+    Process process({saver.string(), "/s"}, environment, log.string());
+    ASSERT_FALSE(WaitForWindow(process.Pid()).empty()) << "no window appeared";
+    XClient display(server.Display());
+    ASSERT_TRUE(display.Connected());
+
+    const fs::path shots = fs::path(SCENESAVER_BIN_DIR).parent_path() / "photo-shots";
+    fs::create_directories(shots);
+    const auto save = [&](const XClient::Screen& screen, const std::string& name) {
+        QImage(reinterpret_cast<const uchar*>(screen.pixels.data()), screen.width, screen.height,
+               QImage::Format_RGB32)
+            .save(QString::fromStdString((shots / ("live-" + name + ".png")).string()));
+    };
+    // Watches the screen until the condition holds or the time is up; counts
+    // what each photo was caught showing, and the removed one must never be.
+    std::map<std::string, int> seen;
+    const auto watch = [&](const std::function<bool()>& enough, std::chrono::seconds limit) {
+        const auto started = std::chrono::steady_clock::now();
+        bool previousShown = false;
+        std::string previous;
+        while (!enough() && std::chrono::steady_clock::now() - started < limit) {
+            const XClient::Screen screen = display.GrabScreen();
+            EXPECT_FALSE(Shows(screen, removed)) << "a photo taken away was shown";
+            std::string now;
+            for (const TestPhoto* photo : {&turned, &added, &later}) {
+                if (Shows(screen, *photo)) {
+                    now = photo->file;
+                }
+            }
+            // A photo counts once each time it comes on the screen.
+            if (!now.empty() && (!previousShown || now != previous)) {
+                if (++seen[now] == 1) {
+                    save(screen, now);
+                }
+            }
+            previousShown = !now.empty();
+            if (!now.empty()) {
+                previous = now;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return enough();
+    };
+    EXPECT_TRUE(
+        watch([&] { return seen[turned.file] > 0 && seen[added.file] > 0 && seen[later.file] > 0; },
+              120s))
+        << "seen: turned " << seen[turned.file] << ", added " << seen[added.file] << ", later "
+        << seen[later.file];
+
+    // Taken away while it plays: passed over, and the others go on.
+    fs::remove(folder / turned.file);
+    const int addedBefore = seen[added.file];
+    const int laterBefore = seen[later.file];
+    EXPECT_TRUE(watch(
+        [&] {
+            return seen[added.file] >= addedBefore + 2 && seen[later.file] >= laterBefore + 2 &&
+                   ReadText(log).find(turned.file + ": cannot be read") != std::string::npos;
+        },
+        120s))
+        << "after a photo was taken away: added " << seen[added.file] - addedBefore << ", later "
+        << seen[later.file] - laterBefore << "; log:\n"
+        << ReadText(log);
+    EXPECT_FALSE(process.WaitForExit(0s).has_value()) << "the saver ended";
+
+    // The whole folder gone: said on the screen and in the log.
+    fs::remove_all(folder);
+    bool message = false;
+    const auto started = std::chrono::steady_clock::now();
+    while (!message && std::chrono::steady_clock::now() - started < 60s) {
+        const XClient::Screen screen = display.GrabScreen();
+        message = ShowsMessage(screen) &&
+                  ReadText(log).find("The photo folder " + folder.string() + " cannot be found.") !=
+                      std::string::npos;
+        if (message) {
+            save(screen, "missing-folder");
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(message) << "no message of the missing folder; log:\n" << ReadText(log);
+
+    process.Signal(SIGTERM);
+    EXPECT_TRUE(process.WaitForExit(20s).has_value()) << "the saver did not end on SIGTERM";
 }
