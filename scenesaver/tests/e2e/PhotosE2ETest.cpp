@@ -30,8 +30,9 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr QSize SCREEN(1280, 800);
-constexpr std::size_t BYTES_PER_SECOND = 22050 * 2;
-constexpr std::uint8_t SILENCE = 0x80;
+// The music as the file sounds: 16-bit stereo at the MP3's 44.1 kHz.
+constexpr std::size_t BYTES_PER_SECOND = 44100 * 2 * 2;
+constexpr std::uint8_t SILENCE = 0; // both bytes of a quiet 16-bit sample
 
 // A photo with four quadrants of its own colours (top left, top right,
 // bottom left, bottom right as it is meant to be seen).
@@ -264,10 +265,10 @@ TEST_F(PhotosEndToEnd, EveryPhotoUprightFittedAndCaptionedWithMusicThroughout) {
     std::cout << "screenshots in " << shots.string() << "\n";
     process.Signal(SIGTERM);
     EXPECT_TRUE(process.WaitForExit(10s).has_value());
-    // The music played all along: 8-bit stereo at 22050 Hz (the MP3's
-    // 44.1 kHz halved) on one device (the disk driver starts its file afresh
-    // at each open), for most of the time watched, its 10 s loop included,
-    // and without a stretch of silence once it began.
+    // The music played all along: 16-bit stereo at the MP3's own 44.1 kHz
+    // on one device (the disk driver starts its file afresh at each open),
+    // for most of the time watched, its 10 s loop included, and without a
+    // stretch of silence once it began.
     const std::vector<std::uint8_t> played = ReadBytes(pcm);
     EXPECT_GT(static_cast<double>(played.size()), 0.7 * seconds * BYTES_PER_SECOND)
         << played.size() << " bytes in " << seconds << " s";

@@ -17,7 +17,10 @@ namespace {
 const EnumNames CONTENT_NAMES = {{contentImage, "image"}, {contentText, "text"}};
 const EnumNames SOURCE_NAMES = {
     {sourceEmbedded, "embedded"}, {sourceDesktop, "desktop"}, {sourceWallpaper, "wallpaper"}};
-const EnumNames MEDIA_NAMES = {{mediaWave, "wave"}, {mediaVideo, "video"}, {mediaMp3, "mp3"}};
+const EnumNames MEDIA_NAMES = {{mediaWave, "wave"},
+                               {mediaVideo, "video"},
+                               {mediaMp3, "mp3"},
+                               {mediaMp3AsRecorded, "mp3-as-recorded"}};
 const EnumNames FIT_NAMES = {{fitNone, "none"}, {fitScreen, "screen"}};
 const EnumNames MOTION_NAMES = {{motionNone, "none"}, {motionPanZoom, "pan-zoom"}};
 const EnumNames ORDER_NAMES = {{orderOne, "one"},
@@ -167,6 +170,9 @@ bool UsesPhotoFormat(const CSceneItem& item) {
     }
     if (const auto* line = dynamic_cast<const CLineItem*>(&item)) {
         return UsesPhotoPlacement(line->m_placement);
+    }
+    if (const auto* media = dynamic_cast<const CMediaItem*>(&item)) {
+        return media->m_mediaType == mediaMp3AsRecorded;
     }
     return false;
 }

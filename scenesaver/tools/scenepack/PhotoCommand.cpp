@@ -275,7 +275,7 @@ CShowPictureItem& AddPhotoScene(CScene& factory, CScene::ItemList& items,
     background.m_color.m_useScreenColor = FALSE;
     if (!music.empty()) {
         auto& song = Add<CMediaItem>(factory, items, kindMedia, "Music");
-        song.m_mediaType = mediaMp3;
+        song.m_mediaType = mediaMp3AsRecorded;
         song.m_fileName = "music.mp3";
         song.m_mediaBytes = std::move(music);
         auto& play = Add<CPlayMediaItem>(factory, items, kindPlayMedia, "Play the music");
