@@ -417,19 +417,20 @@ TEST_F(PhotosEndToEnd, ALiveFolderIsShownAsItIsWhileItPlays) {
         << "seen: turned " << seen[turned.file] << ", added " << seen[added.file] << ", later "
         << seen[later.file];
 
-    // Taken away while it plays: passed over, and the others go on.
+    // Taken away while it plays: passed over (once read ahead, it may still
+    // come once), and the others go on. Whether the saver tried to read it
+    // or its next walk no longer found it, it is not shown again.
     fs::remove(folder / turned.file);
     const int addedBefore = seen[added.file];
     const int laterBefore = seen[later.file];
+    const int turnedBefore = seen[turned.file];
     EXPECT_TRUE(watch(
-        [&] {
-            return seen[added.file] >= addedBefore + 2 && seen[later.file] >= laterBefore + 2 &&
-                   ReadText(log).find(turned.file + ": cannot be read") != std::string::npos;
-        },
+        [&] { return seen[added.file] >= addedBefore + 3 && seen[later.file] >= laterBefore + 3; },
         120s))
         << "after a photo was taken away: added " << seen[added.file] - addedBefore << ", later "
         << seen[later.file] - laterBefore << "; log:\n"
         << ReadText(log);
+    EXPECT_LE(seen[turned.file], turnedBefore + 1) << "a photo taken away came again";
     EXPECT_FALSE(process.WaitForExit(0s).has_value()) << "the saver ended";
 
     // The whole folder gone: said on the screen and in the log.

@@ -84,6 +84,22 @@ double PowerAt(const std::vector<std::int16_t>& samples, std::size_t from, std::
     return s1 * s1 + s2 * s2 - k * s1 * s2;
 }
 
+// What was played so far, once the collector has taken all of it: the last
+// bytes of a closed device reach it a little later.
+std::size_t SettledSize(DiskAudio& disk) {
+    constexpr auto STILL = std::chrono::milliseconds(300);
+    std::size_t size = disk.PlayedSize();
+    for (int tries = 0; tries < 20; ++tries) {
+        std::this_thread::sleep_for(STILL);
+        const std::size_t now = disk.PlayedSize();
+        if (now == size) {
+            break;
+        }
+        size = now;
+    }
+    return size;
+}
+
 } // namespace
 
 TEST(MusicAsRecorded, SixteenBitStereoAtTheFilesOwnRateForEverySourceRate) {
@@ -94,12 +110,12 @@ TEST(MusicAsRecorded, SixteenBitStereoAtTheFilesOwnRateForEverySourceRate) {
             const std::string file =
                 "tone-" + std::to_string(rate) + "-" + std::string(channels) + ".mp3";
             const auto mp3 = MediaFixture(file);
-            const std::size_t before = disk.PlayedSize();
+            const std::size_t before = SettledSize(disk);
             ASSERT_TRUE(player.Play(mp3.data(), mp3.size(), true, false, MP3Output::AsRecorded))
                 << file;
             player.Stop();
             // A second of sound: as many 4-byte frames as the file's rate.
-            ASSERT_TRUE(Eventually([&] { return disk.PlayedSize() > before; })) << file;
+            ASSERT_GT(SettledSize(disk), before) << file;
             auto played = disk.Played();
             played.erase(played.begin(), played.begin() + static_cast<long>(before));
             const auto [first, last] = Sounding(AsSamples(played));
