@@ -87,35 +87,28 @@ bool CLiveFolder::Walk(bool first) {
         m_changed.set();
         return true;
     }
+    if (!first) {
+        Lower();
+    }
+    // The first walk puts each photo in as it is found, so the show can
+    // start on it; a later one replaces the list once it is done.
     std::vector<std::string> found;
-    const auto lower = [this] {
-        if (!m_lowered) {
-            LowerCurrentThreadPriority();
-            m_lowered = true;
+    const auto onPhoto = [&](const std::string& path) {
+        if (first) {
+            {
+                const std::lock_guard guard(m_lock);
+                if (m_known.insert(path).second) {
+                    m_photos.push_back(path);
+                }
+            }
+            m_changed.set();
+        } else {
+            found.push_back(path);
         }
+        ServeAsked();
+        return !Stopping();
     };
-    const bool walked = WalkPhotoFolder(m_folder, m_recursive,
-                                        {[&](const std::string& path) {
-                                             if (first) {
-                                                 {
-                                                     const std::lock_guard guard(m_lock);
-                                                     if (m_known.insert(path).second) {
-                                                         m_photos.push_back(path);
-                                                     }
-                                                 }
-                                                 m_changed.set();
-                                                 // The first photo is on its way; the rest of the
-                                                 // walk waits for whatever else wants the
-                                                 // processor.
-                                                 lower();
-                                             } else {
-                                                 found.push_back(path);
-                                             }
-                                             ServeAsked();
-                                             return !Stopping();
-                                         },
-                                         {}});
-    if (!walked) {
+    if (!WalkPhotoFolder(m_folder, m_recursive, {onPhoto, {}})) {
         return false;
     }
     {
@@ -128,8 +121,16 @@ bool CLiveFolder::Walk(bool first) {
         m_walkComplete = true;
     }
     m_changed.set();
-    lower();
     return true;
+}
+
+// The first photo is read at the thread's own priority, so that it shows at
+// once; from then on the thread only takes what drawing and sound leave.
+void CLiveFolder::Lower() {
+    if (!m_lowered) {
+        LowerCurrentThreadPriority();
+        m_lowered = true;
+    }
 }
 
 void CLiveFolder::ServeAsked() {
@@ -161,4 +162,5 @@ void CLiveFolder::ServeAsked() {
         m_read = std::move(photo);
     }
     m_changed.set();
+    Lower();
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 // A folder of photos as it is while the saver runs. A thread of its own, at
-// the lowest priority once the first photo is found, walks the folder
+// the lowest priority once the first photo is read, walks the folder
 // (again every little while, so photos added or taken away are seen) and
 // reads the photo asked for ahead, through the same import as packing, so
 // that the playing thread only ever takes a photo already read.
@@ -57,6 +57,7 @@ private:
     // is replaced at the end of the later ones. False when the stop came.
     bool Walk(bool first);
     void ServeAsked();
+    void Lower();
     bool Stopping() { return m_thread.StopEvent().isSet(); }
 
     const std::string m_folder;

@@ -79,6 +79,17 @@ TEST(ProgramsList, AddsTheSaverToTheListAloneAndRemovesItAgain) {
     }
 }
 
+TEST(ProgramsList, AnEntryOnTheProgramsLineItselfIsTakenAway) {
+    for (const std::string& head : {"programs: " + ENTRY.substr(0, ENTRY.size() - 1) + "\n",
+                                    "programs: " + ENTRY + "\n" + "  maze --root\n"}) {
+        const ProgramsEdit removed = RemoveFromPrograms(SETTINGS + head + AFTER, HACK);
+        ASSERT_TRUE(removed.parsed);
+        EXPECT_TRUE(removed.changed);
+        EXPECT_EQ(removed.text.find(HACK), std::string::npos) << removed.text;
+        EXPECT_TRUE(AddToPrograms(removed.text, ENTRY, HACK).changed) << removed.text;
+    }
+}
+
 TEST(ProgramsList, TheLastEntryTakenAwayEndsTheListOnTheOneBefore) {
     const std::string file = PROGRAMS_HEAD + "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n  " +
                              ENTRY.substr(0, ENTRY.size() - 1) + "\n" + "mode:\t\trandom\n";

@@ -158,6 +158,11 @@ ProgramsEdit RemoveFromPrograms(const std::string& file, const std::string& hack
         return edit;
     }
     std::vector<std::string> kept(lines.begin(), lines.begin() + static_cast<long>(span->head) + 1);
+    if (Runs(kept.back(), hackCommand)) {
+        // An entry on the programs: line itself: the line keeps the name.
+        kept.back() = GoesOn(kept.back()) ? std::string(NEW_LIST_HEAD) : "programs:\n";
+        edit.changed = true;
+    }
     bool lastRemoved = false;
     for (std::size_t i = span->head + 1; i <= span->last; ++i) {
         if (Runs(lines[i], hackCommand)) {
