@@ -90,6 +90,23 @@ TEST(ProgramsList, AnEntryOnTheProgramsLineItselfIsTakenAway) {
     }
 }
 
+TEST(ProgramsList, AHackWhoseNameOnlyStartsWithOursIsLeftAlone) {
+    const std::string other = "  \"Holiday 2\"  " + HACK + "2 --root  \\n\\\n";
+    const std::string file = SETTINGS + PROGRAMS_HEAD + other + OTHERS;
+    const ProgramsEdit added = AddToPrograms(file, ENTRY, HACK);
+    ASSERT_TRUE(added.parsed);
+    EXPECT_EQ(added.text, SETTINGS + PROGRAMS_HEAD + LINE + other + OTHERS);
+    EXPECT_EQ(RemoveFromPrograms(added.text, HACK).text, file);
+    EXPECT_FALSE(RemoveFromPrograms(file, HACK).changed);
+}
+
+TEST(ProgramsList, ADoubledBackslashAtTheEndOfALineEndsTheValue) {
+    const std::string file = "programs: maze \\\\\n" + SETTINGS;
+    const ProgramsEdit added = AddToPrograms(file, ENTRY, HACK);
+    ASSERT_TRUE(added.parsed) << added.why;
+    EXPECT_EQ(added.text, "programs:\t\\\n" + LINE + "  maze \\\\\n" + SETTINGS);
+}
+
 TEST(ProgramsList, TheLastEntryTakenAwayEndsTheListOnTheOneBefore) {
     const std::string file = PROGRAMS_HEAD + "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n  " +
                              ENTRY.substr(0, ENTRY.size() - 1) + "\n" + "mode:\t\trandom\n";

@@ -32,8 +32,14 @@ std::string_view Body(const std::string& line) {
     return body;
 }
 
+// A value goes on over a line break escaped by a backslash; a doubled one is
+// a backslash of the value itself.
 bool GoesOn(const std::string& line) {
-    return Body(line).ends_with('\\');
+    const std::string_view body = Body(line);
+    const std::size_t kept = body.find_last_not_of('\\');
+    const std::size_t backslashes =
+        kept == std::string_view::npos ? body.size() : body.size() - kept - 1;
+    return backslashes % 2 == 1;
 }
 
 struct ProgramsSpan {
@@ -90,8 +96,20 @@ std::optional<ProgramsSpan> FindPrograms(const std::vector<std::string>& lines, 
     return found;
 }
 
+// Whether an entry on the line runs the command: the command as a word of
+// its own, so that a hack whose name only starts with it is not taken.
 bool Runs(const std::string& line, const std::string& hackCommand) {
-    return line.find(hackCommand) != std::string::npos;
+    const auto apart = [](char c) {
+        return c == ' ' || c == '\t' || c == '"' || c == '\\' || c == '\n';
+    };
+    for (std::size_t at = line.find(hackCommand); at != std::string::npos;
+         at = line.find(hackCommand, at + 1)) {
+        const std::size_t end = at + hackCommand.size();
+        if ((at == 0 || apart(line[at - 1])) && (end == line.size() || apart(line[end]))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
