@@ -1,10 +1,13 @@
 #include "SceneSummary.h"
 
-#include "Packing.h"
+#include "platform/MappedFile.h"
 #include "scene/PictureActions.h"
 #include "scene/PictureItem.h"
 #include "scene/Scene.h"
 #include "scene/SceneBlock.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 constexpr const char* ANY_SCENE = "A SceneSaver scene: pictures with their transitions, text, "
@@ -13,10 +16,11 @@ constexpr const char* ANY_SCENE = "A SceneSaver scene: pictures with their trans
 } // namespace
 
 std::string DescribeSaver(const std::string& saverPath) {
-    Bytes block;
+    // Mapped, not read: a saver of a whole library is large.
     CScene scene;
     std::string why;
-    if (!ReadAppendedBlock(saverPath, block, why) || !ReadSceneBlock(block, scene, why)) {
+    std::unique_ptr<CMappedFile> block = MapAppendedBlock(saverPath, why);
+    if (!block || !ReadSceneBlock(std::move(block), scene, why)) {
         return ANY_SCENE;
     }
     std::size_t photos = 0;
