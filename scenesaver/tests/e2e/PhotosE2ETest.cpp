@@ -120,6 +120,16 @@ bool MakePhoto(const fs::path& folder, const TestPhoto& photo,
     return true;
 }
 
+// Ten seconds of music, an MP3 at 44.1 kHz stereo, in the folder.
+fs::path WriteMusic(const fs::path& folder) {
+    const fs::path music = folder / "music.mp3";
+    const std::vector<std::uint8_t> bytes = MediaFixture("long-44100-stereo.mp3");
+    std::ofstream(music, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return music;
+}
+
 int Distance(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
            std::abs(qBlue(a) - qBlue(b));
@@ -200,13 +210,7 @@ TEST_F(PhotosEndToEnd, EveryPhotoUprightFittedAndCaptionedWithMusicThroughout) {
             << "ImageMagick could not make " << photo.file;
     }
     std::ofstream(folder / "e-broken.jpg") << "\xFF\xD8\xFF this is no photo at all";
-    const fs::path music = root / "music.mp3";
-    {
-        const std::vector<std::uint8_t> bytes = MediaFixture("long-44100-stereo.mp3");
-        std::ofstream(music, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
+    const fs::path music = WriteMusic(root);
 
     const fs::path saver = root / "Photo Saver";
     const fs::path messages = root / "scenepack.err";
@@ -451,4 +455,94 @@ TEST_F(PhotosEndToEnd, ALiveFolderIsShownAsItIsWhileItPlays) {
 
     process.Signal(SIGTERM);
     EXPECT_TRUE(process.WaitForExit(20s).has_value()) << "the saver did not end on SIGTERM";
+}
+
+// The preview of a photo saver (/p) shows its photos as the screen would,
+// scaled down into the settings' little window, and plays no sound; it
+// ends with that window.
+TEST_F(PhotosEndToEnd, ThePreviewShowsThePhotosScaledAndSilent) {
+    const fs::path folder = root / "preview photos";
+    fs::create_directories(folder);
+    const TestPhoto photo = {
+        "a-wide.jpg",
+        QSize(1200, 900),
+        {qRgb(200, 30, 30), qRgb(30, 160, 30), qRgb(30, 30, 200), qRgb(200, 200, 30)},
+        {"-quality", "92"}};
+    ASSERT_TRUE(MakePhoto(folder, photo, environment));
+    const fs::path music = WriteMusic(root);
+    const fs::path saver = root / "Preview Saver";
+    int status = -1;
+    const std::string packed = Tool(
+        {SCENESAVER_BIN_DIR "/scenepack", "photos", folder.string(), "-o", saver.string(),
+         "--player", SCENESAVER_BIN_DIR "/SceneSaver", "--seconds", "3", "--music", music.string()},
+        &status);
+    ASSERT_EQ(status, 0) << packed;
+
+    StoreCalibration();
+    const fs::path pcm = root / "preview.pcm";
+    environment["SDL_AUDIODRIVER"] = "disk";
+    environment["SDL_DISKAUDIOFILE"] = pcm.string();
+    XClient client(server.Display());
+    ASSERT_TRUE(client.Connected());
+    // A quarter of the 1280 by 800 screen each way, at its top left.
+    constexpr int SCALE = 4;
+    const std::uint32_t parent =
+        client.CreateWindow(SCREEN.width() / SCALE, SCREEN.height() / SCALE, true);
+    const XClient::Screen before = client.GrabScreen();
+    ASSERT_FALSE(before.pixels.empty());
+    const auto at = [](const XClient::Screen& screen, int x, int y) {
+        return screen.pixels[static_cast<std::size_t>(y) * screen.width + x] & 0xFFFFFFU;
+    };
+    Process process({saver.string(), "/p", std::to_string(parent)}, environment,
+                    (root / "preview.log").string());
+
+    // The photo fitted to the screen, then scaled with it into the preview.
+    const QRect fitted = Fitted(photo.upright);
+    const QRect area(fitted.topLeft() / SCALE, fitted.size() / SCALE);
+    // Sampled near its edges too, with black on both sides: the whole photo
+    // where it belongs, once its transition is done.
+    using Sample = std::pair<QPointF, std::size_t>; // where, and its quadrant
+    const std::array<Sample, 8> samples = {
+        Sample{QPointF(0.3, 0.3), 0},  Sample{QPointF(0.7, 0.3), 1},  Sample{QPointF(0.3, 0.6), 2},
+        Sample{QPointF(0.7, 0.6), 3},  Sample{QPointF(0.3, 0.92), 2}, Sample{QPointF(0.7, 0.92), 3},
+        Sample{QPointF(0.06, 0.3), 0}, Sample{QPointF(0.94, 0.3), 1}};
+    bool shown = false;
+    XClient::Screen screen;
+    // Caught at the start of a show, before its zoom (a minute and a half on
+    // a loaded machine at most).
+    for (int i = 0; i < 900 && !shown; ++i) {
+        std::this_thread::sleep_for(100ms);
+        screen = client.GrabScreen();
+        ASSERT_FALSE(screen.pixels.empty());
+        const int rightBar = (area.right() + SCREEN.width() / SCALE) / 2;
+        shown = at(screen, area.left() / 2, area.center().y()) == 0 &&
+                at(screen, rightBar, area.center().y()) == 0;
+        for (const auto& [where, quadrant] : samples) {
+            const int x = area.left() + static_cast<int>(where.x() * area.width());
+            const int y = area.top() + static_cast<int>(where.y() * area.height());
+            shown =
+                shown && Distance(at(screen, x, y), photo.quadrants[quadrant] & 0xFFFFFFU) <= 40;
+        }
+    }
+    if (!screen.pixels.empty()) {
+        QImage(reinterpret_cast<const uchar*>(screen.pixels.data()), screen.width, screen.height,
+               QImage::Format_RGB32)
+            .copy(0, 0, SCREEN.width() / 2, SCREEN.height() / 2)
+            .save(QString::fromStdString(
+                (fs::path(SCENESAVER_BIN_DIR).parent_path() / "photo-shots" / "preview.png")
+                    .string()));
+    }
+    EXPECT_TRUE(shown) << "the photo is not in the preview, upright and scaled";
+    // Nothing drawn outside it.
+    EXPECT_EQ(at(screen, SCREEN.width() / 2, SCREEN.height() / 2),
+              at(before, SCREEN.width() / 2, SCREEN.height() / 2));
+
+    // A few seconds of it, without a sound: no device opened, or silence.
+    std::this_thread::sleep_for(2s);
+    const std::vector<std::uint8_t> played = ReadBytes(pcm);
+    EXPECT_TRUE(std::all_of(played.begin(), played.end(), [](std::uint8_t b) { return b == 0; }))
+        << played.size() << " bytes of sound from a preview";
+
+    client.DestroyWindow(parent);
+    EXPECT_TRUE(process.WaitForExit(20s).has_value()) << "the preview outlived its window";
 }
