@@ -11,12 +11,14 @@
 #include "host/StringTable.h"
 #include "media/ScenePlayers.h"
 #include "platform/ForeignWindow.h"
+#include "platform/MappedFile.h"
 #include "platform/Monitors.h"
 #include "platform/ShellOpen.h"
 #include "platform/StandardOptions.h"
 #include "platform/TempFolder.h"
 #include "platform/TerminationSignals.h"
 #include "platform/VideoHost.h"
+#include "scene/PictureActions.h"
 #include "scene/PictureItem.h"
 #include "scene/Scene.h"
 #include "scene/SceneBlock.h"
@@ -46,12 +48,26 @@ void WatchForeignWindow(QObject* context, std::uint64_t windowId) {
 }
 
 // The sound and video players, with the media window as a hidden child of
-// the saver window.
-void InstallPlayers(CSceneThread& thread, QWidget& window) {
+// the saver window; silent plays no sound whatever the settings say.
+void InstallPlayers(CSceneThread& thread, QWidget& window, bool silent = false) {
     const CSceneWindow& saverWindow = thread.Window();
     thread.SetMedia(std::make_unique<CScenePlayers>(
-        thread.StopEvent(), [&saverWindow] { return saverWindow.IsMuted(); },
+        thread.StopEvent(), [&saverWindow, silent] { return silent || saverWindow.IsMuted(); },
         std::make_shared<CVideoHost>(&window)));
+}
+
+// Whether the saver's scene is a show of photos, read without preparing it.
+bool ShowsPhotos(const std::string& executablePath) {
+    std::string why;
+    std::unique_ptr<CMappedFile> block = MapAppendedBlock(executablePath, why);
+    CScene scene;
+    if (!block || !ReadSceneBlock(std::move(block), scene, why)) {
+        return false;
+    }
+    return std::any_of(scene.Items().begin(), scene.Items().end(), [](const auto& item) {
+        const auto* show = dynamic_cast<const CShowPictureItem*>(item.get());
+        return show != nullptr && show->m_order != orderOne;
+    });
 }
 } // namespace
 
@@ -162,6 +178,10 @@ int CSaverApp::RunMode() {
 int CSaverApp::EmbeddedMode(const SaverCommandLine& commandLine) {
     const std::uint64_t windowId =
         commandLine.useRootWindow ? RootWindowId() : commandLine.handle.value_or(0);
+    return PlayInForeignWindow(windowId, false);
+}
+
+int CSaverApp::PlayInForeignWindow(std::uint64_t windowId, bool silent) {
     const std::optional<QSize> size = ForeignWindowSize(windowId);
     if (!size) {
         return kExitFailure;
@@ -180,7 +200,7 @@ int CSaverApp::EmbeddedMode(const SaverCommandLine& commandLine) {
     sceneThread =
         std::make_unique<CSceneThread>(window.get(), scene.get(), &calibrationCount, false);
     sceneThread->SetDesktopPictures({desktopFile, wallpaperFile});
-    InstallPlayers(*sceneThread, *window);
+    InstallPlayers(*sceneThread, *window, silent);
     window->SetSceneThread(sceneThread.get());
     window->show();
     WatchForeignWindow(window.get(), windowId);
@@ -196,6 +216,11 @@ int CSaverApp::PreviewMode(const SaverCommandLine& commandLine) {
     const std::optional<QSize> size = ForeignWindowSize(parentId);
     if (!size) {
         return kExitFailure; // no parent window: nothing to show
+    }
+    // A photo saver shows its photos in the preview, as the screen would
+    // show them, scaled, and without a sound; any other scene its name.
+    if (ShowsPhotos(QCoreApplication::applicationFilePath().toStdString())) {
+        return PlayInForeignWindow(parentId, true);
     }
     auto window = std::make_unique<CPreviewWnd>(applicationName);
     EmbedInForeignWindow(*window, parentId);

@@ -46,6 +46,8 @@ private:
     int Dispatch(const SaverCommandLine& commandLine);
     int RunMode();
     int EmbeddedMode(const SaverCommandLine& commandLine);
+    // Plays the scene inside the window, scaled as the screen would show it.
+    int PlayInForeignWindow(std::uint64_t windowId, bool silent);
     int PreviewMode(const SaverCommandLine& commandLine);
     int ConfigureMode(bool ownedByForeground);
     int ChangePasswordMode(const SaverCommandLine& commandLine);

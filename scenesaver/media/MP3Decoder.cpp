@@ -23,9 +23,18 @@ CMP3Decoder::~CMP3Decoder() {
     CloseConversion();
 }
 
-std::size_t CMP3Decoder::WaveBufferSize(const MP3FrameHeader& header) {
-    const std::uint64_t rate = static_cast<std::uint64_t>(PlaybackRate(header.sampleRate));
-    const std::uint64_t channels = static_cast<std::uint64_t>(header.Channels());
+MP3WaveFormat WaveFormatFor(const MP3FrameHeader& header, MP3Output output) {
+    if (output == MP3Output::AsRecorded) {
+        return {header.sampleRate, 2, 2};
+    }
+    return {PlaybackRate(header.sampleRate), header.Channels(), 1};
+}
+
+std::size_t CMP3Decoder::WaveBufferSize(const MP3FrameHeader& header, MP3Output output) {
+    const MP3WaveFormat format = WaveFormatFor(header, output);
+    const std::uint64_t rate = static_cast<std::uint64_t>(format.rate);
+    const std::uint64_t channels =
+        static_cast<std::uint64_t>(format.channels * format.bytesPerSample);
     const std::uint64_t bitsPerSecond =
         static_cast<std::uint64_t>(std::max(header.bitRate, 1)) * 1000;
     const std::uint64_t frames = kSourceChunk * 8 * rate / bitsPerSecond + kSamplesPerFrame;
@@ -43,19 +52,19 @@ bool CMP3Decoder::OpenConversion(const MP3FrameHeader& header) {
     if (stream == nullptr) {
         return false;
     }
-    outputRate = PlaybackRate(header.sampleRate);
-    outputChannels = header.Channels();
+    format = WaveFormatFor(header, output);
     // Only the one output format: the codec halves the rate itself where
-    // needed and mixes down to mono for a mono source.
+    // needed, mixes down to mono for a mono source in the classic way, and
+    // gives a mono source both channels as the file sounds.
     mpg123_param(stream, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     if (mpg123_format_none(stream) != MPG123_OK ||
-        mpg123_format(stream, outputRate, outputChannels == 1 ? MPG123_MONO : MPG123_STEREO,
-                      MPG123_ENC_UNSIGNED_8) != MPG123_OK ||
+        mpg123_format(stream, format.rate, format.channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                      Encoding()) != MPG123_OK ||
         mpg123_open_feed(stream) != MPG123_OK) {
         CloseConversion();
         return false;
     }
-    waveBufferSize = WaveBufferSize(header);
+    waveBufferSize = WaveBufferSize(header, output);
     return true;
 }
 
@@ -85,7 +94,9 @@ bool CMP3Decoder::OpenDevice() {
         inFlight = 0;
     }
     bufferDone.reset();
-    return device.Open(outputRate, outputChannels, [this] { BufferReturned(); });
+    return device.Open(
+        format.rate, format.channels, [this] { BufferReturned(); },
+        format.bytesPerSample == 2 ? WaveSamples::Signed16 : WaveSamples::Unsigned8);
 }
 
 void CMP3Decoder::CloseDevice() {
@@ -122,8 +133,7 @@ bool CMP3Decoder::Decode(std::uint8_t* out, std::size_t capacity, std::size_t& p
             int channels = 0;
             int encoding = 0;
             if (mpg123_getformat(stream, &rate, &channels, &encoding) != MPG123_OK ||
-                rate != outputRate || channels != outputChannels ||
-                encoding != MPG123_ENC_UNSIGNED_8) {
+                rate != format.rate || channels != format.channels || encoding != Encoding()) {
                 return false;
             }
             continue;
@@ -178,11 +188,17 @@ CMP3Decoder::Fill CMP3Decoder::FillBuffer() {
     return Fill::Written;
 }
 
-CMP3Decoder::Outcome CMP3Decoder::Play(const std::uint8_t* data, std::size_t size, bool loop) {
+int CMP3Decoder::Encoding() const {
+    return format.bytesPerSample == 2 ? MPG123_ENC_SIGNED_16 : MPG123_ENC_UNSIGNED_8;
+}
+
+CMP3Decoder::Outcome CMP3Decoder::Play(const std::uint8_t* data, std::size_t size, bool loop,
+                                       MP3Output wanted) {
     const auto header = ScanFirstFrameHeader(data, size);
     if (!header) {
         return Outcome::Failed;
     }
+    output = wanted;
     source = data;
     sourceSize = size;
     consumed = 0;

@@ -16,8 +16,21 @@ struct mpg123_handle_struct;
 // Source bytes handed to the codec at a time.
 inline constexpr std::size_t kSourceChunk = 131072;
 
-// An MP3 block through libmpg123 (feed mode, 8-bit unsigned PCM at the
-// playback rate) into a wave device, with exactly two wave buffers cycling,
+// How music comes out: the classic way (8-bit unsigned, the usual rates
+// halved, the source's channels), or as the file sounds (its own rate,
+// 16-bit stereo).
+enum class MP3Output { Classic, AsRecorded };
+
+// The wave format an MP3 of the header comes out in.
+struct MP3WaveFormat {
+    int rate = 0;
+    int channels = 0;
+    int bytesPerSample = 1;
+};
+MP3WaveFormat WaveFormatFor(const MP3FrameHeader& header, MP3Output output);
+
+// An MP3 block through libmpg123 (feed mode, PCM in the output's format)
+// into a wave device, with exactly two wave buffers cycling,
 // once or pass after pass. Lives on the MP3 worker thread; only the wave
 // callback reaches it from another thread.
 class CMP3Decoder {
@@ -38,20 +51,23 @@ public:
     // Plays the block once, or with loop pass after pass on the one device
     // until a stop: each pass queues behind the last buffers of the one
     // before, so that the loop has no seam.
-    Outcome Play(const std::uint8_t* data, std::size_t size, bool loop);
+    Outcome Play(const std::uint8_t* data, std::size_t size, bool loop,
+                 MP3Output output = MP3Output::Classic);
     // Whether the last pass failed because no wave device opened.
     bool DeviceFailed() const { return deviceFailed; }
     // Time spent in the codec over all passes, for measuring.
     std::chrono::nanoseconds DecodeTime() const { return decodeTime; }
 
     // The wave buffer size for a source described by the header: what 128 KiB
-    // of it decode to at the playback rate, with a frame to spare.
-    static std::size_t WaveBufferSize(const MP3FrameHeader& header);
+    // of it decode to in the output's format, with a frame to spare.
+    static std::size_t WaveBufferSize(const MP3FrameHeader& header,
+                                      MP3Output output = MP3Output::Classic);
 
 private:
     enum class Fill { Written, Empty, Failed };
 
     bool OpenConversion(const MP3FrameHeader& header);
+    int Encoding() const; // libmpg123's name for the output's samples
     bool RestartConversion(const MP3FrameHeader& header);
     void CloseConversion();
     bool OpenDevice();
@@ -73,8 +89,8 @@ private:
     bool end = false;
     bool deviceFailed = false;
     std::chrono::nanoseconds decodeTime{0};
-    int outputRate = 0;
-    int outputChannels = 0;
+    MP3Output output = MP3Output::Classic;
+    MP3WaveFormat format;
 
     WaveOut device;
     std::size_t waveBufferSize = 0;

@@ -7,9 +7,10 @@
 #include <utility>
 
 CMP3Thread::CMP3Thread(std::shared_ptr<CMP3Track> events, Event* sceneStop,
-                       const std::uint8_t* data, std::size_t size, bool loop)
+                       const std::uint8_t* data, std::size_t size, bool loop, MP3Output output)
     : track(std::move(events)), decoder(track->stop, track->started, sceneStop),
-      sceneStop(sceneStop != nullptr ? sceneStop : &neverSet), data(data), size(size), loop(loop) {}
+      sceneStop(sceneStop != nullptr ? sceneStop : &neverSet), data(data), size(size), loop(loop),
+      output(output) {}
 
 CMP3Thread::~CMP3Thread() {
     Join();
@@ -43,7 +44,7 @@ std::atomic<bool> deviceSeen = false;
 
 void CMP3Thread::InitInstance() {
     for (;;) {
-        const CMP3Decoder::Outcome outcome = decoder.Play(data, size, loop);
+        const CMP3Decoder::Outcome outcome = decoder.Play(data, size, loop, output);
         if (decoder.DeviceFailed()) {
             deviceSeen = false;
         }
@@ -71,7 +72,8 @@ CMP3Player::~CMP3Player() {
     Stop();
 }
 
-bool CMP3Player::Play(const std::uint8_t* data, std::size_t size, bool wait, bool loop) {
+bool CMP3Player::Play(const std::uint8_t* data, std::size_t size, bool wait, bool loop,
+                      MP3Output output) {
     std::shared_ptr<CMP3Track> playing;
     {
         std::lock_guard lock(controlMutex);
@@ -88,7 +90,7 @@ bool CMP3Player::Play(const std::uint8_t* data, std::size_t size, bool wait, boo
             deviceSeen = true;
         }
         track = std::make_shared<CMP3Track>();
-        worker = std::make_unique<CMP3Thread>(track, sceneStop, data, size, loop);
+        worker = std::make_unique<CMP3Thread>(track, sceneStop, data, size, loop, output);
         if (!worker->Start()) {
             worker.reset();
             track->finished.set();

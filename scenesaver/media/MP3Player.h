@@ -29,7 +29,7 @@ struct CMP3Track {
 class CMP3Thread {
 public:
     CMP3Thread(std::shared_ptr<CMP3Track> track, Event* sceneStop, const std::uint8_t* data,
-               std::size_t size, bool loop);
+               std::size_t size, bool loop, MP3Output output);
     ~CMP3Thread();
     CMP3Thread(const CMP3Thread&) = delete;
     CMP3Thread& operator=(const CMP3Thread&) = delete;
@@ -51,6 +51,7 @@ private:
     const std::uint8_t* data;
     std::size_t size;
     bool loop;
+    MP3Output output;
     std::thread thread;
 };
 
@@ -68,7 +69,8 @@ public:
     // Stops the current track and starts this one; with wait it returns when
     // the track has ended, been stopped, or the scene is stopping. False
     // when nothing was started (no sound device, no data).
-    bool Play(const std::uint8_t* data, std::size_t size, bool wait, bool loop);
+    bool Play(const std::uint8_t* data, std::size_t size, bool wait, bool loop,
+              MP3Output output = MP3Output::Classic);
     void Stop();
     bool IsPlaying();
 

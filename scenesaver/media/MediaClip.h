@@ -10,6 +10,10 @@ enum MediaType : std::uint32_t {
     mediaWave = 0,
     mediaVideo = 1,
     mediaMp3 = 2,
+    // An MP3 played as the file sounds: at its own rate, 16-bit stereo.
+    // Made only for scenes of the photo format; older scenes keep 8-bit
+    // music at half the usual rates.
+    mediaMp3AsRecorded = 3,
 };
 
 // One medium as the players see it: its kind and its bytes, which stay valid

@@ -22,6 +22,7 @@ bool CScenePlayers::Play(const MediaClip& clip, const MediaPlay& play) {
         played = PlayVideo(clip, play);
         break;
     case mediaMp3:
+    case mediaMp3AsRecorded:
         played = PlayMp3(clip, play);
         break;
     default:
@@ -49,7 +50,8 @@ bool CScenePlayers::PlayMp3(const MediaClip& clip, const MediaPlay& play) {
         return false;
     }
     wave.Stop();
-    return mp3.Play(clip.bytes.data(), clip.bytes.size(), play.wait, play.loop);
+    return mp3.Play(clip.bytes.data(), clip.bytes.size(), play.wait, play.loop,
+                    clip.type == mediaMp3AsRecorded ? MP3Output::AsRecorded : MP3Output::Classic);
 }
 
 bool CScenePlayers::PlayVideo(const MediaClip& clip, const MediaPlay& play) {
@@ -66,6 +68,7 @@ void CScenePlayers::Stop(const MediaClip& clip) {
         video.Stop();
         break;
     case mediaMp3:
+    case mediaMp3AsRecorded:
         mp3.Stop();
         break;
     default:

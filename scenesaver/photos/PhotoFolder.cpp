@@ -10,19 +10,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Collect(const fs::path& folder, bool recursive, std::vector<fs::path>& ancestors,
-             PhotoFolderContents& contents) {
+bool Walk(const fs::path& folder, bool recursive, std::vector<fs::path>& ancestors,
+          const PhotoFolderVisitor& visitor) {
     std::error_code error;
     const fs::path real = fs::canonical(folder, error);
     if (error) {
-        return;
+        return true;
     }
     if (std::find(ancestors.begin(), ancestors.end(), real) != ancestors.end()) {
-        contents.loops.push_back(folder.string());
-        return;
+        if (visitor.onLoop) {
+            visitor.onLoop(folder.string());
+        }
+        return true;
     }
     ancestors.push_back(real);
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    bool going = true;
+    for (fs::directory_iterator it(folder, error), end; going && !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.starts_with('.')) {
             continue; // hidden, as a file manager keeps them
@@ -30,13 +34,14 @@ void Collect(const fs::path& folder, bool recursive, std::vector<fs::path>& ance
         std::error_code kind;
         if (it->is_directory(kind)) {
             if (recursive) {
-                Collect(it->path(), recursive, ancestors, contents);
+                going = Walk(it->path(), recursive, ancestors, visitor);
             }
         } else if (IsPhotoFileName(name)) {
-            contents.photos.push_back(it->path().string());
+            going = visitor.onPhoto(it->path().string());
         }
     }
     ancestors.pop_back();
+    return going;
 }
 
 } // namespace
@@ -54,10 +59,19 @@ bool IsPhotoFileName(const std::string& name) {
     return std::find(SUFFIXES.begin(), SUFFIXES.end(), suffix) != SUFFIXES.end();
 }
 
+bool WalkPhotoFolder(const std::string& folder, bool recursive, const PhotoFolderVisitor& visitor) {
+    std::vector<fs::path> ancestors;
+    return Walk(folder, recursive, ancestors, visitor);
+}
+
 PhotoFolderContents CollectPhotoFolder(const std::string& folder, bool recursive) {
     PhotoFolderContents contents;
-    std::vector<fs::path> ancestors;
-    Collect(folder, recursive, ancestors, contents);
+    WalkPhotoFolder(folder, recursive,
+                    {[&contents](const std::string& path) {
+                         contents.photos.push_back(path);
+                         return true;
+                     },
+                     [&contents](const std::string& path) { contents.loops.push_back(path); }});
     std::sort(contents.photos.begin(), contents.photos.end());
     return contents;
 }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The sides a photo may be limited to when it is read.
+inline constexpr int SMALLEST_PHOTO_SIDE = 16;
+inline constexpr int LARGEST_PHOTO_SIDE = 16384;
+
 // One photo made ready for a saver: a JPEG or BMP file the player reads,
 // upright, no larger than asked.
 struct ImportedPhoto {

@@ -11,15 +11,17 @@ namespace {
 // 512 frames: the first sound reaches the speaker within about 25 ms at the
 // usual 22 kHz, and the callback still runs only some forty times a second.
 constexpr Uint16 kDeviceFrames = 512;
-constexpr std::uint8_t kSilence = 0x80; // 8-bit unsigned PCM
+constexpr std::uint8_t kSilence8 = 0x80; // 8-bit unsigned PCM
+constexpr std::uint8_t kSilence16 = 0;   // 16-bit signed PCM
 
-SDL_AudioDeviceID OpenDevice(int sampleRate, int channels, SDL_AudioCallback callback, void* user) {
+SDL_AudioDeviceID OpenDevice(int sampleRate, int channels, WaveSamples samples,
+                             SDL_AudioCallback callback, void* user) {
     if (!StartSdlAudio() || sampleRate <= 0 || channels < 1 || channels > 2) {
         return 0;
     }
     SDL_AudioSpec want{};
     want.freq = sampleRate;
-    want.format = AUDIO_U8;
+    want.format = samples == WaveSamples::Signed16 ? AUDIO_S16SYS : AUDIO_U8;
     want.channels = static_cast<Uint8>(channels);
     want.samples = kDeviceFrames;
     want.callback = callback;
@@ -31,8 +33,8 @@ SDL_AudioDeviceID OpenDevice(int sampleRate, int channels, SDL_AudioCallback cal
 }
 } // namespace
 
-bool WaveOut::Probe(int sampleRate, int channels) {
-    const SDL_AudioDeviceID probe = OpenDevice(sampleRate, channels, nullptr, nullptr);
+bool WaveOut::Probe(int sampleRate, int channels, WaveSamples samples) {
+    const SDL_AudioDeviceID probe = OpenDevice(sampleRate, channels, samples, nullptr, nullptr);
     if (probe == 0) {
         return false;
     }
@@ -40,10 +42,11 @@ bool WaveOut::Probe(int sampleRate, int channels) {
     return true;
 }
 
-bool WaveOut::Open(int sampleRate, int channels, DoneCallback onDone) {
+bool WaveOut::Open(int sampleRate, int channels, DoneCallback onDone, WaveSamples samples) {
     Close();
     done = std::move(onDone);
-    device = OpenDevice(sampleRate, channels, &WaveOut::Feed, this);
+    silence = samples == WaveSamples::Signed16 ? kSilence16 : kSilence8;
+    device = OpenDevice(sampleRate, channels, samples, &WaveOut::Feed, this);
     if (device == 0) {
         done = {};
         return false;
@@ -108,7 +111,7 @@ void WaveOut::FeedStream(std::uint8_t* stream, std::size_t length) {
             }
         }
     }
-    std::memset(stream + filled, kSilence, length - filled);
+    std::memset(stream + filled, silence, length - filled);
     for (std::size_t i = 0; i < returned; ++i) {
         done();
     }

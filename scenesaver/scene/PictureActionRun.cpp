@@ -1,10 +1,53 @@
 #include "platform/DeviceContext.h"
+#include "scene/LiveFolderDeck.h"
 #include "scene/PictureActions.h"
 #include "scene/PictureDeck.h"
 #include "scene/PictureItem.h"
+#include "scene/Playback.h"
 #include "scene/Positions.h"
 
+namespace {
+// The raster operation that paints the background as it is (SRCCOPY).
+constexpr std::uint32_t PLAIN_BACKGROUND = 0x00CC0020;
+} // namespace
+
+// A message in place of the photos stands alone in the middle of the screen,
+// until the folder changes.
+bool CShowPictureItem::RunLiveFolder(CDC& dc, CPlayback& playback) {
+    if (!m_liveDeck) {
+        m_liveDeck = std::make_unique<CLiveFolderDeck>(m_live);
+    }
+    const CLiveFolderDeck::Taken taken = m_liveDeck->Take(playback);
+    if (taken.picture == nullptr) {
+        return true;
+    }
+    m_picture = taken.picture;
+    if (taken.message) {
+        if (taken.fresh) {
+            playback.SetBackgroundColor(playback.BackgroundColor(), PLAIN_BACKGROUND);
+            CPlacement placement = m_placement;
+            placement.m_mode = {modeCentred, modeCentred, modeCentred, modeCentred};
+            placement.m_fit = fitNone;
+            placement.m_effect = displayNormal;
+            placement.m_motion = motionNone;
+            placement.m_transitionMs = 0;
+            const QSize size = m_picture->GetSize();
+            ComputePositions(placement, size.width(), size.height(), dc.ScreenSize());
+            m_picture->Show(dc, playback, placement, m_color);
+        }
+        m_liveDeck->WaitForChange(playback);
+        return true;
+    }
+    const QSize size = m_picture->GetSize();
+    ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
+    m_picture->Show(dc, playback, m_placement, m_color);
+    return true;
+}
+
 bool CShowPictureItem::Run(CDC& dc, int& /*index*/, CPlayback& playback) {
+    if (m_order == orderLiveFolder) {
+        return RunLiveFolder(dc, playback);
+    }
     if (m_order != orderOne && !m_pictures.empty()) {
         if (!m_deck) {
             m_deck = std::make_unique<CPictureDeck>(m_pictures, m_order == orderShuffled);

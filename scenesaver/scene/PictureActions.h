@@ -1,25 +1,30 @@
 #pragma once
 
 #include "scene/ColorSpec.h"
+#include "scene/LiveFolderSource.h"
 #include "scene/Placement.h"
 #include "scene/SceneItem.h"
 
 #include <memory>
 #include <vector>
 
+class CLiveFolderDeck;
 class CPictureDeck;
 class CPictureItem;
 class CPlayback;
 
 // Which picture a show of the photo format takes at each run: its one
-// picture, as every older block has it, or the next of the pictures that
-// name it as their user, in list order or shuffled.
+// picture, as every older block has it, the next of the pictures that name
+// it as their user, in list order or shuffled, or the next photo of a
+// folder as it is when the saver runs (a show only; the folder follows the
+// order in the block).
 enum PictureOrder : std::uint32_t {
     orderOne = 0,
     orderInTurn = 1,
     orderShuffled = 2,
+    orderLiveFolder = 3,
 };
-inline constexpr std::uint32_t LAST_ORDER = orderShuffled;
+inline constexpr std::uint32_t LAST_ORDER = orderLiveFolder;
 
 // Show, move and hide share their stored form: a picture, where it goes and
 // the colour behind it.
@@ -32,6 +37,7 @@ public:
     CColorSpec m_color;
     std::uint32_t m_order = orderOne;
     std::vector<CPictureItem*> m_pictures; // a set, in list order; not owned
+    LiveFolderSource m_live;               // of a live folder's show
 
     void CopyFrom(const CSceneItem& other) override;
     bool Read(CArchive& ar) override;
@@ -47,7 +53,10 @@ public:
     std::unique_ptr<CSceneItem> Clone() const override;
 
 private:
-    std::unique_ptr<CPictureDeck> m_deck; // of a set, made at its first show
+    bool RunLiveFolder(CDC& dc, CPlayback& playback);
+
+    std::unique_ptr<CPictureDeck> m_deck;        // of a set, made at its first show
+    std::unique_ptr<CLiveFolderDeck> m_liveDeck; // of a live folder, likewise
 };
 
 class CMovePictureItem : public CPictureActionItem {

@@ -167,7 +167,24 @@ TEST_F(XScreenSaverEndToEnd, TheDaemonShowsTheInstalledSceneAndEndsIt) {
     fs::create_directories(shots);
     std::cout << "screenshots go to " << shots.string() << "\n";
 
-    // Installed as a user would, into XScreenSaver's folders under a prefix.
+    // A private home: no lock, no fade, nothing on its own, and the first
+    // of the programs: list shown; the list is left to scenepack.
+    home = root / "home";
+    fs::create_directory(home);
+    const std::string settings = "mode: one\n"
+                                 "selected: 0\n"
+                                 "lock: False\n"
+                                 "fade: False\n"
+                                 "unfade: False\n"
+                                 "splash: False\n"
+                                 "dpmsEnabled: False\n"
+                                 "timeout: 1:00:00\n"
+                                 "cycle: 0:00:00\n";
+    std::ofstream(home / ".xscreensaver") << settings;
+    environment["HOME"] = home.string();
+
+    // Installed as a user would, into XScreenSaver's folders under a prefix,
+    // and listed in ~/.xscreensaver without a hand edit.
     const fs::path prefix = root / "prefix";
     int status = -1;
     const std::string said = Tool({SCENESAVER_BIN_DIR "/scenepack", "install",
@@ -177,25 +194,10 @@ TEST_F(XScreenSaverEndToEnd, TheDaemonShowsTheInstalledSceneAndEndsIt) {
                                   &status);
     ASSERT_EQ(status, 0) << said;
     const fs::path hack = prefix / "libexec/xscreensaver/scenesaver-e2e";
-    std::string line = said.substr(said.rfind("\n  \"") + 1);
-    line.erase(line.find('\n'));
-    ASSERT_NE(line.find(hack.string() + " --root"), std::string::npos) << said;
-
-    // A private home: our hack alone, no lock, no fade, nothing on its own.
-    home = root / "home";
-    fs::create_directory(home);
-    std::ofstream(home / ".xscreensaver") << "mode: one\n"
-                                             "selected: 0\n"
-                                             "lock: False\n"
-                                             "fade: False\n"
-                                             "unfade: False\n"
-                                             "splash: False\n"
-                                             "dpmsEnabled: False\n"
-                                             "timeout: 1:00:00\n"
-                                             "cycle: 0:00:00\n"
-                                             "programs: \\\n"
-                                          << line << "\n\n";
-    environment["HOME"] = home.string();
+    const std::string listed = FileText(home / ".xscreensaver");
+    ASSERT_EQ(listed.rfind(settings, 0), 0U) << listed;
+    ASSERT_NE(listed.find("\"SceneSaver E2E\"  " + hack.string() + " --root"), std::string::npos)
+        << listed;
     StoreCalibration();
     HandFoldersToDaemonUser();
 
@@ -243,4 +245,15 @@ TEST_F(XScreenSaverEndToEnd, TheDaemonShowsTheInstalledSceneAndEndsIt) {
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
     EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
     EXPECT_NE(log.find("scenesaver-e2e"), std::string::npos) << log;
+
+    // And taken away again: the hack gone, the settings as they were but
+    // for the list scenepack made.
+    Tool({SCENESAVER_BIN_DIR "/scenepack", "--uninstall", "scenesaver-e2e", "--prefix",
+          prefix.string()},
+         &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(fs::exists(hack));
+    const std::string unlisted = FileText(home / ".xscreensaver");
+    EXPECT_EQ(unlisted.rfind(settings, 0), 0U) << unlisted;
+    EXPECT_EQ(unlisted.find(hack.string()), std::string::npos) << unlisted;
 }

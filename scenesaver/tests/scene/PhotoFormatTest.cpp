@@ -62,36 +62,48 @@ TEST(PhotoFormat, ReadsEveryNewField) {
     EXPECT_EQ(ItemAt<CPictureItem>(scene, 1).m_caption, "caption two");
 }
 
-TEST(PhotoFormat, RefusesWhatIsOutOfRange) {
-    struct Case {
-        const char* name;
-        PhotoFields fields;
-        const char* reason;
-    };
-    const auto with = [](auto change) {
-        PhotoFields f;
-        change(f);
-        return f;
-    };
-    const Case cases[] = {
-        {"fit", with([](PhotoFields& f) { f.fit = 2; }), "fit 2"},
-        {"transition", with([](PhotoFields& f) { f.transitionMs = MAX_TRANSITION_MS + 1; }),
-         "transition time 60001"},
-        {"motion", with([](PhotoFields& f) { f.motion = 2; }), "motion 2"},
-        {"motion time", with([](PhotoFields& f) { f.motionMs = MAX_MOTION_MS + 1; }),
-         "motion time 3600001"},
-        {"effect 3", with([](PhotoFields& f) { f.effects[0] |= 1U << 3; }),
-         "random effects name 3"},
-        {"effect 77", with([](PhotoFields& f) { f.effects[2] |= 1U << (77 - 64); }),
-         "random effects name 77"},
-        {"order", with([](PhotoFields& f) { f.order = 3; }), "picture order 3"},
-    };
-    for (const Case& c : cases) {
+// A block made with one field out of range, and what the refusal names.
+template <class Fields>
+struct Refusal {
+    const char* name;
+    Fields fields;
+    const char* reason;
+};
+
+template <class Fields, class Change>
+Fields With(Change change) {
+    Fields f;
+    change(f);
+    return f;
+}
+
+template <class Fields, class Make>
+void ExpectRefused(const std::vector<Refusal<Fields>>& cases, Make make) {
+    for (const Refusal<Fields>& c : cases) {
         CScene scene;
         std::string why;
-        EXPECT_FALSE(ReadSceneBlock(PhotoBlock(c.fields).bytes, scene, why)) << c.name;
+        EXPECT_FALSE(ReadSceneBlock(make(c.fields).bytes, scene, why)) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
     }
+}
+
+TEST(PhotoFormat, RefusesWhatIsOutOfRange) {
+    const auto with = [](auto change) { return With<PhotoFields>(change); };
+    ExpectRefused<PhotoFields>(
+        {
+            {"fit", with([](PhotoFields& f) { f.fit = 2; }), "fit 2"},
+            {"transition", with([](PhotoFields& f) { f.transitionMs = MAX_TRANSITION_MS + 1; }),
+             "transition time 60001"},
+            {"motion", with([](PhotoFields& f) { f.motion = 2; }), "motion 2"},
+            {"motion time", with([](PhotoFields& f) { f.motionMs = MAX_MOTION_MS + 1; }),
+             "motion time 3600001"},
+            {"effect 3", with([](PhotoFields& f) { f.effects[0] |= 1U << 3; }),
+             "random effects name 3"},
+            {"effect 77", with([](PhotoFields& f) { f.effects[2] |= 1U << (77 - 64); }),
+             "random effects name 77"},
+            {"order", with([](PhotoFields& f) { f.order = 4; }), "picture order 4"},
+        },
+        PhotoBlock);
     // The largest values that are allowed still read.
     PhotoFields largest;
     largest.transitionMs = MAX_TRANSITION_MS;
@@ -99,6 +111,60 @@ TEST(PhotoFormat, RefusesWhatIsOutOfRange) {
     largest.effects = {0xFFFFFFF0U, 0xFFFFFFFFU, 0x1FFFU};
     CScene scene;
     EXPECT_TRUE(Reads(PhotoBlock(largest), scene));
+}
+
+// A show of a live folder: the order, then the folder, whether its
+// sub-folders count, the captions and the largest photo size.
+struct LiveFields {
+    std::uint32_t kind = kindShowPicture;
+    std::string folder = "/home/someone/Pictures/Holiday \xC3\xA9t\xC3\xA9";
+    std::uint32_t recursive = 1;
+    std::uint32_t captions = 3;
+    std::uint32_t width = 1920;
+    std::uint32_t height = 1080;
+};
+
+BlockBytes LiveBlock(const LiveFields& f) {
+    BlockBytes b;
+    b.BlockHead(4.1F).I32(1);
+    b.ItemHead(f.kind, "Next photo").Placement40(3).U32(fitScreen).U32(1500).U32(motionPanZoom);
+    b.U32(8000).U32(1U << 5).U32(0).U32(0);
+    b.ColorBlock().U32(orderLiveFolder).Scrambled(f.folder).U32(f.recursive).U32(f.captions);
+    b.U32(f.width).U32(f.height);
+    return b;
+}
+
+TEST(PhotoFormat, ReadsALiveFolderShowAndRefusesWhatIsOutOfRange) {
+    {
+        CScene scene;
+        ASSERT_TRUE(Reads(LiveBlock({}), scene));
+        const auto& show = ItemAt<CShowPictureItem>(scene, 0);
+        EXPECT_EQ(show.m_order, orderLiveFolder);
+        EXPECT_EQ(show.m_live.folder, LiveFields().folder);
+        EXPECT_TRUE(show.m_live.recursive);
+        EXPECT_EQ(show.m_live.captions, 3U);
+        EXPECT_EQ(show.m_live.largestWidth, 1920U);
+        EXPECT_EQ(show.m_live.largestHeight, 1080U);
+        EXPECT_EQ(show.m_picture, nullptr);
+    }
+    const auto with = [](auto change) { return With<LiveFields>(change); };
+    ExpectRefused<LiveFields>(
+        {
+            {"move", with([](LiveFields& f) { f.kind = kindMovePicture; }), "only a show"},
+            {"no path", with([](LiveFields& f) { f.folder.clear(); }), "has no path"},
+            {"captions", with([](LiveFields& f) { f.captions = 4; }), "captions 4"},
+            {"narrow", with([](LiveFields& f) { f.width = 15; }), "largest photo size"},
+            {"too tall", with([](LiveFields& f) { f.height = 16385; }), "largest photo size"},
+        },
+        LiveBlock);
+    // Cut short anywhere in the folder's fields: refused, not read past.
+    const BlockBytes whole = LiveBlock({});
+    for (std::size_t cut = 1; cut <= 4 * 4; ++cut) {
+        CScene scene;
+        std::string why;
+        const std::vector<std::uint8_t> bytes(whole.bytes.begin(), whole.bytes.end() - cut);
+        EXPECT_FALSE(ReadSceneBlock(bytes, scene, why)) << cut;
+    }
 }
 
 TEST(PhotoFormat, OnlyVersion41ReadsTheNewFields) {

@@ -4,13 +4,16 @@
 
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -31,14 +34,27 @@ QString Manifest(const QTemporaryDir& dir, const char* label) {
     return Write(dir, "scene.json", text.c_str());
 }
 
-ToolRun Install(const QStringList& arguments, const std::map<QString, QString>& environment = {}) {
+QProcessEnvironment Environment(const std::map<QString, QString>& environment) {
+    // Never the home of whoever runs the tests: install writes ~/.xscreensaver.
+    static const QTemporaryDir home;
     QProcessEnvironment merged = QProcessEnvironment::systemEnvironment();
     merged.remove(QStringLiteral("XDG_DATA_HOME"));
+    merged.insert(QStringLiteral("HOME"), home.path());
     for (const auto& [name, value] : environment) {
         merged.insert(name, value);
     }
+    return merged;
+}
+
+ToolRun Install(const QStringList& arguments, const std::map<QString, QString>& environment = {}) {
+    QProcessEnvironment merged = Environment(environment);
     return RunTool("scenepack",
                    QStringList{"install"} + arguments + QStringList{"--player", player}, merged);
+}
+
+std::string ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 std::string LastLine(const std::string& text) {
@@ -223,4 +239,92 @@ TEST(ScenepackInstall, RefusesUnsafeNamesAndOtherHacksFiles) {
     QFile original(ToolPath("imgtool"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), original.readAll());
+}
+
+// A photo saver installed for the user: linked, not copied; described by its
+// label and photo count with the full command for its own settings; listed
+// in ~/.xscreensaver (the file otherwise as it was, and kept beside it) and
+// in the desktop's folder of savers. --uninstall takes all of it away and
+// leaves ~/.xscreensaver as it was before.
+TEST(ScenepackInstall, ListsThePhotoSaverEverywhereAndUninstallUndoesIt) {
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    const QString photos = dir.filePath("photos");
+    QDir().mkpath(home);
+    QDir().mkpath(photos);
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(qRgb(200, 40, 30));
+        ASSERT_TRUE(image.save(photos + "/" + name));
+    }
+    const std::string before = "# XScreenSaver Preferences File\n"
+                               "mode:\t\trandom\n"
+                               "programs:\t\t\t\t\t\t\t      \\\n"
+                               "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
+                               "\t\t\t\tdeco --root\t\t\t\t    \\n\n"
+                               "\n"
+                               "pointerPollTime:\t0:00:05\n";
+    const QString settings = home + "/.xscreensaver";
+    Write(dir, "home/.xscreensaver", before.c_str());
+    const std::map<QString, QString> environment = {
+        {"HOME", home},
+        {"XDG_DATA_HOME", dir.filePath("data")},
+        {"SCENEPACK_XSCREENSAVER_PREFIX", dir.filePath("no-xscreensaver")}};
+    const QString saver = dir.filePath("Holiday");
+    ToolRun run = RunTool("scenepack",
+                          {"photos", photos, "-o", saver, "--player", player, "--install",
+                           "holiday", "--label", "Our Holiday"},
+                          Environment(environment));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const QString hack = home + "/.local/libexec/xscreensaver/holiday";
+    const QString description = dir.filePath("data/xscreensaver/config/holiday.xml");
+    const QString desktop = dir.filePath("data/applications/screensavers/holiday.desktop");
+    EXPECT_TRUE(std::filesystem::equivalent(hack.toStdString(), saver.toStdString()))
+        << "the saver was copied, not linked";
+    const Description described = ReadDescription(description);
+    EXPECT_EQ(described.label, "Our Holiday");
+    EXPECT_NE(described.text.indexOf("2 photos"), -1) << described.text.toStdString();
+    EXPECT_NE(described.text.indexOf(hack + " /c"), -1) << described.text.toStdString();
+    EXPECT_NE(run.out.find(hack.toStdString() + " /c"), std::string::npos) << run.out;
+    const std::string entry = ReadText(desktop);
+    EXPECT_NE(entry.find("Name=Our Holiday\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Exec=" + hack.toStdString() + " --root\n"), std::string::npos) << entry;
+
+    const std::string after = ReadText(settings);
+    const std::string line = "  \"Our Holiday\"  " + hack.toStdString() + " --root  \\n\\\n";
+    const std::size_t at = after.find(line);
+    ASSERT_NE(at, std::string::npos) << after;
+    EXPECT_EQ(std::string(after).erase(at, line.size()), before) << after;
+    EXPECT_EQ(ReadText(settings + ".scenepack-backup"), before);
+
+    run = RunTool("scenepack", {"--uninstall", "holiday"}, Environment(environment));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const QString& gone : {hack, description, desktop}) {
+        EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+    }
+    EXPECT_EQ(ReadText(settings), before);
+    EXPECT_TRUE(QFile::exists(saver)) << "the saver itself is the user's";
+    run = RunTool("scenepack", {"--uninstall", "holiday"}, Environment(environment));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("nothing is installed as holiday"), std::string::npos) << run.err;
+}
+
+// A ~/.xscreensaver that cannot be read safely is left as it is, and so is
+// every folder: the install is refused before anything is written.
+TEST(ScenepackInstall, RefusesASettingsFileItCannotRead) {
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    QDir().mkpath(home);
+    const char* cutShort = "mode:\t\trandom\nprograms:\t\\\n\t\tmaze --root \\n\\\n";
+    Write(dir, "home/.xscreensaver", cutShort);
+    const ToolRun run = Install({Manifest(dir, "First"), "refused", "--user"},
+                                {{"HOME", home}, {"XDG_DATA_HOME", dir.filePath("data")}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot be read as XScreenSaver's settings"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("refused --root"), std::string::npos) << "the line to add by hand";
+    EXPECT_EQ(ReadText(home + "/.xscreensaver"), cutShort);
+    EXPECT_FALSE(QFile::exists(home + "/.local/libexec/xscreensaver/refused"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("data")));
 }

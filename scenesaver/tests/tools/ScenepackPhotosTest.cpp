@@ -57,14 +57,16 @@ void EncodeHeifPicture(const QString& path, QSize size, const char* colour) {
 }
 
 const QString mediaFixtures = QStringLiteral(SCENESAVER_MEDIA_FIXTURES);
-// Music the saver plays as it is, and music to convert (22.05 kHz mono).
+// Music the saver plays as it is, and music to convert (22.05 kHz mono FLAC).
 const QString plainMusic = mediaFixtures + "/tone-44100-stereo.mp3";
-const QString musicToConvert = mediaFixtures + "/tone-22050-mono.mp3";
+const QString musicToConvert = mediaFixtures + "/tone-22050-mono.flac";
 
 struct PackedShow {
     std::vector<std::string> names;
     std::vector<QImage> pictures;
     std::optional<MP3FrameHeader> music; // the first frame of the music
+    std::uint32_t musicType = 0;
+    std::vector<std::uint8_t> musicBytes;
 };
 
 PackedShow ReadShow(const QString& saver) {
@@ -84,6 +86,8 @@ PackedShow ReadShow(const QString& saver) {
         } else if (const auto* media = dynamic_cast<const CMediaItem*>(item.get())) {
             show.music =
                 ScanFirstFrameHeader(media->m_mediaBytes.data(), media->m_mediaBytes.size());
+            show.musicType = media->m_mediaType;
+            show.musicBytes.assign(media->m_mediaBytes.begin(), media->m_mediaBytes.end());
         }
     }
     return show;
@@ -514,6 +518,59 @@ TEST(ScenepackPhotos, HeifPhotosAndMusicToConvertGoThroughTheFormatsModule) {
     EXPECT_EQ(show.music->Channels(), 2);
 }
 
+// MP3s are packed as they are whenever they share one rate, whatever it and
+// their channels are, for the player to play at that rate in 16-bit stereo;
+// only MP3s at another rate than the rest are converted.
+TEST(ScenepackPhotos, MusicIsPackedAsItIsWheneverItCanPlayAsOneStream) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> files; // in name order
+        int rate;
+        std::vector<bool> keptAsIs;
+    };
+    const Case cases[] = {
+        {"one MP3 at 48 kHz, mono", {"tone-48000-mono.mp3"}, 48000, {true}},
+        {"two at 22.05 kHz", {"tone-22050-mono.mp3", "tone-22050-stereo.mp3"}, 22050, {true, true}},
+        {"44.1 kHz beside 48 kHz",
+         {"tone-44100-stereo.mp3", "tone-48000-stereo.mp3"},
+         44100,
+         {true, false}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString photos = dir.filePath("photos");
+        const QString music = dir.filePath("music");
+        QDir().mkpath(photos);
+        QDir().mkpath(music);
+        SavePicture(photos + "/a.jpg", QSize(64, 48), qRgb(200, 40, 30), "JPEG");
+        std::vector<std::uint8_t> asIs;
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            const QString from = mediaFixtures + "/" + c.files[i];
+            ASSERT_TRUE(QFile::copy(from, music + QString("/%1.mp3").arg(i)));
+            if (c.keptAsIs[i]) {
+                QFile file(from);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const QByteArray bytes = file.readAll();
+                asIs.insert(asIs.end(), bytes.begin(), bytes.end());
+            }
+        }
+        const QString saver = dir.filePath("saver");
+        const ToolRun run =
+            Scenepack({"photos", photos, "-o", saver, "--player", player, "--music", music});
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        const PackedShow show = ReadShow(saver);
+        EXPECT_EQ(show.musicType, mediaMp3AsRecorded) << c.name;
+        ASSERT_TRUE(show.music.has_value()) << c.name;
+        EXPECT_EQ(show.music->sampleRate, c.rate) << c.name;
+        // What is kept as it is comes first, byte for byte.
+        ASSERT_GE(show.musicBytes.size(), asIs.size()) << c.name;
+        EXPECT_TRUE(std::equal(asIs.begin(), asIs.end(), show.musicBytes.begin())) << c.name;
+        EXPECT_EQ(show.musicBytes.size() == asIs.size(),
+                  std::all_of(c.keptAsIs.begin(), c.keptAsIs.end(), [](bool kept) { return kept; }))
+            << c.name;
+    }
+}
+
 // A scenepack whose formats module is missing still packs every photo but
 // HEIF ones, which it names with the module's paths tried, and music that
 // needs no converting; music to convert is refused, nothing written.
@@ -549,7 +606,7 @@ TEST(ScenepackPhotos, WithoutTheFormatsModuleOnlyHeifPhotosAndMusicToConvertAreR
         {{"--music", plainMusic}, 0, "e.heic (is a HEIF picture"},
         {{"--music", musicToConvert},
          1,
-         "tone-22050-mono.mp3 needs converting to MP3 by scenepack's formats module"},
+         "tone-22050-mono.flac needs converting to MP3 by scenepack's formats module"},
     };
     for (const Case& c : cases) {
         const QString saver = dir.filePath("saver");

@@ -104,6 +104,13 @@ void WriteBody(ByteWriter& out, const CSceneItem& item, bool photo) {
         if (photo) {
             out.U32(action.m_order);
         }
+        if (photo && action.m_order == orderLiveFolder) {
+            out.ScrambledString(action.m_live.folder);
+            out.Flag(action.m_live.recursive);
+            out.U32(action.m_live.captions);
+            out.U32(action.m_live.largestWidth);
+            out.U32(action.m_live.largestHeight);
+        }
         break;
     }
     case kindPause: {

@@ -17,11 +17,16 @@ namespace {
 const EnumNames CONTENT_NAMES = {{contentImage, "image"}, {contentText, "text"}};
 const EnumNames SOURCE_NAMES = {
     {sourceEmbedded, "embedded"}, {sourceDesktop, "desktop"}, {sourceWallpaper, "wallpaper"}};
-const EnumNames MEDIA_NAMES = {{mediaWave, "wave"}, {mediaVideo, "video"}, {mediaMp3, "mp3"}};
+const EnumNames MEDIA_NAMES = {{mediaWave, "wave"},
+                               {mediaVideo, "video"},
+                               {mediaMp3, "mp3"},
+                               {mediaMp3AsRecorded, "mp3-as-recorded"}};
 const EnumNames FIT_NAMES = {{fitNone, "none"}, {fitScreen, "screen"}};
 const EnumNames MOTION_NAMES = {{motionNone, "none"}, {motionPanZoom, "pan-zoom"}};
-const EnumNames ORDER_NAMES = {
-    {orderOne, "one"}, {orderInTurn, "in-turn"}, {orderShuffled, "shuffled"}};
+const EnumNames ORDER_NAMES = {{orderOne, "one"},
+                               {orderInTurn, "in-turn"},
+                               {orderShuffled, "shuffled"},
+                               {orderLiveFolder, "live-folder"}};
 
 bool UsesPhotoPlacement(const CPlacement& p) {
     return p.m_fit != fitNone || p.m_transitionMs != 0 || p.m_motion != motionNone ||
@@ -116,6 +121,15 @@ void VisitItemFields(CSceneItem& item, FieldVisitor& v) {
         if (v.Reading() || action->m_order != orderOne) {
             v.Enum("order", action->m_order, ORDER_NAMES);
         }
+        if (action->m_order == orderLiveFolder) {
+            v.Nested("liveFolder", [&live = action->m_live](FieldVisitor& folder) {
+                folder.Utf8("path", live.folder);
+                folder.Flag("recursive", live.recursive);
+                folder.U32("captions", live.captions);
+                folder.U32("largestWidth", live.largestWidth);
+                folder.U32("largestHeight", live.largestHeight);
+            });
+        }
     } else if (auto* pause = dynamic_cast<CPauseItem*>(&item)) {
         v.U32("milliseconds", pause->m_duration.m_milliseconds);
         v.Flag("random", pause->m_duration.m_random);
@@ -156,6 +170,9 @@ bool UsesPhotoFormat(const CSceneItem& item) {
     }
     if (const auto* line = dynamic_cast<const CLineItem*>(&item)) {
         return UsesPhotoPlacement(line->m_placement);
+    }
+    if (const auto* media = dynamic_cast<const CMediaItem*>(&item)) {
+        return media->m_mediaType == mediaMp3AsRecorded;
     }
     return false;
 }

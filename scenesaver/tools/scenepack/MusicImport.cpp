@@ -22,14 +22,39 @@ bool IsAudioFile(const QString& name) {
     return SUFFIXES.contains(QFileInfo(name).suffix().toLower());
 }
 
-// An MP3 at the music's rate and channels, without its tags; empty when the
+std::optional<MP3FrameHeader> Mp3Header(const QByteArray& file) {
+    const std::optional<MP3FrameHeader> header =
+        ScanFirstFrameHeader(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                             static_cast<std::size_t>(file.size()));
+    if (!header || header->layer != 3) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+// The rate the music is packed at, which all of it must share to play as one
+// stream: the MP3s' own when every file is an MP3 of one rate, so that none
+// is converted; else the rate conversion makes.
+int MusicRate(const std::vector<QByteArray>& files) {
+    std::optional<int> shared;
+    for (const QByteArray& file : files) {
+        const std::optional<MP3FrameHeader> header = Mp3Header(file);
+        if (!header || (shared && *shared != header->sampleRate)) {
+            return MUSIC_RATE;
+        }
+        shared = header->sampleRate;
+    }
+    return shared.value_or(MUSIC_RATE);
+}
+
+// An MP3 at the music's rate, as it is but for its tags: the player plays
+// it at its own rate and gives a mono one both channels. Empty when the
 // file is anything else.
-std::vector<std::uint8_t> PlainMp3(const QByteArray& file) {
+std::vector<std::uint8_t> PlainMp3(const QByteArray& file, int rate) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(file.constData());
     const auto size = static_cast<std::size_t>(file.size());
-    const std::optional<MP3FrameHeader> header = ScanFirstFrameHeader(data, size);
-    if (!header || header->layer != 3 || header->sampleRate != MUSIC_RATE ||
-        header->Channels() != MUSIC_CHANNELS) {
+    const std::optional<MP3FrameHeader> header = Mp3Header(file);
+    if (!header || header->sampleRate != rate) {
         return {};
     }
     std::size_t end = size;
@@ -60,10 +85,15 @@ bool ImportMusic(const std::string& fileOrFolder, std::vector<std::uint8_t>& mp3
         error = "no such file or folder";
         return false;
     }
+    std::vector<QByteArray> contents;
     for (const std::string& path : files) {
         QFile file(QString::fromStdString(path));
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        std::vector<std::uint8_t> plain = PlainMp3(bytes);
+        contents.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    const int rate = MusicRate(contents);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = files[i];
+        std::vector<std::uint8_t> plain = PlainMp3(contents[i], rate);
         if (!plain.empty()) {
             mp3.insert(mp3.end(), plain.begin(), plain.end());
             continue;

@@ -5,6 +5,7 @@
 #include "Packing.h"
 #include "ProgressLine.h"
 #include "photos/LibraryMessages.h"
+#include "photos/PhotoCaption.h"
 #include "photos/PhotoFolder.h"
 #include "photos/PhotoImport.h"
 #include "platform/TextCodec.h"
@@ -18,11 +19,11 @@
 #include "scene/Transition.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -37,7 +38,6 @@ constexpr unsigned GENTLE_EFFECTS[] = {4,  5,  6,  21, 22, 23, 24, 29, 30, 31,
 // Limits that keep a saver sensible.
 constexpr double LONGEST_SECONDS = 3600.0;
 constexpr double LONGEST_TRANSITION = 60.0;
-constexpr int LARGEST_SIDE = 16384;
 
 bool ParseNumber(const std::string& text, double low, double high, double& out) {
     std::istringstream in(text);
@@ -53,9 +53,10 @@ bool ParseSize(const std::string& text, QSize& out) {
     const auto x = text.find('x');
     double width = 0;
     double height = 0;
-    if (x == std::string::npos || !ParseNumber(text.substr(0, x), 16, LARGEST_SIDE, width) ||
-        !ParseNumber(text.substr(x + 1), 16, LARGEST_SIDE, height) || width != std::floor(width) ||
-        height != std::floor(height)) {
+    if (x == std::string::npos ||
+        !ParseNumber(text.substr(0, x), SMALLEST_PHOTO_SIDE, LARGEST_PHOTO_SIDE, width) ||
+        !ParseNumber(text.substr(x + 1), SMALLEST_PHOTO_SIDE, LARGEST_PHOTO_SIDE, height) ||
+        width != std::floor(width) || height != std::floor(height)) {
         return false;
     }
     out = QSize(static_cast<int>(width), static_cast<int>(height));
@@ -125,23 +126,6 @@ void SayLibraryMessages(const std::vector<ImportedPhoto>& photos) {
     }
 }
 
-std::string Caption(const ImportedPhoto& photo, const std::string& captions) {
-    if (captions == "name") {
-        return photo.name;
-    }
-    if (captions != "date" && captions != "name+date") {
-        return {};
-    }
-    // A photo whose own date is zero or impossible has none to show; the
-    // file's time only orders it.
-    if (photo.dateUnset) {
-        return captions == "date" ? std::string() : photo.name;
-    }
-    const std::string date =
-        QLocale::system().toString(photo.taken.date(), QLocale::LongFormat).toStdString();
-    return captions == "date" ? date : photo.name + "  \u00B7  " + date;
-}
-
 template <class Item>
 Item& Add(CScene& factory, CScene::ItemList& items, std::uint32_t kind, const std::string& label) {
     items.push_back(factory.CreateItem(kind));
@@ -204,6 +188,8 @@ bool ParsePhotoOptions(const std::vector<std::string>& args, PhotoOptions& optio
         };
         if (arg == "--recursive") {
             options.recursive = true;
+        } else if (arg == "--live") {
+            options.live = true;
         } else if (arg == "--force") {
             options.force = true;
         } else if (!arg.starts_with("-") || arg == "-") {
@@ -242,8 +228,7 @@ bool ParsePhotoOptions(const std::vector<std::string>& args, PhotoOptions& optio
                 return bad("must be pan-zoom or none");
             }
         } else if (arg == "--captions") {
-            options.captions = value();
-            if (!OneOf(options.captions, {"none", "name", "date", "name+date"})) {
+            if (!ParseCaptionKind(value(), options.captions)) {
                 return bad("must be none, name, date or name+date");
             }
         } else if (arg == "--music") {
@@ -265,12 +250,70 @@ bool ParsePhotoOptions(const std::vector<std::string>& args, PhotoOptions& optio
         error = "no saver given (-o SAVER)";
         return false;
     }
+    if (options.live && options.inputs.size() != 1) {
+        error = "--live takes one folder";
+        return false;
+    }
+    if (options.live && options.order != "shuffle") {
+        error =
+            "--live shows a folder shuffled: --order " + options.order + " needs the photos packed";
+        return false;
+    }
     return true;
 }
 
-int PackPhotos(const PhotoOptions& options) {
-    // Everything that could refuse the saver is said before any photo is
-    // read: a slip of the keyboard costs no packing, and replaces nothing.
+namespace {
+
+// The scene every photo saver plays: black, the music looping under it, and
+// the show of the next photo, fitted, moving and brought in by a transition,
+// for ever. Its pictures, or its folder, are the caller's to give the show.
+CShowPictureItem& AddPhotoScene(CScene& factory, CScene::ItemList& items,
+                                const PhotoOptions& options, std::vector<std::uint8_t> music,
+                                const std::function<void(CScene::ItemList&)>& addPictures) {
+    auto& background = Add<CBackgroundItem>(factory, items, kindBackground, "Black");
+    background.m_color.m_color = RGB(0, 0, 0);
+    background.m_color.m_useScreenColor = FALSE;
+    if (!music.empty()) {
+        auto& song = Add<CMediaItem>(factory, items, kindMedia, "Music");
+        song.m_mediaType = mediaMp3AsRecorded;
+        song.m_fileName = "music.mp3";
+        song.m_mediaBytes = std::move(music);
+        auto& play = Add<CPlayMediaItem>(factory, items, kindPlayMedia, "Play the music");
+        play.m_play.m_wait = FALSE;
+        play.m_play.m_loop = TRUE;
+        play.SetResource(song);
+    }
+    addPictures(items);
+    Add<CLoopStartItem>(factory, items, kindLoopStart, "Again");
+    auto& show = Add<CShowPictureItem>(factory, items, kindShowPicture, "Next photo");
+    std::string error;
+    const std::vector<unsigned> effects = ParseEffects(options.effects, error);
+    CPlacement& placement = show.m_placement;
+    placement.m_mode = {modeZero, modeZero, modeZero, modeZero};
+    placement.m_effect = displayRandomEffect;
+    placement.m_fit = fitScreen;
+    placement.m_transitionMs = static_cast<std::uint32_t>(std::lround(options.transition * 1000));
+    if (placement.m_transitionMs == 0) {
+        placement.m_effect = displayNormal;
+    }
+    for (unsigned effect : effects) {
+        AddEffect(placement.m_randomEffects, effect);
+    }
+    placement.m_motion = options.motion == "pan-zoom" ? motionPanZoom : motionNone;
+    placement.m_motionMs = static_cast<std::uint32_t>(std::lround(options.seconds * 1000));
+    show.m_color.m_useScreenColor = TRUE;
+    auto& again = Add<CLoopEndItem>(factory, items, kindLoopEnd, "Forever");
+    again.m_repeat.m_forever = TRUE;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i]->m_index = static_cast<std::int32_t>(i);
+    }
+    return show;
+}
+
+// Everything that could refuse the saver, said before any photo is read: a
+// slip of the keyboard costs no packing, and replaces nothing. 0 when
+// nothing does, else the exit status.
+int Refusal(const PhotoOptions& options) {
     std::string refused;
     if (!MayReplace(options.output, options.force, refused)) {
         std::cerr << "scenepack: " << refused << "\n";
@@ -282,6 +325,82 @@ int PackPhotos(const PhotoOptions& options) {
         std::cerr << "scenepack: " << refused << "\n";
         return 2;
     }
+    return 0;
+}
+
+// The music, said at once when it cannot be used rather than after every
+// photo has been read.
+bool ReadMusic(const PhotoOptions& options, std::vector<std::uint8_t>& music) {
+    if (options.music.empty()) {
+        return true;
+    }
+    std::string why;
+    if (!ImportMusic(options.music, music, why)) {
+        std::cerr << "scenepack: --music " << options.music << ": " << why << "\n";
+        return false;
+    }
+    return true;
+}
+
+int InstallIfAsked(const PhotoOptions& options) {
+    if (options.installName.empty()) {
+        return 0;
+    }
+    HackInstallRequest request;
+    request.scene = options.output;
+    request.name = options.installName;
+    request.label = options.label;
+    request.player = options.player;
+    return InstallHack(request);
+}
+
+constexpr double BYTES_PER_MB = 1024.0 * 1024.0;
+
+// A saver that holds no photo: it finds them in the folder whenever it runs.
+int PackLiveFolder(const PhotoOptions& options) {
+    const QFileInfo folder(QString::fromStdString(options.inputs.front()));
+    if (!folder.isDir()) {
+        std::cerr << "scenepack: " << options.inputs.front() << ": no such folder\n";
+        return 1;
+    }
+    std::vector<std::uint8_t> music;
+    if (!ReadMusic(options, music)) {
+        return 1;
+    }
+    // Wherever the saver is started from, the same folder.
+    const std::string path = folder.absoluteFilePath().toStdString();
+    CScene factory;
+    CScene::ItemList items;
+    CShowPictureItem& show =
+        AddPhotoScene(factory, items, options, std::move(music), [](CScene::ItemList&) {});
+    show.m_order = orderLiveFolder;
+    show.m_live.folder = path;
+    show.m_live.recursive = options.recursive ? TRUE : FALSE;
+    show.m_live.captions = options.captions;
+    show.m_live.largestWidth = static_cast<std::uint32_t>(options.largest.width());
+    show.m_live.largestHeight = static_cast<std::uint32_t>(options.largest.height());
+    std::string error;
+    std::uint64_t saverSize = 0;
+    if (!WriteSaver(options.output, items, 0, options.player, false, error, &saverSize)) {
+        std::cerr << "scenepack: " << error << "\n";
+        return 1;
+    }
+    std::cout << "scenepack: " << options.output << " shows the photos in " << path
+              << (options.recursive ? " and its sub-folders" : "") << " as they are when it runs ("
+              << static_cast<long>(std::lround(static_cast<double>(saverSize) / BYTES_PER_MB))
+              << " MB); try it with: " << options.output << " /s\n";
+    return InstallIfAsked(options);
+}
+
+} // namespace
+
+int PackPhotos(const PhotoOptions& options) {
+    if (const int refusal = Refusal(options); refusal != 0) {
+        return refusal;
+    }
+    if (options.live) {
+        return PackLiveFolder(options);
+    }
     std::vector<std::string> missing;
     std::vector<std::string> loops;
     const std::vector<std::string> files = CollectPhotos(options, missing, loops);
@@ -292,15 +411,9 @@ int PackPhotos(const PhotoOptions& options) {
         std::cerr << "scenepack: " << path
                   << ": links back to a folder it lies in; not followed again\n";
     }
-    // The music first: a music file that cannot be used is said at once,
-    // not after every photo has been read.
     std::vector<std::uint8_t> music;
-    if (!options.music.empty()) {
-        std::string why;
-        if (!ImportMusic(options.music, music, why)) {
-            std::cerr << "scenepack: --music " << options.music << ": " << why << "\n";
-            return 1;
-        }
+    if (!ReadMusic(options, music)) {
+        return 1;
     }
     std::vector<ImportedPhoto> photos = ImportAll(files, options.largest);
     SayLibraryMessages(photos);
@@ -330,77 +443,35 @@ int PackPhotos(const PhotoOptions& options) {
                          [](const auto& a, const auto& b) { return a.taken < b.taken; });
     }
 
-    std::string error;
-    const std::vector<unsigned> effects = ParseEffects(options.effects, error);
     CScene factory;
     CScene::ItemList items;
-    auto& background = Add<CBackgroundItem>(factory, items, kindBackground, "Black");
-    background.m_color.m_color = RGB(0, 0, 0);
-    background.m_color.m_useScreenColor = FALSE;
-    CMediaItem* song = nullptr;
-    if (!music.empty()) {
-        song = &Add<CMediaItem>(factory, items, kindMedia, "Music");
-        song->m_mediaType = mediaMp3;
-        song->m_fileName = "music.mp3";
-        song->m_mediaBytes = std::move(music);
-        auto& play = Add<CPlayMediaItem>(factory, items, kindPlayMedia, "Play the music");
-        play.m_play.m_wait = FALSE;
-        play.m_play.m_loop = TRUE;
-        play.SetResource(*song);
-    }
     std::vector<CPictureItem*> pictures;
-    for (ImportedPhoto& photo : usable) {
-        const std::string name = ToWindows1252(QString::fromStdString(photo.name));
-        auto& picture = Add<CPictureItem>(factory, items, kindPicture, name);
-        picture.m_fileName = name;
-        picture.m_imageBytes = std::move(photo.bytes);
-        picture.m_caption = Caption(photo, options.captions);
-        pictures.push_back(&picture);
-    }
-    Add<CLoopStartItem>(factory, items, kindLoopStart, "Again");
-    auto& show = Add<CShowPictureItem>(factory, items, kindShowPicture, "Next photo");
+    CShowPictureItem& show =
+        AddPhotoScene(factory, items, options, std::move(music), [&](CScene::ItemList& list) {
+            for (ImportedPhoto& photo : usable) {
+                const std::string name = ToWindows1252(QString::fromStdString(photo.name));
+                auto& picture = Add<CPictureItem>(factory, list, kindPicture, name);
+                picture.m_fileName = name;
+                picture.m_imageBytes = std::move(photo.bytes);
+                picture.m_caption = PhotoCaption(photo, options.captions);
+                pictures.push_back(&picture);
+            }
+        });
     show.m_order = options.order == "shuffle" ? orderShuffled : orderInTurn;
     for (CPictureItem* picture : pictures) {
         show.SetResource(*picture);
     }
-    CPlacement& placement = show.m_placement;
-    placement.m_mode = {modeZero, modeZero, modeZero, modeZero};
-    placement.m_effect = displayRandomEffect;
-    placement.m_fit = fitScreen;
-    placement.m_transitionMs = static_cast<std::uint32_t>(std::lround(options.transition * 1000));
-    if (placement.m_transitionMs == 0) {
-        placement.m_effect = displayNormal;
-    }
-    for (unsigned effect : effects) {
-        AddEffect(placement.m_randomEffects, effect);
-    }
-    placement.m_motion = options.motion == "pan-zoom" ? motionPanZoom : motionNone;
-    placement.m_motionMs = static_cast<std::uint32_t>(std::lround(options.seconds * 1000));
-    show.m_color.m_useScreenColor = TRUE;
-    auto& again = Add<CLoopEndItem>(factory, items, kindLoopEnd, "Forever");
-    again.m_repeat.m_forever = TRUE;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        items[i]->m_index = static_cast<std::int32_t>(i);
-    }
 
+    std::string error;
     std::uint64_t saverSize = 0;
     if (!WriteSaver(options.output, items, 0, options.player, false, error, &saverSize)) {
         std::cerr << "scenepack: " << error << "\n";
         return 1;
     }
     // What came of it, and how to look at it, for a person packing by hand.
-    constexpr double BYTES_PER_MB = 1024.0 * 1024.0;
     std::cout << "scenepack: " << usable.size() << (usable.size() == 1 ? " photo" : " photos")
               << " in " << options.output << " ("
               << static_cast<long>(std::lround(static_cast<double>(saverSize) / BYTES_PER_MB))
               << " MB); try it with: " << options.output << " /s\n";
-    if (options.installName.empty()) {
-        return 0;
-    }
-    HackInstallRequest request;
-    request.scene = options.output;
-    request.name = options.installName;
-    request.label = options.label;
-    request.player = options.player;
-    return InstallHack(request);
+    return InstallIfAsked(options);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "photos/PhotoCaption.h"
+
 #include <QSize>
 
 #include <string>
@@ -17,9 +19,10 @@ struct PhotoOptions {
     std::string effects = "gentle";
     std::string order = "shuffle"; // shuffle, name, date
     std::string motion = "pan-zoom";
-    std::string captions = "none"; // none, name, date, name+date
-    std::string music;             // a file or a folder
+    PhotoCaptionKind captions = captionNone;
+    std::string music; // a file or a folder
     bool recursive = false;
+    bool live = false;  // the saver shows the folder as it is when it runs
     bool force = false; // replace whatever the output names
     QSize largest{3840, 2160};
 };

@@ -2,10 +2,10 @@
 // scene behind a player, and installs a saver as an XScreenSaver hack.
 
 #include "HackInstall.h"
-#include "photos/LibraryMessages.h"
 #include "Manifest.h"
 #include "Packing.h"
 #include "PhotoCommand.h"
+#include "photos/LibraryMessages.h"
 #include "platform/SignalRemovedFiles.h"
 #include "platform/StandardOptions.h"
 #include "platform/TextCodec.h"
@@ -27,20 +27,25 @@ const char* const kUsage =
     "                [--seconds N] [--transition SECONDS] [--effects all|gentle|LIST]\n"
     "                [--order shuffle|name|date] [--motion pan-zoom|none]\n"
     "                [--captions none|name|date|name+date] [--music FILE|FOLDER]\n"
-    "                [--recursive] [--max-size WxH] [--player PATH] [--force]\n"
+    "                [--recursive] [--live] [--max-size WxH] [--player PATH] [--force]\n"
     "       scenepack install SCENE NAME [--label TEXT] [--user | --system | --prefix DIR]\n"
     "                                    [--player PATH] [--quiet]\n"
+    "       scenepack --uninstall NAME [--user | --system | --prefix DIR]\n"
     "\n"
     "  build    append the manifest's scene to a copy of the player (default: the\n"
     "           SceneSaver beside scenepack); --raw writes the bare scene block\n"
     "  dump     list the items of the scene behind FILE; --json prints the whole\n"
     "           scene as a manifest, --raw reads FILE as a bare block\n"
     "  photos   make a saver of the photos in the folders (and single files):\n"
-    "           fitted to the screen, upright, in a new order every run\n"
+    "           fitted to the screen, upright, in a new order every run; with\n"
+    "           --live the saver holds none and shows the one folder as it is\n"
+    "           whenever it runs\n"
     "  install  install SCENE (a manifest or a saver) as the XScreenSaver hack NAME\n"
     "           with its settings description, system-wide when XScreenSaver's\n"
-    "           folders can be written, else for this user, and print the line for\n"
-    "           the programs: list in ~/.xscreensaver\n"
+    "           folders can be written, else for this user, with a .desktop file\n"
+    "           for other desktops' saver settings, and add it to the programs:\n"
+    "           list in ~/.xscreensaver (the file as it was kept beside it)\n"
+    "  --uninstall  take away all that install did for NAME\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
@@ -106,7 +111,19 @@ struct Options {
     bool user = false;
     bool system = false;
     bool quiet = false;
+    std::string uninstall; // the name to take away
 };
+
+void ChooseTarget(const Options& options, HackInstallRequest& request) {
+    if (options.user) {
+        request.target = HackTarget::User;
+    } else if (options.system) {
+        request.target = HackTarget::System;
+    } else if (!options.prefix.empty()) {
+        request.target = HackTarget::Prefix;
+        request.prefix = options.prefix;
+    }
+}
 
 int Install(const Options& options) {
     if (options.positional.size() != 3 || !options.output.empty() || options.raw || options.json ||
@@ -119,15 +136,20 @@ int Install(const Options& options) {
     request.label = options.label;
     request.player = options.player;
     request.quiet = options.quiet;
-    if (options.user) {
-        request.target = HackTarget::User;
-    } else if (options.system) {
-        request.target = HackTarget::System;
-    } else if (!options.prefix.empty()) {
-        request.target = HackTarget::Prefix;
-        request.prefix = options.prefix;
-    }
+    ChooseTarget(options, request);
     return InstallHack(request);
+}
+
+int Uninstall(const Options& options) {
+    if (!options.positional.empty() || !options.output.empty() || !options.player.empty() ||
+        !options.label.empty() || options.raw || options.json ||
+        (options.user + options.system + !options.prefix.empty()) > 1) {
+        return Usage();
+    }
+    HackInstallRequest request;
+    request.name = options.uninstall;
+    ChooseTarget(options, request);
+    return UninstallHack(request);
 }
 
 } // namespace
@@ -166,6 +188,8 @@ int main(int argc, char** argv) {
             options.label = args[++i];
         } else if (arg == "--prefix" && valued) {
             options.prefix = args[++i];
+        } else if (arg == "--uninstall" && valued) {
+            options.uninstall = args[++i];
         } else if (arg == "--raw") {
             options.raw = true;
         } else if (arg == "--json") {
@@ -176,7 +200,8 @@ int main(int argc, char** argv) {
             options.system = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg == "-o" || arg == "--player" || arg == "--label" || arg == "--prefix") {
+        } else if (arg == "-o" || arg == "--player" || arg == "--label" || arg == "--prefix" ||
+                   arg == "--uninstall") {
             std::cerr << "scenepack: option '" << arg << "' needs a value\n";
             return Usage();
         } else if (arg.starts_with("-") && arg != "-") {
@@ -184,6 +209,9 @@ int main(int argc, char** argv) {
         } else {
             options.positional.push_back(arg);
         }
+    }
+    if (!options.uninstall.empty()) {
+        return Uninstall(options);
     }
     const std::string command = options.positional.empty() ? "" : options.positional[0];
     const bool installOnly =

@@ -1,0 +1,153 @@
+#include "scene/LiveFolderDeck.h"
+
+#include "photos/PhotoCaption.h"
+#include "platform/TextCodec.h"
+#include "scene/FreshDraw.h"
+#include "scene/PictureItem.h"
+#include "scene/Playback.h"
+#include "scene/SceneMessages.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+// The key a folder's round is kept under: its own path, whichever saver
+// shows it.
+std::string RoundKey(const LiveFolderSource& source) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    const std::uint64_t hash = PhotoPathHash(source.folder + (source.recursive ? "/**" : ""));
+    std::string key = "folder-";
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        key += DIGITS[(hash >> shift) & 0xF];
+    }
+    return key;
+}
+
+// Large enough to read from the chair, in pixels (negative: the letters'
+// own height).
+constexpr std::int32_t MESSAGE_TEXT_HEIGHT = -28;
+
+void Log(const std::string& line) {
+    std::cerr << "SceneSaver: " << line << "\n";
+}
+
+} // namespace
+
+CLiveFolderDeck::CLiveFolderDeck(const LiveFolderSource& source)
+    : m_source(source), m_key(RoundKey(source)),
+      m_folder(
+          source.folder, source.recursive != FALSE,
+          QSize(static_cast<int>(source.largestWidth), static_cast<int>(source.largestHeight))) {
+    for (auto& slot : m_slots) {
+        slot = std::make_unique<CPictureItem>();
+    }
+    m_message = std::make_unique<CPictureItem>();
+}
+
+CLiveFolderDeck::~CLiveFolderDeck() = default;
+
+bool CLiveFolderDeck::Wait(CPlayback& playback) {
+    return Event::waitAny({&playback.StopEvent(), &m_folder.Changed()}) != 0;
+}
+
+void CLiveFolderDeck::WaitForChange(CPlayback& playback) {
+    m_folder.Changed().reset();
+    Wait(playback);
+}
+
+void CLiveFolderDeck::ReadAhead() {
+    m_folder.Visit([this](const CLiveFolder::Known& known) {
+        m_upcoming = m_shuffle.Draw(known.photos, known.walkComplete, FreshDraw);
+    });
+    if (m_upcoming) {
+        m_folder.Ask(*m_upcoming);
+    }
+}
+
+CLiveFolderDeck::Taken CLiveFolderDeck::Take(CPlayback& playback) {
+    m_folder.Start();
+    if (!m_restored) {
+        m_shuffle.Restore(playback.ReadSavedState(m_key));
+        m_restored = true;
+    }
+    while (!playback.IsStopping()) {
+        m_folder.Changed().reset();
+        if (!m_upcoming) {
+            bool complete = false;
+            bool missing = false;
+            m_folder.Visit([&](const CLiveFolder::Known& known) {
+                m_upcoming = m_shuffle.Draw(known.photos, known.walkComplete, FreshDraw);
+                complete = known.walkComplete;
+                missing = known.missing;
+            });
+            if (!m_upcoming) {
+                if (complete) {
+                    // Photos passed over as gone may have gone with their
+                    // folder, which the next walk would only say later.
+                    std::error_code error;
+                    missing = missing || !std::filesystem::is_directory(m_source.folder, error);
+                    return Message(MSG_PHOTO_FOLDER + m_source.folder +
+                                   (missing ? MSG_PHOTO_FOLDER_MISSING : MSG_PHOTO_FOLDER_EMPTY));
+                }
+                if (!Wait(playback)) {
+                    break;
+                }
+                continue;
+            }
+            m_folder.Ask(*m_upcoming);
+        }
+        std::optional<ImportedPhoto> photo = m_folder.TakeAsked(*m_upcoming);
+        if (!photo) {
+            if (!Wait(playback)) {
+                break;
+            }
+            continue;
+        }
+        const std::string path = *m_upcoming;
+        m_upcoming.reset();
+        CPictureItem* picture = photo->error.empty() ? Fill(*photo) : nullptr;
+        if (picture == nullptr) {
+            Log(path + ": " + (photo->error.empty() ? "cannot be shown" : photo->error) +
+                "; passed over");
+            m_folder.PassOver(path);
+            continue;
+        }
+        m_shuffle.Shown(path);
+        playback.SaveState(m_key, m_shuffle.Save());
+        ReadAhead();
+        m_messageStands = false;
+        return {picture, false};
+    }
+    return {};
+}
+
+CPictureItem* CLiveFolderDeck::Fill(ImportedPhoto& photo) {
+    CPictureItem& slot = *m_slots[m_nextSlot];
+    m_nextSlot = (m_nextSlot + 1) % m_slots.size();
+    slot.ReleasePixels();
+    slot.m_fileName = ToWindows1252(QString::fromStdString(photo.name));
+    slot.m_label.m_text = slot.m_fileName;
+    slot.m_imageBytes = std::move(photo.bytes);
+    slot.m_caption = PhotoCaption(photo, static_cast<PhotoCaptionKind>(m_source.captions));
+    return slot.Prepare() ? &slot : nullptr;
+}
+
+CLiveFolderDeck::Taken CLiveFolderDeck::Message(const std::string& text) {
+    const std::string shown = ToWindows1252(QString::fromStdString(text));
+    if (m_messageStands && m_message->m_text == shown) {
+        return {m_message.get(), true, false};
+    }
+    Log(QString::fromStdString(text).remove('\r').replace('\n', ' ').toStdString());
+    m_messageStands = true;
+    m_message->m_contentKind = contentText;
+    m_message->m_opaque = TRUE;
+    m_message->m_textColor = RGB(255, 255, 255);
+    m_message->m_backgroundColor = RGB(0, 0, 0);
+    m_message->m_text = shown;
+    m_message->m_font.lfHeight = MESSAGE_TEXT_HEIGHT;
+    if (!m_message->Prepare()) {
+        return {nullptr, true};
+    }
+    return {m_message.get(), true};
+}

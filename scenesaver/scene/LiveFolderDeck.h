@@ -1,0 +1,59 @@
+#pragma once
+
+#include "scene/FolderShuffle.h"
+#include "scene/LiveFolder.h"
+#include "scene/LiveFolderSource.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CPictureItem;
+class CPlayback;
+
+// The photos of a live folder as a show takes them: shuffled with the
+// folder's round kept between runs, each read ahead while the one before is
+// on the screen, and the pictures they become reused in turn.
+class CLiveFolderDeck {
+public:
+    explicit CLiveFolderDeck(const LiveFolderSource& source);
+    ~CLiveFolderDeck();
+
+    struct Taken {
+        CPictureItem* picture = nullptr; // null when the stop came first
+        // The picture is the message that the folder is missing or holds no
+        // photos, not a photo.
+        bool message = false;
+        // Not on the screen yet: a message already shown is given again,
+        // to be left as it stands.
+        bool fresh = true;
+    };
+    // The next photo, once it is read. The first waits for the walk to find
+    // one; a photo that cannot be read (taken away, broken) is said in the
+    // log and passed over for the next.
+    Taken Take(CPlayback& playback);
+    // After a message: waits until the folder may have changed, or the stop.
+    void WaitForChange(CPlayback& playback);
+
+    // Pictures reused in turn: the one on the screen and the one a
+    // transition brings in keep theirs, and one is being filled.
+    static constexpr std::size_t PICTURE_SLOTS = 3;
+
+private:
+    CPictureItem* Fill(ImportedPhoto& photo);
+    Taken Message(const std::string& text);
+    void ReadAhead();
+    bool Wait(CPlayback& playback);
+
+    LiveFolderSource m_source;
+    std::string m_key; // where the folder's round is kept
+    CLiveFolder m_folder;
+    CFolderShuffle m_shuffle;
+    bool m_restored = false;
+    std::optional<std::string> m_upcoming;
+    std::array<std::unique_ptr<CPictureItem>, PICTURE_SLOTS> m_slots;
+    std::size_t m_nextSlot = 0;
+    std::unique_ptr<CPictureItem> m_message;
+    bool m_messageStands = false; // the message is on the screen, nothing over it
+};
