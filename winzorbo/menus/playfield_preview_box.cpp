@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace {
-
 std::vector<std::optional<PlayfieldPreview>> listed_previews;
 
 int colour_of(PreviewCell cell) {

@@ -6,8 +6,9 @@ struct BITMAP;
 
 // The small picture of the selected playfield, in a frame right of the
 // playfield menu's list: below the rows the four ways of choosing can take
-// (scrolled or not, they stay in the first four), where no playfield's name
-// reaches.
+// (scrolled or not, they stay in the first four), where the shipped
+// playfields' names do not reach (a player's own map named with all of its
+// 25 characters may run under it).
 struct PreviewFrame {
     int left;
     int top;
