@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the playfield loader as "scn/fuzz.zrb" beside a
 // small tile datafile, the way the game loads a playfield file, then lets
-// whatever creatures it placed live for a while.
+// whatever creatures it placed live for a while. The playfield menu's
+// picture reads the same bytes first, as the menu does before any load.
 #include "actors/actor_states.h"
 #include "content/datafile_writer.h"
 #include "core/game_state.h"
 #include "core/program_directory.h"
 #include "core/zorbo_objects.h"
 #include "playfield/playfield_loader.h"
+#include "playfield/playfield_preview.h"
 #include "playfield/playfield_state.h"
 
 #include <allegro.h>
@@ -69,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::fwrite(data, 1, size, file);
     std::fclose(file);
+    // A picture read is one cell a cell of the size the header gives.
+    if (auto preview = read_playfield_preview(data, size)) {
+        if (preview->cells.size() != static_cast<std::size_t>(preview->width) * preview->height) {
+            std::abort();
+        }
+    }
     if (!open_playfield("fuzz", "Fuzz")) {
         // A loaded playfield keeps every actor and cell inside its tables.
         if (actor_count > max_actors || base_count > max_bases || playfield_width < 1 ||

@@ -1,64 +1,19 @@
 #include "maps/user_playfields.h"
 
 #include "core/program_directory.h"
-#include "maps/map_compiler.h"
+#include "maps/map_file.h"
 #include "playfield/playfield_file.h"
 #include "playfield/playfield_header.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* map_extension = ".map";
-// A map is text of at most 255 rows of 255 cells and a few lines more.
-constexpr std::uintmax_t max_map_bytes = 1 << 20;
-
-struct CompiledMap {
-    std::vector<std::uint8_t> bytes;
-    MapSource source;
-    std::string problem; // empty when the map can be played
-};
-
-CompiledMap compile_map_file(const fs::path& path) {
-    CompiledMap compiled;
-    std::string name = path.filename().string();
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > max_map_bytes) {
-        compiled.problem = name + ": " + (error ? error.message() : "larger than a map can be");
-        return compiled;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        compiled.problem = name + ": cannot be read";
-        return compiled;
-    }
-    std::vector<std::string> problems;
-    compiled.source = parse_map(text, problems);
-    check_map(compiled.source, problems);
-    if (!problems.empty()) {
-        compiled.problem = name + ": " + problems.front();
-        return compiled;
-    }
-    compiled.bytes = compile_map(compiled.source);
-    return compiled;
-}
-
-int bases_of(const MapSource& map) {
-    int bases = 0;
-    for (const std::string& row : map.rows) {
-        bases += static_cast<int>(
-            std::count_if(row.begin(), row.end(), [](char c) { return c >= 'A' && c <= 'C'; }));
-    }
-    return bases;
-}
 } // namespace
 
 std::string user_playfield_folder(const char* data_home, const char* home) {
@@ -102,7 +57,9 @@ void list_user_playfields(const std::string& folder) {
         }
         if (PlayfieldEntry* entry = list_playfield(header, base)) {
             entry->map_path = path.string();
-            entry->problem = compiled.problem;
+            if (!compiled.problems.empty()) {
+                entry->problem = compiled.problems.front();
+            }
         }
     }
 }
@@ -110,7 +67,7 @@ void list_user_playfields(const std::string& folder) {
 std::optional<PlayfieldFailure> open_user_playfield(const PlayfieldEntry& entry,
                                                     const char* display_name) {
     CompiledMap compiled = compile_map_file(entry.map_path);
-    if (!compiled.problem.empty()) {
+    if (!compiled.problems.empty()) {
         release_playfield();
         return PlayfieldFailure{problem_playfield, entry.map_path};
     }
@@ -123,8 +80,8 @@ std::optional<PlayfieldFailure> open_user_playfield(const PlayfieldEntry& entry,
 
 std::optional<GameKind> user_playfield_kind(const PlayfieldEntry& entry) {
     CompiledMap compiled = compile_map_file(entry.map_path);
-    if (!compiled.problem.empty()) {
+    if (!compiled.problems.empty()) {
         return std::nullopt;
     }
-    return game_kind_for(bases_of(compiled.source));
+    return game_kind_for(map_base_count(compiled.source));
 }

@@ -18,6 +18,7 @@
 #include "sound/game_sounds.h"
 #include "view/cameras.h"
 #include "view/status_panel.h"
+#include "view/view_layout.h"
 #include "view/world_drawing.h"
 
 #include <allegro.h>
@@ -252,8 +253,8 @@ void run_frame_body() {
     update_actors();
     rocket_collision(rockets[0], rockets[1]);
     update_shots();
-    update_camera(cameras[0], rockets[0]);
-    update_camera(cameras[1], rockets[1]);
+    update_camera(cameras[0], rockets[0], camera_width(0));
+    update_camera(cameras[1], rockets[1], camera_width(1));
     draw_world();
     if (centre_column_changed) {
         draw_centre_column();

@@ -17,6 +17,7 @@
 #include "playfield/rocket.h"
 #include "sound/sound_layer.h"
 #include "view/start_banner.h"
+#include "view/view_layout.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -83,6 +84,7 @@ bool save_screenshot() {
 
 void play_playfield(int totals[2], int target) {
     choose_match_pilots(settings.pilots);
+    view_layout = view_layout_for(lone_player());
     begin_match(totals, target);
     Song* song = start_playfield_song();
     start_ticks(match_tick_milliseconds);
@@ -135,6 +137,7 @@ void play_playfield(int totals[2], int target) {
     }
     use_pads_for(PadUse::menus);
     release_playfield();
+    view_layout = split_view_layout;
     totals[0] += rockets[0].score;
     totals[1] += rockets[1].score;
 }

@@ -71,6 +71,9 @@ void draw_items(BITMAP* work, const Menu& menu) {
                               background_colour, -1);
             textout_centre_ex(work, game_font, item.note.c_str(), 320, note_y, title_colour, -1);
         }
+        if (menu.decoration) {
+            menu.decoration(work, selection);
+        }
     }
 }
 

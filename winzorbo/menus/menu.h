@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <string>
 
+struct BITMAP;
+
 // A keyboard menu: a title over a centred list of items, two rockets
 // pointing at the selected one, at most 17 lines visible with scroll arrows.
 using MenuAction = void (*)(int index);
+// Draws what a menu shows beside its list for the selected item.
+using MenuDecoration = void (*)(BITMAP* work, int selected);
 
 struct MenuItem {
     MenuAction action = nullptr; // none: run_menu returns the index
@@ -24,6 +28,7 @@ struct Menu {
     Menu* parent = nullptr;
     MenuItem items[max_menu_items];
     std::int8_t remembered = 0; // selection when last left
+    MenuDecoration decoration = nullptr;
 };
 
 extern Menu* current_menu;

@@ -13,6 +13,7 @@
 #include "match/message_box.h"
 #include "match/play_playfield.h"
 #include "menus/game_menus.h"
+#include "menus/playfield_preview_box.h"
 #include "playfield/playfield_kind.h"
 #include "playfield/playfield_loader.h"
 #include "screens/results.h"
@@ -165,6 +166,8 @@ void build_playfield_menu() {
     if (menu.remembered >= menu.count) {
         menu.remembered = 0;
     }
+    menu.decoration = draw_selected_preview;
+    read_listed_previews();
 }
 
 void play_sequences(MatchSequence sequence, const std::function<bool(MatchSequence&)>& next,

@@ -98,12 +98,15 @@ void look(Brain& brain, int p) {
                             ? find_aim_heading(brain, me, other)
                             : -1;
 
-    // Stuck: for two seconds no nearer the goal, no shot lined up and no hit
-    // on the other rocket; then a second of another way.
+    // Stuck: for two seconds no nearer the goal, no shot fired along a line
+    // it believes in and no hit on the other rocket; then a second of another
+    // way. A heading that would hit but is never flown (a pilot bouncing on
+    // the ground beside a rocket that sits still) is no progress.
     std::uint32_t cost = nav_cost_at(brain.nav, mx, my);
     bool hit_home = other.health < brain.other_health;
     brain.other_health = other.health;
-    bool has_a_shot = brain.engaging && brain.aim_heading >= 0;
+    bool has_a_shot = brain.engaging && brain.aim_heading >= 0 &&
+                      brain.frame - brain.last_shot_frame <= stuck_frames;
     if (cost < brain.best_cost || hit_home || has_a_shot) {
         brain.best_cost = cost;
         brain.best_cost_frame = brain.frame;
@@ -181,6 +184,7 @@ int pilot_input(int p) {
     if (!line_given_up(brain, line) &&
         shot_would_hit(turned, other, brain.error_x, brain.error_y)) {
         input |= input_fire;
+        brain.last_shot_frame = brain.frame;
         count_line_shot(brain, line, other);
     }
     return input;

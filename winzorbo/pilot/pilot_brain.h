@@ -42,6 +42,8 @@ struct Brain {
     int line_shots = 0;
     int line_health = 0;
     std::uint64_t given_up_line = 0;
+    // The frame of its last shot: an aim that never fires is no progress.
+    int last_shot_frame = -1000;
     int given_up_until = 0;
     // The frame of its last point, for the pace of flag deliveries.
     int last_point_frame = 0;

@@ -104,7 +104,8 @@ std::optional<PlayfieldProblem> check_playfield(const std::uint8_t* data, std::s
     }
     for (int cell = 0; cell < layout.width * layout.height; ++cell) {
         int value = layout.scenery[cell];
-        if (value >= 1 && value <= 253 && !tile_usable(tiles, std::int64_t{tiles.bak} + value)) {
+        if (value >= 1 && value < scenery_goo &&
+            !tile_usable(tiles, std::int64_t{tiles.bak} + value)) {
             return datafile_problem("scenery tile " + std::to_string(value) + " not in datafile");
         }
     }

@@ -25,6 +25,10 @@ enum PlacementCode : std::uint8_t {
     place_start = 255,
 };
 
+// Scenery layer values that are not tiles: the cell is goo or water.
+constexpr int scenery_goo = 254;
+constexpr int scenery_water = 255;
+
 struct PlayfieldLayout {
     int width = 0;
     int height = 0;

@@ -95,13 +95,13 @@ void scenery_pass(const PlayfieldLayout& layout) {
             int y = cell_pixels * row;
             Cell& cell = grid[column][row];
             cell = Cell{};
-            if (value >= 1 && value <= 253) {
+            if (value >= 1 && value < scenery_goo) {
                 draw_rle_sprite(background_bitmap, playfield_sprite(playfield_bak + value), x, y);
-            } else if (value == 254) {
+            } else if (value == scenery_goo) {
                 cell.kind = cell_goo;
                 int pattern = obj_goo + column % 2 + 2 * (row % 2);
                 draw_rle_sprite(background_bitmap, zorbo_object<RLE_SPRITE>(pattern), x, y);
-            } else if (value == 255) {
+            } else if (value == scenery_water) {
                 cell.kind = cell_water;
                 rectfill(background_bitmap, x, y, x + 19, y + 19, water_colour);
             }

@@ -2,6 +2,7 @@
 // actors, collisions, shots, cameras and drawing; not the wait) on the
 // largest playfield the format allows, with the actor list full (most of it
 // creatures) and both players firing, against the 30 ms a frame may take;
+// the computer pilot's decision there and on the largest shipped playfield;
 // beside it the window's scaling of the picture at 3840x2160.
 #include "actors/actor_states.h"
 #include "core/game_state.h"
@@ -17,6 +18,9 @@
 #include "match/play_playfield.h"
 #include "pilot/pilot.h"
 #include "playfield/actor_state_ids.h"
+#include "playfield/playfield_catalogue.h"
+#include "playfield/playfield_file.h"
+#include "playfield/playfield_loader.h"
 #include "playfield/playfield_state.h"
 #include "playfield/rocket.h"
 #include "rocket/controls.h"
@@ -165,8 +169,10 @@ const char* verdict(bool met) {
 constexpr int pilot_frames = 1500;
 constexpr double pilot_budget_ms = 0.3;
 
-Summary time_pilots() {
-    place_rockets();
+Summary time_pilots(bool generated_field) {
+    if (generated_field) {
+        place_rockets();
+    }
     match_pilots[0] = match_pilots[1] = pilot_hard;
     int totals[2] = {0, 0};
     begin_match(totals, 999);
@@ -188,6 +194,30 @@ Summary time_pilots() {
         run_frame_body();
     }
     return summarise(times);
+}
+// The shipped playfield with the most cells, from the files' headers; empty
+// when none can be read.
+std::string largest_shipped_playfield(int& width, int& height) {
+    list_playfields(data_path("scn"), true);
+    std::string largest;
+    width = height = 0;
+    for (const PlayfieldList* list : {&standard_playfields, &special_playfields}) {
+        for (int i = 0; i < list->count; ++i) {
+            const char* base = list->entries[i].base_name;
+            std::vector<std::uint8_t> bytes;
+            PlayfieldLayout layout;
+            if (!read_whole_file(playfield_file_path(base), bytes) ||
+                check_playfield_layout(bytes.data(), bytes.size(), layout)) {
+                continue;
+            }
+            if (layout.width * layout.height > width * height) {
+                largest = base;
+                width = layout.width;
+                height = layout.height;
+            }
+        }
+    }
+    return largest;
 }
 } // namespace
 
@@ -266,15 +296,22 @@ int main(int argc, char** argv) {
     Summary processor = summarise(processor_times);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    Summary pilot = time_pilots();
-
+    Summary pilot = time_pilots(true);
     int creatures = 0;
     for (int i = 0; i < actor_count; ++i) {
         creatures += actor_states[actors[i].state].behaviour != behaviour_none;
     }
+    int generated_actors = actor_count;
+    // The same on the largest playfield a player meets, as it is shipped.
+    int shipped_width = 0, shipped_height = 0;
+    std::string shipped = largest_shipped_playfield(shipped_width, shipped_height);
+    release_playfield(); // the generated one
+    bool shipped_timed = !shipped.empty() && !open_playfield(shipped.c_str(), shipped.c_str());
+    Summary shipped_pilot = shipped_timed ? time_pilots(false) : Summary{};
+
     std::printf("zorbo-bench: %d frames, %dx%d cells, %d actors (%d creatures), %.1f shots alive "
                 "on average\n",
-                frames, field_cells, field_cells, actor_count, creatures,
+                frames, field_cells, field_cells, generated_actors, creatures,
                 static_cast<double>(alive_sum) / frames);
     std::printf("%-22s %12s %12s %12s %10s\n", "measure", "frame body", "processor", "budget",
                 "ratio");
@@ -294,12 +331,24 @@ int main(int argc, char** argv) {
                     frames);
     std::printf("%-22s %9.3f ms mean, %.3f ms p99, %.3f ms maximum (processor, %d frames)\n",
                 "pilot, each, a frame", pilot.mean, pilot.p99, pilot.maximum, pilot_frames);
+    if (shipped_timed) {
+        std::printf("%-22s %9.3f ms mean, %.3f ms p99, %.3f ms maximum (processor, %d frames, "
+                    "%s, %dx%d cells)\n",
+                    "pilot, shipped", shipped_pilot.mean, shipped_pilot.p99, shipped_pilot.maximum,
+                    pilot_frames, shipped.c_str(), shipped_width, shipped_height);
+    } else {
+        std::printf("%-22s no shipped playfield could be opened\n", "pilot, shipped");
+    }
     std::printf("goals, frame body: mean <= 1 ms (%s), p99 <= 3 ms (%s)\n",
                 verdict(wall.mean <= 1.0), verdict(wall.p99 <= 3.0));
     std::printf("goals, processor:  mean <= 1 ms (%s), p99 <= 3 ms (%s)\n",
                 verdict(processor.mean <= 1.0), verdict(processor.p99 <= 3.0));
     std::printf("goal, pilot:       mean <= %.1f ms (%s)\n", pilot_budget_ms,
                 verdict(pilot.mean <= pilot_budget_ms));
+    if (shipped_timed) {
+        std::printf("goal, pilot on %s: mean <= %.1f ms (%s)\n", shipped.c_str(), pilot_budget_ms,
+                    verdict(shipped_pilot.mean <= pilot_budget_ms));
+    }
     std::fflush(stdout);
     print_scaling_costs(argv[0]);
     return 0;

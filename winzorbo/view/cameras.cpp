@@ -58,7 +58,7 @@ int next_look_ahead(int look, double vx) {
     return look < -10 ? look + 1 : look;
 }
 
-void update_camera(Camera& camera, const Rocket& rocket) {
+void update_camera(Camera& camera, const Rocket& rocket, int width) {
     int world_width = cell_pixels * playfield_width;
     int world_height = cell_pixels * playfield_height;
     camera.y = rocket.y - 230;
@@ -70,10 +70,12 @@ void update_camera(Camera& camera, const Rocket& rocket) {
         camera.y = world_height - view_height;
     }
     camera.look_ahead = next_look_ahead(camera.look_ahead, rocket.vx);
-    camera.x = rocket.x - 140 + camera.look_ahead;
+    // The rocket (20 pixels) a little left of the middle, as it always was
+    // in a view of 300.
+    camera.x = rocket.x - (width / 2 - 10) + camera.look_ahead;
     if (camera.x < 0) {
         camera.x = 0;
-    } else if (camera.x > world_width - view_width) {
-        camera.x = world_width - view_width;
+    } else if (camera.x > world_width - width) {
+        camera.x = world_width - width;
     }
 }

@@ -25,4 +25,5 @@ void reset_look_ahead();
 // One step of the lean toward where the rocket is heading.
 int next_look_ahead(int look_ahead, double vx);
 
-void update_camera(Camera& camera, const Rocket& rocket);
+// Follows the rocket with a view width pixels wide.
+void update_camera(Camera& camera, const Rocket& rocket, int width);

@@ -4,14 +4,14 @@
 #include "core/game_state.h"
 #include "core/text_table.h"
 #include "core/zorbo_objects.h"
-#include "view/cameras.h"
+#include "view/view_layout.h"
 
 #include <allegro.h>
 #include <string>
 
 namespace {
 constexpr int margin = start_banner_margin;
-constexpr int top = 16;
+constexpr int top = start_banner_top;
 constexpr int line_height = 20;
 constexpr int rocket_size = 20;
 constexpr int box_colour = 1;
@@ -20,17 +20,18 @@ constexpr int key_colour = 252;
 constexpr int bottom = top + margin + rocket_size + 3 * line_height + margin;
 constexpr int background_colour = 0;
 
-int banner_left(int player) {
-    return (player == 0 ? left_view_x : right_view_x) + margin;
-}
-
 int banner_right(int player) {
-    return banner_left(player) + view_width - 2 * margin - 1;
+    return start_banner_left(player) + view_width - 2 * margin - 1;
 }
 } // namespace
 
+int start_banner_left(int player) {
+    int spare = view_layout.view_width[player] - view_width;
+    return view_layout.view_x[player] + spare / 2 + margin;
+}
+
 void draw_start_banner(int player) {
-    int left = banner_left(player);
+    int left = start_banner_left(player);
     int right = banner_right(player);
     int centre = (left + right) / 2;
     rectfill(surface, left, top, right, bottom, box_colour);
@@ -49,5 +50,6 @@ void draw_start_banner(int player) {
 }
 
 void erase_start_banner(int player) {
-    rectfill(surface, banner_left(player), top, banner_right(player), bottom, background_colour);
+    rectfill(surface, start_banner_left(player), top, banner_right(player), bottom,
+             background_colour);
 }

@@ -11,6 +11,7 @@
 #include "shots/shots.h"
 #include "view/cameras.h"
 #include "view/dirty_list.h"
+#include "view/view_layout.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -89,10 +90,12 @@ void draw_world() {
     release_bitmap(world_bitmap);
 
     acquire_bitmap(surface);
-    blit(world_bitmap, surface, cameras[0].x, cameras[0].y, left_view_x, 0, view_width,
-         view_height);
-    blit(world_bitmap, surface, cameras[1].x, cameras[1].y, right_view_x, 0, view_width,
-         view_height);
+    for (int p = 0; p < 2; ++p) {
+        if (view_layout.view_width[p] > 0) {
+            blit(world_bitmap, surface, cameras[p].x, cameras[p].y, view_layout.view_x[p], 0,
+                 view_layout.view_width[p], view_height);
+        }
+    }
     release_bitmap(surface);
 }
 

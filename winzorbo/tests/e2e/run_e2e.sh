@@ -132,7 +132,18 @@ wait_for_results "$results"
 tap Right Return
 back=$work/back.png
 wait_for_new_screen "$results" "$back" 20000
-[[ $(differing "$back" "$fields") -lt 2000 ]] || fail "the menu did not come back after the results"
+# The menu comes back with the playfield played still selected: beside the
+# list stands its picture (the frame at 470,200 to 629,319), where the menu
+# first shown, on "random from all", had none; the rest is as it was.
+frame=160x120+470+200
+for picture in back fields; do
+  convert "${!picture}" -fill black -draw "rectangle 470,200 629,319" "$work/$picture-list.png"
+  convert "${!picture}" -crop $frame +repage "$work/$picture-frame.png"
+done
+[[ $(differing "$work/back-list.png" "$work/fields-list.png") -lt 2000 ]] ||
+  fail "the menu did not come back after the results"
+[[ $(differing "$work/back-frame.png" "$work/fields-frame.png") -gt 5000 ]] ||
+  fail "no picture of the selected playfield beside the playfield menu"
 tap Escape
 menu_again=$work/menu-again.png
 wait_for_new_screen "$back" "$menu_again"

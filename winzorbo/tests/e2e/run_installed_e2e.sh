@@ -51,6 +51,33 @@ grep -qF "in $prefix/share/winzorbo/scn (listed now: " "$work/refused.txt" ||
   { cat "$work/refused.txt" >&2; fail "the game did not look beside its real executable"; }
 grep -q "twobase" "$work/refused.txt" || fail "the installed playfields are not listed"
 
+# The map compiler a player has beside the game: a map with a mistake is
+# refused with its line and column and not copied; a good one goes where the
+# game reads maps, and the installed game lists it from there.
+mkdir -p "$work/maps"
+duel='magic IZRB\nlist standard\nswedish Duell\nenglish Duel\ndatafile caves\nmap\n'
+rows='##########\n#........#\n#.1....2.#\n##########\n'
+printf "$duel$rows" >"$work/maps/duel.map"
+printf "${duel}##########\n#.1......#\n#......2.#\n##########\n" >"$work/maps/float.map"
+chmod -R a+rX "$work/maps"
+[[ -x $prefix/bin/winzorbo-map ]] || fail "bin/winzorbo-map is not installed"
+[[ -f $prefix/share/man/man6/winzorbo-map.6 ]] || fail "winzorbo-map's manual page is not installed"
+rc=0
+as_player "$prefix/bin/winzorbo-map" --install "$work/maps/float.map" >"$work/map.txt" 2>&1 || rc=$?
+[[ $rc -eq 1 ]] || { cat "$work/map.txt" >&2; fail "exit code $rc for a map with a mistake"; }
+grep -qF "float.map: start position not on ground at line 8, column 3" "$work/map.txt" ||
+  { cat "$work/map.txt" >&2; fail "the map's mistake is not named by its line and column"; }
+as_player "$prefix/bin/winzorbo-map" --install "$work/maps/duel.map" >"$work/map.txt" 2>&1 ||
+  { cat "$work/map.txt" >&2; fail "a good map was refused"; }
+grep -qF "duel.map: Duel (Duell), 10x4 cells, shooting, datafile caves" "$work/map.txt" ||
+  { cat "$work/map.txt" >&2; fail "a good map is not described"; }
+user_maps=$work/home/.local/share/winzorbo/playfields
+[[ -f $user_maps/duel.map && ! -e $user_maps/float.map ]] ||
+  fail "the good map alone should be in $user_maps"
+rc=0
+as_player "$prefix/bin/WinZorbo" --play no-such-field >"$work/refused.txt" 2>&1 || rc=$?
+grep -q "duel" "$work/refused.txt" || { cat "$work/refused.txt" >&2; fail "the installed map is not listed"; }
+
 export XMESSAGE_LOG=$work/elsewhere/message.txt
 dir=$work/elsewhere
 as_player "$prefix/bin/WinZorbo" >"$dir/out.txt" 2>&1 &

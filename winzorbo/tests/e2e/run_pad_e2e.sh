@@ -132,7 +132,8 @@ down
 down
 a
 fields=$work/fields.png
-wait_for_text "$fields" "Every playfield in turn" 240
+# Eleven playfields make the playfield menu a long one, from row 80.
+wait_for_text "$fields" "Every playfield in turn" 140
 for _ in 1 2 3 4 5; do down; done
 a
 start=$work/match-start.png
@@ -180,7 +181,7 @@ wait_for_results "$results"
 # menu, B again to Quit there, and A.
 right
 a
-wait_for_text "$work/fields-after.png" "Every playfield in turn" 240
+wait_for_text "$work/fields-after.png" "Every playfield in turn" 140
 b
 wait_for_text "$work/main-after.png" "Play alone" 200
 b

@@ -55,6 +55,12 @@ zorbo-content|--help|0|out|--icons DIR NAME
 zorbo-content|--bogus|2|err|unknown argument: --bogus
 zorbo-content|--source only|2|err|--source and --output are needed
 zorbo-content|--output|2|err|--output needs a value
+winzorbo-map|--version|0|out|winzorbo-map (WinZorbo) $version
+winzorbo-map|--help|0|out|winzorbo-map --install MAP...
+winzorbo-map|--bogus x.map|2|err|winzorbo-map: unknown argument: --bogus
+winzorbo-map||2|err|no map
+winzorbo-map|x.map --output|2|err|--output needs a value
+winzorbo-map|--output a.zrb x.map y.map|2|err|--output takes one map
 TABLE
 # The version line is the first line and exactly "NAME VERSION".
 first=$("$bin/WinZorbo" --version | head -n1)

@@ -72,6 +72,17 @@ for map in "$maps"/*.map; do
   done
 done
 
+# An aim it never flies is no progress: hard, bouncing on the ground beside
+# a rocket nobody flies with a heading that would hit, once stayed there for
+# the rest of the match (one point of three on these seeds).
+three_minutes=6000
+for seed in 2 3; do
+  replay arena --pilots hard,idle --style bouncy --seed "$seed" --frames $three_minutes \
+    >"$work/beside.txt"
+  read -r a b < <(score "$work/beside.txt")
+  [[ $a -ge 3 ]] || fail "arena bouncy seed $seed: hard scored $a of 3 in three minutes against idle"
+done
+
 # Hard against easy over a few seeds on every playfield: hard takes most of
 # the rounds (the full table of 20 seeds each is in the notes of the change).
 hard=0

@@ -404,14 +404,14 @@ TEST_F(PlayAlone, LaterItPlaysWhatThePlayerChoseLastAndTheSettingsKeepIt) {
     EXPECT_EQ(settings.alone, (AloneChoice{style_bouncy, pilot_normal, alone_flags}));
 }
 
-// The banner's frame (colour 254) stands at the top left of the lone
-// player's view while the first 100 frames are drawn, and the view covers
-// it after; the other view never has it.
+// The banner's frame (colour 254) stands at the top of the lone player's
+// view while the first 100 frames are drawn, and the view covers it after;
+// the rest of the top row of the view never has it.
 TEST_F(PlayAlone, TheBannerMarksTheLonePlayersViewForTheFirstThreeSeconds) {
     settings.alone = AloneChoice{};
     struct Sample {
         int frame;
-        bool left_marked, right_marked;
+        bool marked, beside;
     };
     std::vector<Sample> samples;
     int frames = 0;
@@ -421,9 +421,10 @@ TEST_F(PlayAlone, TheBannerMarksTheLonePlayersViewForTheFirstThreeSeconds) {
         }
         ++frames;
         if (frames == 2 || frames == start_banner_frames || frames == start_banner_frames + 5) {
-            // Corner of the banner in each view, 8 pixels in, 16 down.
-            samples.push_back({frames, getpixel(surface, left_view_x + 8, 16) == 254,
-                               getpixel(surface, right_view_x + 8, 16) == 254});
+            // The banner's top left corner, and the view's own left edge.
+            samples.push_back({frames,
+                               getpixel(surface, start_banner_left(0), start_banner_top) == 254,
+                               getpixel(surface, left_view_x + 8, start_banner_top) == 254});
         }
         if (frames > start_banner_frames + 5) {
             key[KEY_ESC] = 1;
@@ -433,11 +434,11 @@ TEST_F(PlayAlone, TheBannerMarksTheLonePlayersViewForTheFirstThreeSeconds) {
     player.type({KEY_RIGHT, KEY_ENTER});
     play_alone();
     ASSERT_EQ(samples.size(), 3u);
-    EXPECT_TRUE(samples[0].left_marked);
-    EXPECT_TRUE(samples[1].left_marked);
-    EXPECT_FALSE(samples[2].left_marked);
+    EXPECT_TRUE(samples[0].marked);
+    EXPECT_TRUE(samples[1].marked);
+    EXPECT_FALSE(samples[2].marked);
     for (const Sample& sample : samples) {
-        EXPECT_FALSE(sample.right_marked) << sample.frame;
+        EXPECT_FALSE(sample.beside) << sample.frame;
     }
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "view/cameras.h"
 #include "view/dirty_list.h"
 #include "view/status_panel.h"
+#include "view/view_layout.h"
 #include "view/world_drawing.h"
 
 #include <allegro.h>
@@ -53,11 +54,11 @@ TEST(Cameras, LowPlayfieldIsCentredAndEdgesHoldTheView) {
     Rocket rocket;
     rocket.x = 5;
     rocket.y = 200;
-    update_camera(camera, rocket);
+    update_camera(camera, rocket, view_width);
     EXPECT_EQ(camera.y, -40);
     EXPECT_EQ(camera.x, 0);
     rocket.x = 20 * 32 - 12;
-    update_camera(camera, rocket);
+    update_camera(camera, rocket, view_width);
     EXPECT_EQ(camera.x, 20 * 32 - 300);
 }
 
@@ -67,12 +68,32 @@ TEST(Cameras, TallPlayfieldFollowsTheRocketWithinTheWorld) {
     Rocket rocket;
     rocket.x = 400;
     rocket.y = 400;
-    update_camera(camera, rocket);
+    update_camera(camera, rocket, view_width);
     EXPECT_EQ(camera.y, 170);
     EXPECT_EQ(camera.x, 260);
     rocket.y = 790;
-    update_camera(camera, rocket);
+    update_camera(camera, rocket, view_width);
     EXPECT_EQ(camera.y, 800 - 480);
+}
+
+TEST(Cameras, ALoneViewKeepsTheRocketAsNearTheMiddleAndTheWorldAtItsEdges) {
+    TestField field(80, 40);
+    Camera camera;
+    Rocket rocket;
+    struct Case {
+        int rocket_x;
+        int camera_x;
+    } cases[] = {
+        {800, 800 - (lone_view_width / 2 - 10)}, // the rocket's middle at the view's
+        {100, 0},
+        {1590, 1600 - lone_view_width},
+    };
+    for (const Case& c : cases) {
+        rocket.x = c.rocket_x;
+        rocket.y = 400;
+        update_camera(camera, rocket, lone_view_width);
+        EXPECT_EQ(camera.x, c.camera_x) << c.rocket_x;
+    }
 }
 
 namespace {
