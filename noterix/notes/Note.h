@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notes/Reminder.h"
 #include "plat/Colour.h"
 #include "plat/Guid.h"
 #include "plat/String.h"
@@ -52,6 +53,15 @@ public:
     plat::Time Modified() const { return modified_; }
     plat::Time Accessed() const { return accessed_; }
 
+    // A reminder the user set or one that rang: due in the next save.
+    void SetReminder(const Reminder& reminder) {
+        reminder_ = reminder;
+        dirty_ = true;
+    }
+    // From the notes file or a merge: not dirty.
+    void LoadReminder(const Reminder& reminder) { reminder_ = reminder; }
+    const Reminder& GetReminder() const { return reminder_; }
+
     void SetVisible(bool visible) { visible_ = visible; }
     void SetFolded(bool folded) { folded_ = folded; }
     bool IsVisible() const { return visible_; }
@@ -100,6 +110,7 @@ private:
     bool visible_ = false;
     bool folded_ = false;
     plat::Guid guid_;
+    Reminder reminder_;
     std::uint64_t parent_ = 0;
     std::uint64_t inFile_ = 0;
 };

@@ -18,6 +18,7 @@ struct NoteShape {
     plat::Colour colour;
     bool visible = false;
     bool folded = false;
+    Reminder reminder;
 
     static NoteShape Of(const Note& note);
     bool SameLook(const NoteShape& other) const;

@@ -4,6 +4,7 @@
 #include "notes/Resources.h"
 #include "notes/Utf8.h"
 #include "plat/Preferences.h"
+#include "tray/ReminderDialog.h"
 #include "tray/TrayResources.h"
 #include "tray/Windows1252.h"
 #include "wkit/Application.h"
@@ -39,6 +40,7 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetWindow::OnHideNote>(CommandHideNote),
     wkit::OnCommandEntry<&PinnetWindow::OnDeleteNote>(CommandDeleteNote),
     wkit::OnCommandEntry<&PinnetWindow::OnFoldNote>(CommandFoldNote),
+    wkit::OnCommandEntry<&PinnetWindow::OnRemindMe>(CommandRemindMe),
     wkit::OnCommandRange<&PinnetWindow::SetColour>(CommandYellow, CommandCyan),
     wkit::EndOfCommands(),
 };
@@ -424,6 +426,53 @@ bool PinnetWindow::OnFoldNote() {
     return true;
 }
 
+bool PinnetWindow::OnRemindMe() {
+    Sync();
+    if (note_ == nullptr) {
+        return true;
+    }
+    ReminderDialog dialog(note_->GetReminder(), plat::Time::Now());
+    std::int32_t answer = 0;
+    {
+        // As under the delete question: no save and no merge while it asks,
+        // so the note it asks about stays in the store.
+        std::optional<NotesKeeper::DialogOpen> asking;
+        if (keeper_ != nullptr) {
+            asking.emplace(*keeper_);
+        }
+        answer = dialog.DoModal();
+    }
+    if (answer != wkit::IdOK || note_ == nullptr || dialog.Chosen() == note_->GetReminder()) {
+        return true;
+    }
+    note_->SetReminder(dialog.Chosen());
+    Changed();
+    if (wkit::Application* application = wkit::Application::Get()) {
+        application->OnCommand(CommandRemindersChanged);
+    }
+    return true;
+}
+
+plat::String PinnetWindow::RemindMeLabel(const Reminder& reminder) {
+    plat::String label;
+    if (!reminder.IsSet()) {
+        plat::ResourceID{plat::ResourceID::StringKind, StringRemindMe}.LoadString(label);
+        return label;
+    }
+    plat::String when = reminder.Due().Format("%a %d %b %H:%M");
+    if (reminder.Repeat() != ReminderRepeat::Once) {
+        plat::String repeat;
+        plat::ResourceID{plat::ResourceID::StringKind, reminder.Repeat() == ReminderRepeat::Daily
+                                                           ? StringRepeatDaily
+                                                           : StringRepeatWeekly}
+            .LoadString(repeat);
+        when = when + ", " + repeat;
+    }
+    plat::ResourceID{plat::ResourceID::StringKind, StringRemindMeAt}.FormatString(label,
+                                                                                  when.c_str());
+    return label;
+}
+
 bool PinnetWindow::OnKeyDown(std::int32_t key, std::uint32_t flags) {
     return OnNoteKey(key, flags);
 }
@@ -617,6 +666,9 @@ void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
         .LoadString(fold);
     menu.AppendSeparator();
     menu.Append(fold, CommandFoldNote);
+    if (note_ != nullptr) {
+        menu.Append(RemindMeLabel(note_->GetReminder()), CommandRemindMe);
+    }
     wkit::Application* application = wkit::Application::Get();
     if (std::shared_ptr<wkit::Menu> programMenu =
             application != nullptr ? application->ExportedIconMenu() : nullptr) {

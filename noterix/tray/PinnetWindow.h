@@ -81,6 +81,10 @@ public:
     bool OnHideNote();
     bool OnDeleteNote();
     bool OnFoldNote();
+    // "Remind me...": the note's reminder set, changed or taken away.
+    bool OnRemindMe();
+    // The menu's line for it, naming the reminder set.
+    static plat::String RemindMeLabel(const Reminder& reminder);
 
     Note* GetNote() const { return note_; }
     bool IsFolded() const { return folded_; }

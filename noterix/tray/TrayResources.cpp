@@ -112,6 +112,20 @@ constexpr wkit::ControlTemplate findControls[] = {
 constexpr wkit::DialogTemplate findDialog = wkit::MakeDialogTemplate(
     DialogFind, "Find a note", "MS Sans Serif", 8, 200, 190, wkit::SizingBorder, findControls);
 
+constexpr wkit::ControlTemplate reminderControls[] = {
+    {ControlKind::Static, ControlReminderLabel, "&When (year/month/day hours:minutes):", 7, 7, 186,
+     10},
+    {ControlKind::Edit, ControlReminderWhen, "", 7, 19, 186, 12},
+    {ControlKind::Static, ControlReminderRepeatLabel, "Re&peat:", 7, 37, 186, 10},
+    {ControlKind::List, ControlReminderRepeat, "", 7, 49, 186, 34},
+    {ControlKind::Static, ControlReminderProblem, "", 7, 87, 186, 18},
+    {ControlKind::DefaultButton, 1, "Remind me", 7, 109, 58, 14},
+    {ControlKind::Button, ControlNoReminder, "&No reminder", 71, 109, 58, 14},
+    {ControlKind::Button, 2, "Cancel", 135, 109, 58, 14},
+};
+constexpr wkit::DialogTemplate reminderDialog = wkit::MakeDialogTemplate(
+    DialogReminder, "Remind me", "MS Sans Serif", 8, 200, 130, 0, reminderControls);
+
 } // namespace
 
 void InstallTrayResources() {
@@ -124,4 +138,5 @@ void InstallTrayResources() {
     wkit::TemplateRegistry::Add(&optionsDialog);
     wkit::TemplateRegistry::Add(&aboutDialog);
     wkit::TemplateRegistry::Add(&findDialog);
+    wkit::TemplateRegistry::Add(&reminderDialog);
 }

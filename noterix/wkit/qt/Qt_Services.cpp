@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QScreen>
@@ -26,7 +28,31 @@ constexpr std::int32_t smallestButton = 12;
 constexpr std::int32_t smallestOwnCaption = 16;
 constexpr std::int32_t ownCaptionMargin = 4;
 
+constexpr const char* notificationsService = "org.freedesktop.Notifications";
+constexpr const char* notificationsPath = "/org/freedesktop/Notifications";
+// The server's own default for how long a notification stays.
+constexpr std::int32_t serverDefaultTimeout = -1;
+constexpr std::uint32_t replacesNothing = 0;
+constexpr const char* programIcon = "org.noterix.Noterix";
+
 } // namespace
+
+bool Qt_Services::Notify(const plat::String& title, const plat::String& text) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(notificationsService), QString::fromLatin1(notificationsPath),
+        QString::fromLatin1(notificationsService), "Notify");
+    // Servers that take markup in the body would read a note's "<" as a tag.
+    call << QApplication::applicationDisplayName() << replacesNothing
+         << QString::fromLatin1(programIcon) << ToQt(title) << ToQt(text).toHtmlEscaped()
+         << QStringList() << QVariantMap() << serverDefaultTimeout;
+    // Sent without waiting: a server that is slow or absent never holds the
+    // program up.
+    return bus.send(call);
+}
 
 std::uint32_t Qt_Services::ModifierFlags() const {
     return ModifierFlagsOf(QGuiApplication::queryKeyboardModifiers());
