@@ -32,7 +32,14 @@ constexpr std::size_t notificationCharacters = 280;
 // The note's words for its notification: UTF-8 whatever the note holds.
 plat::String NotificationText(const Note& note) {
     const plat::String& text = note.PeekText();
-    plat::String utf8 = IsValidUtf8(text) ? text : Windows1252ToUtf8(text);
+    const plat::String whole = IsValidUtf8(text) ? text : Windows1252ToUtf8(text);
+    // A notification's lines end in LF alone; a CR would show as a box.
+    plat::String utf8;
+    for (std::size_t i = 0; i < whole.Length(); ++i) {
+        if (whole[i] != '\r') {
+            utf8.Append(whole[i]);
+        }
+    }
     if (CharacterCount(utf8) > notificationCharacters) {
         utf8 = utf8.Left(CharacterPrefixBytes(utf8, notificationCharacters));
         utf8.Append("...");

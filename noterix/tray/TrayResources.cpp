@@ -113,10 +113,10 @@ constexpr wkit::DialogTemplate findDialog = wkit::MakeDialogTemplate(
     DialogFind, "Find a note", "MS Sans Serif", 8, 200, 190, wkit::SizingBorder, findControls);
 
 constexpr wkit::ControlTemplate reminderControls[] = {
-    {ControlKind::Static, ControlReminderLabel, "&When (year/month/day hours:minutes):", 7, 7, 186,
+    {ControlKind::Static, ControlReminderLabel, "When (year/month/day hours:minutes):", 7, 7, 186,
      10},
     {ControlKind::Edit, ControlReminderWhen, "", 7, 19, 186, 12},
-    {ControlKind::Static, ControlReminderRepeatLabel, "Re&peat:", 7, 37, 186, 10},
+    {ControlKind::Static, ControlReminderRepeatLabel, "Repeat:", 7, 37, 186, 10},
     {ControlKind::List, ControlReminderRepeat, "", 7, 49, 186, 34},
     {ControlKind::Static, ControlReminderProblem, "", 7, 87, 186, 18},
     {ControlKind::DefaultButton, 1, "Remind me", 7, 109, 58, 14},

@@ -129,7 +129,7 @@ TEST_F(Reminders, ADueReminderShowsItsNoteRaisedAndTellsTheDesktop) {
     EXPECT_NE(PinnetWindow::Find(other), nullptr);
     ASSERT_EQ(Recorder().notifications.size(), 1u);
     EXPECT_EQ(Recorder().notifications[0],
-              "Call the bank\nCall the bank\r\nbefore noon, <b>not</b> later");
+              "Call the bank\nCall the bank\nbefore noon, <b>not</b> later");
     // It moved on to tomorrow, saved like any change, and rings no more today.
     EXPECT_GT(note.GetReminder().Due().Seconds(), plat::Time::Now().Seconds());
     EXPECT_TRUE(app->Keeper().IsAutosaveDue());

@@ -62,6 +62,18 @@ QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text) {
 
 } // namespace
 
+bool Qt_ControlImp::PressDefaultButton() const {
+    if (!oneLine_ || dialog_ == nullptr) {
+        return false;
+    }
+    auto* dialog = dynamic_cast<Dialog*>(dialog_->Owner());
+    if (dialog == nullptr) {
+        return false;
+    }
+    dialog->ControlClicked(IdOK);
+    return true;
+}
+
 bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
     if (imp_.Kind() == ControlKind::SizeGrip && event->type() == QEvent::MouseButtonPress) {
         // The grip sizes the window through the toolkit: the person's resize.
@@ -81,7 +93,10 @@ bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
             owner->OnKeyDown(code, flags);
             return true;
         }
-        return owner->OnKeyDown(code, flags);
+        if (owner->OnKeyDown(code, flags)) {
+            return true;
+        }
+        return code == KeyReturn && flags == 0 && imp_.PressDefaultButton();
     }
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -155,6 +170,7 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
         made->edit_ = MakeToolkitEditBox(dialog.ClientWidget(), text, (style & WantReturn) == 0,
                                          [control] { control->TellEdited(); });
         widget = made->edit_->Widget();
+        made->oneLine_ = (style & MultiLine) == 0;
     } else {
         widget = MakeWidget(kind, dialog.ClientWidget(), text);
     }
