@@ -41,6 +41,7 @@ enum StringId : std::uint16_t {
     StringRepeatWeekly = 143,
     StringReminderBadTime = 144,
     StringReminderPast = 145,
+    StringShowDate = 146,
 };
 
 enum TextId : std::uint16_t {

@@ -41,6 +41,7 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetWindow::OnDeleteNote>(CommandDeleteNote),
     wkit::OnCommandEntry<&PinnetWindow::OnFoldNote>(CommandFoldNote),
     wkit::OnCommandEntry<&PinnetWindow::OnRemindMe>(CommandRemindMe),
+    wkit::OnCommandEntry<&PinnetWindow::OnShowDate>(CommandShowDate),
     wkit::OnCommandRange<&PinnetWindow::SetColour>(CommandYellow, CommandCyan),
     wkit::EndOfCommands(),
 };
@@ -202,6 +203,9 @@ void PinnetWindow::Place() {
 }
 
 bool PinnetWindow::OnInitDialog() {
+    // Told from the program's other windows by its role, whatever its
+    // caption says.
+    SetRole(WindowRole);
     edit_.Attach(*this, ControlNoteEdit);
     SetAnchor(ControlNoteEdit, wkit::AnchorStretch, wkit::AnchorStretch);
     edit_.RemoveTextLimit();
@@ -218,8 +222,8 @@ bool PinnetWindow::OnInitDialog() {
     if (preferences.GetBool("UI.ShowScrollBars", true)) {
         edit_.ShowScrollBars(2, true);
     }
-    SetText(note_->Created().Format("%d/%m/%Y %H:%M"));
     ShowText();
+    ShowCaption();
     if (animate_) {
         Activate();
     }
@@ -254,6 +258,48 @@ void PinnetWindow::Changed() {
 bool PinnetWindow::OnEdited(std::int32_t, std::int32_t, std::intptr_t) {
     textEdited_ = true;
     Changed();
+    // The caption follows the first line once the typing pauses, not at
+    // every key: a large note's text is copied to find it.
+    if (captionTimer_ == 0) {
+        captionTimer_ = StartTimer(false, CaptionFollowsMilliseconds, CaptionFollows, this);
+    }
+    return true;
+}
+
+void PinnetWindow::CaptionFollows(std::uint32_t, void* data) {
+    auto* window = static_cast<PinnetWindow*>(data);
+    window->captionTimer_ = 0;
+    window->Sync();
+    window->ShowCaption();
+}
+
+plat::String PinnetWindow::DateText(const Note& note) {
+    return note.Created().Format("%d/%m/%Y %H:%M");
+}
+
+void PinnetWindow::ShowCaption() {
+    if (note_ == nullptr) {
+        return;
+    }
+    // "Show date" keeps the caption of old, the creation date, while the
+    // note is open; a folded note always shows what it is about.
+    if (!folded_ && plat::Preferences::Get().GetBool(ShowDateKey, false)) {
+        SetText(DateText(*note_));
+        SetCaptionTip(plat::String(""));
+        return;
+    }
+    const plat::String title = note_->MenuTitle();
+    SetText(IsValidUtf8(title) ? title : Windows1252ToUtf8(title));
+    SetCaptionTip(DateText(*note_));
+}
+
+bool PinnetWindow::OnShowDate() {
+    auto& preferences = plat::Preferences::Get();
+    preferences.SetBool(ShowDateKey, !preferences.GetBool(ShowDateKey, false));
+    for (PinnetWindow* window : OpenWindows()) {
+        window->ShowCaption();
+        window->Invalidate();
+    }
     return true;
 }
 
@@ -349,6 +395,7 @@ void PinnetWindow::ShowNoteAgain() {
     // keeps its caret and selection, as someone may be typing into it.
     if (TextHash(note_->PeekText()) != shownHash_) {
         ShowText();
+        ShowCaption();
     }
     changed_ = false;
     byProgram_ = outerByProgram;
@@ -519,9 +566,9 @@ void PinnetWindow::ToggleFold() {
         SetMinimumClientSize(NarrowestWidth, 0);
         SetClientSize(GetClientRect().Width(), 0);
         if (note_ != nullptr) {
-            SetText(note_->MenuTitle());
             note_->SetFolded(true);
         }
+        ShowCaption();
     } else {
         folded_ = false;
         SetMinimumClientSize(std::max(NarrowestWidth, Dialog::MinimumWidth()),
@@ -535,9 +582,9 @@ void PinnetWindow::ToggleFold() {
         edit_.SelectNothing();
         Layout();
         if (note_ != nullptr) {
-            SetText(note_->Created().Format("%d/%m/%Y %H:%M"));
             note_->SetFolded(false);
         }
+        ShowCaption();
     }
     Changed();
     Invalidate();
@@ -669,6 +716,9 @@ void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
     if (note_ != nullptr) {
         menu.Append(RemindMeLabel(note_->GetReminder()), CommandRemindMe);
     }
+    plat::String showDate;
+    plat::ResourceID{plat::ResourceID::StringKind, StringShowDate}.LoadString(showDate);
+    menu.Append(showDate, CommandShowDate, plat::Preferences::Get().GetBool(ShowDateKey, false));
     wkit::Application* application = wkit::Application::Get();
     if (std::shared_ptr<wkit::Menu> programMenu =
             application != nullptr ? application->ExportedIconMenu() : nullptr) {

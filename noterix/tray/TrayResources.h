@@ -62,6 +62,8 @@ enum TrayId : std::int32_t {
     CommandRemindMe = 42006,
     // A note's reminder changed: the program looks for the next one due.
     CommandRemindersChanged = 42007,
+    // Captions show the creation date instead of the title (a switch).
+    CommandShowDate = 42008,
     CommandNoteList = 43000,
     CommandShowPlaceholder = 65535,
 };

@@ -70,19 +70,31 @@ record() { # created title colour visible position [reminder]
 }
 {
   printf '!Noterix: 1.06\r\n'
-  record "2026/01/01 10:00" "Dentist at nine" CCFFCC yes "100 100"
+  record "2026/01/01 10:00" "Dentist at nine, bring the card" CCFFCC yes "100 100"
   record "2026/01/02 10:00" "Missed while off" FFCCFF no "400 100" "$missed daily"
   record "2026/01/03 10:00" "Plain note" CCCCFF yes "250 150"
 } >"$notes"
 
-# A note's window by its title, or by the creation date its caption showed
-# before titles: the first shown window of either name.
+# A note's window by the title its caption shows.
 note_window() {
-  xdotool search --onlyvisible --name "^($1|$2)\$" 2>/dev/null | head -n1
+  local w
+  for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    is_note_window "$w" && echo "$w"
+  done | head -n1
 }
-dentist() { note_window "Dentist at nine" "01/01/2026 10:00"; }
-missed_note() { note_window "Missed while off" "02/01/2026 10:00"; }
-plain() { note_window "Plain note" "03/01/2026 10:00"; }
+dentist() { note_window "Dentist at nine, bring the card"; }
+missed_note() { note_window "Missed while off"; }
+plain() { note_window "Plain note"; }
+# How far right the pixels of the caption's words reach, from a screenshot
+# of the note: the caption strip less its buttons. An inactive caption's
+# words are grey, still darker than any note's colour.
+caption_ink_end() {
+  local box
+  box=$(convert "$1" -crop "$(($2 - 60))x14+4+2" +repage -colorspace gray -threshold 65% -negate \
+    -format "%@" info:)
+  [[ $box =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+ ]] || return 1
+  echo $((BASH_REMATCH[1] + BASH_REMATCH[2]))
+}
 heard() { grep -c "\"summary\": \"$1\"" "$served" || true; }
 
 step "a start with a reminder missed meanwhile"
@@ -122,8 +134,8 @@ wait_for "Escape did not hide the note" 30 'test -z "$(dentist)"'
 step "the reminder rings"
 wait_for "the note did not show at its reminder" 60 'test -n "$(dentist)"'
 shown_at=$(date +%s.%N)
-wait_for "the server heard nothing of the reminder" 30 'test "$(heard "Dentist at nine")" -ge 1'
-came=$(grep '"summary": "Dentist at nine"' "$served" | head -n1 | sed 's/.*"time": \([0-9.]*\).*/\1/')
+wait_for "the server heard nothing of the reminder" 30 'test "$(heard "Dentist at nine, bring the card")" -ge 1'
+came=$(grep '"summary": "Dentist at nine, bring the card"' "$served" | head -n1 | sed 's/.*"time": \([0-9.]*\).*/\1/')
 awk -v came="$came" -v due="$due_seconds" 'BEGIN { exit !(came >= due) }' ||
   fail "the notification came at $came, before the reminder's time $due_seconds"
 awk -v shown="$shown_at" -v due="$due_seconds" 'BEGIN { exit !(shown >= due) }' ||
@@ -141,7 +153,15 @@ cp "$work/note.png" "$shots/noterix-reminder-note.png"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 pixel=$(convert "$work/note.png" -format "%[pixel:p{$((WIDTH * 3 / 4)),$((HEIGHT / 2))}]" info:)
 [[ $pixel == "srgb(204,255,204)" ]] || fail "the note shows $pixel where its green should be"
-wait_until 3 'test "$(heard "Dentist at nine")" -ge 2' && fail "the reminder rang twice"
+# The face a person sees: the captions draw the notes' titles, a long one
+# reaching far beyond a short one (their dates would be as wide).
+timeout "$command_seconds" import -window "$(missed_note)" "$work/missed.png"
+cp "$work/missed.png" "$shots/noterix-reminder-missed-note.png"
+long_end=$(caption_ink_end "$work/note.png" "$WIDTH") || fail "no words in the caption of the reminded note"
+short_end=$(caption_ink_end "$work/missed.png" "$WIDTH") || fail "no words in the caption of the missed note"
+((long_end > short_end + 60)) ||
+  fail "the captions do not show the titles: their words end at $long_end and $short_end"
+wait_until 3 'test "$(heard "Dentist at nine, bring the card")" -ge 2' && fail "the reminder rang twice"
 
 step "what the notes file keeps"
 timeout "$command_seconds" "$bin/Noterix" --quit >"$work/quit.txt" 2>&1 || fail "--quit failed"

@@ -18,6 +18,12 @@ wait_until() {
   done
 }
 
+# is_note_window ID: whether the window is a note (its WM_WINDOW_ROLE), not
+# a message, a dialog or the icon of the program.
+is_note_window() {
+  xprop -id "$1" WM_WINDOW_ROLE 2>/dev/null | grep -q '= "note"$'
+}
+
 # show_failure NAME [FILE...]: what a failing test leaves to look at: the
 # screen as NAME-failure.png among the screenshots ($shots), and the logs in
 # $work and the files named, each line marked with its file's name.

@@ -4,6 +4,7 @@
 #include "TrayQtTest.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
+#include "wkit/Desktop.h"
 #include "wkit/qt/Qt_TextView.h"
 #include "wkit/qt/Qt_TrayIcon.h"
 #include "wkit/qt/Qt_WindowImp.h"
@@ -340,3 +341,18 @@ TEST_F(NoteWindowQt, TheIconHasADrawingOfItsOwnForEveryScale) {
 }
 
 } // namespace
+
+TEST_F(NoteWindowQt, TheDateIsTheTipOfTheCaptionAloneAndTheRoleSaysNote) {
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    auto& imp = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const QString date = QString::fromLatin1(note.Created().Format("%d/%m/%Y %H:%M").c_str());
+    const wkit::Rect caption = window->GetWindowRect();
+    const std::int32_t strip = wkit::Desktop::GetMetric(wkit::ServicesImp::OwnCaptionHeight);
+    EXPECT_EQ(imp.CaptionTipAt(QPoint(20, strip / 2)), date);
+    EXPECT_TRUE(imp.CaptionTipAt(QPoint(20, strip + 30)).isEmpty()) << "not over the text";
+    EXPECT_TRUE(imp.CaptionTipAt(QPoint(caption.Width() - 8, strip / 2)).isEmpty())
+        << "not over the close box";
+    EXPECT_EQ(window->GetText(), plat::String("a note"));
+    EXPECT_EQ(imp.ClientWidget()->window()->windowRole(), QStringLiteral("note"));
+}
