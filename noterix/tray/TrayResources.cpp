@@ -71,7 +71,9 @@ constexpr wkit::ControlTemplate noteControls[] = {
      wkit::MultiLine | wkit::WantReturn | wkit::VerticalScroll},
 };
 constexpr wkit::DialogTemplate noteDialog =
-    wkit::MakeDialogTemplate(DialogNote, "Noterix", "Verdana", 8, 50, 30,
+    // The text at the size the person chose for the desktop, as the other
+    // programs show theirs.
+    wkit::MakeDialogTemplate(DialogNote, "Noterix", nullptr, 0, 50, 30,
                              wkit::SizingBorder | wkit::GripOverCorner | wkit::ToolWindow |
                                  wkit::OwnCaption | wkit::MinimiseBox,
                              noteControls);

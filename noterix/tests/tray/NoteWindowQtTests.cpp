@@ -308,7 +308,17 @@ TEST_F(NoteWindowQt, TheWholeNoteIsItsColourWithAScrollBarOnlyForTextThatOverflo
     }
     window->Edit().SetText(lines.toStdString().c_str());
     QApplication::processEvents();
-    EXPECT_GT(barPixels(frame->grab().toImage()), 10) << "no scroll bar beside forty lines";
+    const QImage scrolled = frame->grab().toImage();
+    EXPECT_GT(barPixels(scrolled), 10) << "no scroll bar beside forty lines";
+    // The bar is in shades of the note's yellow, not the theme's grey: blue
+    // well below red in its groove, its handle and its edges.
+    for (int x = clientRight - 12; x < clientRight; ++x) {
+        for (int y = border + layout.CaptionHeight() + 4; y < clientBottom - 24; y += 4) {
+            const QColor pixel = scrolled.pixelColor(x, y);
+            EXPECT_GT(pixel.red() - pixel.blue(), 16)
+                << x << "," << y << " is " << pixel.name().toStdString();
+        }
+    }
 }
 
 TEST_F(NoteWindowQt, ANoteOfTheDefaultWidthShowsItsCreationDateInFull) {
@@ -355,4 +365,22 @@ TEST_F(NoteWindowQt, TheDateIsTheTipOfTheCaptionAloneAndTheRoleSaysNote) {
         << "not over the close box";
     EXPECT_EQ(window->GetText(), plat::String("a note"));
     EXPECT_EQ(imp.ClientWidget()->window()->windowRole(), QStringLiteral("note"));
+}
+
+TEST_F(NoteWindowQt, TheTextIsInTheDesktopsOwnFontAndSize) {
+    // As a desktop chooses it (its platform theme sets the application's
+    // font): larger than the dialogs' eight points.
+    const QFont before = QApplication::font();
+    QFont desktop = before;
+    desktop.setPointSize(13);
+    QApplication::setFont(desktop);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    auto& imp = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const QWidget* text = imp.ClientWidget()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font().pointSize(), 13);
+    EXPECT_EQ(text->font().family(), desktop.family());
+    window->Close(false);
+    QApplication::setFont(before);
 }

@@ -62,6 +62,17 @@ QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text) {
 
 } // namespace
 
+namespace {
+
+// Shades of a coloured control's face, in QColor's per cent (100: the face).
+constexpr int handleShade = 115;
+constexpr int lightShade = 105;
+constexpr int midShade = 130;
+constexpr int darkShade = 150;
+constexpr int shadowShade = 200;
+
+} // namespace
+
 bool Qt_ControlImp::PressDefaultButton() const {
     if (!oneLine_ || dialog_ == nullptr) {
         return false;
@@ -310,8 +321,18 @@ void Qt_ControlImp::SetColours(std::optional<plat::Colour> text, std::optional<p
         palette.setColor(QPalette::WindowText, ToQt(*text));
     }
     if (back) {
-        palette.setColor(QPalette::Base, ToQt(*back));
-        palette.setColor(QPalette::Window, ToQt(*back));
+        const QColor face = ToQt(*back);
+        palette.setColor(QPalette::Base, face);
+        palette.setColor(QPalette::Window, face);
+        // The scroll bar (the box's child, which takes its palette) in
+        // shades of the same colour, not the theme's grey: its handle a
+        // little darker than the groove, its edges darker still.
+        palette.setColor(QPalette::Button, face.darker(handleShade));
+        palette.setColor(QPalette::Light, face.lighter(lightShade));
+        palette.setColor(QPalette::Midlight, face);
+        palette.setColor(QPalette::Mid, face.darker(midShade));
+        palette.setColor(QPalette::Dark, face.darker(darkShade));
+        palette.setColor(QPalette::Shadow, face.darker(shadowShade));
     }
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(back.has_value() &&

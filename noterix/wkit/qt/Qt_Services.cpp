@@ -46,9 +46,9 @@ bool Qt_Services::Notify(const plat::String& title, const plat::String& text) {
         QString::fromLatin1(notificationsService), QString::fromLatin1(notificationsPath),
         QString::fromLatin1(notificationsService), "Notify");
     // Servers that take markup in the body would read a note's "<" as a tag.
-    call << QApplication::applicationName() << replacesNothing
-         << QString::fromLatin1(programIcon) << ToQt(title) << ToQt(text).toHtmlEscaped()
-         << QStringList() << QVariantMap() << serverDefaultTimeout;
+    call << QApplication::applicationName() << replacesNothing << QString::fromLatin1(programIcon)
+         << ToQt(title) << ToQt(text).toHtmlEscaped() << QStringList() << QVariantMap()
+         << serverDefaultTimeout;
     // Sent without waiting: a server that is slow or absent never holds the
     // program up.
     return bus.send(call);
