@@ -7,6 +7,7 @@
 #include "plat/Time.h"
 
 #include <cstdint>
+#include <optional>
 
 // A 64-bit hash of a note's text: what tells one version of it from another
 // without keeping the text twice.
@@ -62,6 +63,15 @@ public:
     void LoadReminder(const Reminder& reminder) { reminder_ = reminder; }
     const Reminder& GetReminder() const { return reminder_; }
 
+    // Whether this note stays above other windows, as its user chose for it;
+    // none: as the options say for every note.
+    void SetKeepAbove(std::optional<bool> keepAbove) {
+        keepAbove_ = keepAbove;
+        dirty_ = true;
+    }
+    void LoadKeepAbove(std::optional<bool> keepAbove) { keepAbove_ = keepAbove; }
+    std::optional<bool> KeepAbove() const { return keepAbove_; }
+
     void SetVisible(bool visible) { visible_ = visible; }
     void SetFolded(bool folded) { folded_ = folded; }
     bool IsVisible() const { return visible_; }
@@ -111,6 +121,7 @@ private:
     bool folded_ = false;
     plat::Guid guid_;
     Reminder reminder_;
+    std::optional<bool> keepAbove_;
     std::uint64_t parent_ = 0;
     std::uint64_t inFile_ = 0;
 };

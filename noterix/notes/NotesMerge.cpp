@@ -28,7 +28,8 @@ std::uint64_t LookHash(const NoteShape& shape) {
           std::int64_t{shape.colour.red << 16 | shape.colour.green << 8 | shape.colour.blue},
           std::int64_t{shape.visible}, std::int64_t{shape.folded},
           std::int64_t{shape.reminder.IsSet()}, std::int64_t{shape.reminder.Due().Seconds()},
-          std::int64_t{static_cast<std::uint8_t>(shape.reminder.Repeat())}}) {
+          std::int64_t{static_cast<std::uint8_t>(shape.reminder.Repeat())},
+          std::int64_t{shape.keepAbove ? 1 + *shape.keepAbove : 0}}) {
         hash = Mix(hash ^ static_cast<std::uint64_t>(part));
     }
     return hash;
@@ -49,6 +50,7 @@ void TakeLook(Note& into, const Note& from) {
     into.SetVisible(from.IsVisible());
     into.SetFolded(from.IsFolded());
     into.LoadReminder(from.GetReminder());
+    into.LoadKeepAbove(from.KeepAbove());
 }
 
 } // namespace
@@ -64,6 +66,7 @@ NoteShape NoteShape::Of(const Note& note) {
     shape.visible = note.IsVisible();
     shape.folded = note.IsFolded();
     shape.reminder = note.GetReminder();
+    shape.keepAbove = note.KeepAbove();
     return shape;
 }
 

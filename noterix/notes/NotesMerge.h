@@ -19,6 +19,7 @@ struct NoteShape {
     bool visible = false;
     bool folded = false;
     Reminder reminder;
+    std::optional<bool> keepAbove;
 
     static NoteShape Of(const Note& note);
     bool SameLook(const NoteShape& other) const;

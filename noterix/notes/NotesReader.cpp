@@ -164,6 +164,10 @@ void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool
         ParseGuid(line, note);
     } else if (line.StartsWithNoCase("based-on:")) {
         ParseParent(line, note);
+    } else if (line.StartsWithNoCase("keep-above:")) {
+        if (ParseFlag(line, flag)) {
+            note.LoadKeepAbove(flag);
+        }
     } else if (line.StartsWithNoCase(ReminderKey)) {
         if (Reminder reminder; ParseReminder(line, reminder)) {
             note.LoadReminder(reminder);

@@ -86,6 +86,10 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
             return false;
         }
     }
+    // Only a note its user set apart from the options has the line.
+    if (note.KeepAbove() && !WriteFlag(file, "keep-above", *note.KeepAbove())) {
+        return false;
+    }
     // Only a note with a reminder has the line: a file without reminders
     // stays as older versions wrote it.
     if (note.GetReminder().IsSet() && !file.WriteLine(ReminderLine(note.GetReminder()))) {

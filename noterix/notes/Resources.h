@@ -42,6 +42,7 @@ enum StringId : std::uint16_t {
     StringReminderBadTime = 144,
     StringReminderPast = 145,
     StringShowDate = 146,
+    StringKeepAbove = 147,
 };
 
 enum TextId : std::uint16_t {

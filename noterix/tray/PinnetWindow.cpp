@@ -42,6 +42,7 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetWindow::OnFoldNote>(CommandFoldNote),
     wkit::OnCommandEntry<&PinnetWindow::OnRemindMe>(CommandRemindMe),
     wkit::OnCommandEntry<&PinnetWindow::OnShowDate>(CommandShowDate),
+    wkit::OnCommandEntry<&PinnetWindow::OnKeepAbove>(CommandKeepAbove),
     wkit::OnCommandRange<&PinnetWindow::SetColour>(CommandYellow, CommandCyan),
     wkit::EndOfCommands(),
 };
@@ -145,9 +146,26 @@ void PinnetWindow::ApplyOptions(bool scrollBars, bool colours) {
 }
 
 void PinnetWindow::SetAllTopmost(bool topmost) {
+    // A note its user set apart keeps its own choice.
     for (PinnetWindow* window : OpenWindows()) {
-        window->SetTopmost(topmost);
+        const Note* note = window->note_;
+        window->SetTopmost(note != nullptr ? note->KeepAbove().value_or(topmost) : topmost);
     }
+}
+
+bool PinnetWindow::IsKeptAbove() const {
+    const bool everyNote = plat::Preferences::Get().GetBool("UI.NotesAlwaysOnTop", true);
+    return note_ != nullptr ? note_->KeepAbove().value_or(everyNote) : everyNote;
+}
+
+bool PinnetWindow::OnKeepAbove() {
+    if (note_ == nullptr) {
+        return true;
+    }
+    note_->SetKeepAbove(!IsKeptAbove());
+    SetTopmost(IsKeptAbove());
+    Changed();
+    return true;
 }
 
 plat::Colour PinnetWindow::BaseColour(std::int32_t command) {
@@ -214,7 +232,7 @@ bool PinnetWindow::OnInitDialog() {
     }
     auto& preferences = plat::Preferences::Get();
     Place();
-    if (preferences.GetBool("UI.NotesAlwaysOnTop", true)) {
+    if (IsKeptAbove()) {
         SetTopmost(true);
     }
     edit_.SelectNothing();
@@ -715,6 +733,9 @@ void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
     menu.Append(fold, CommandFoldNote);
     if (note_ != nullptr) {
         menu.Append(RemindMeLabel(note_->GetReminder()), CommandRemindMe);
+        plat::String keepAbove;
+        plat::ResourceID{plat::ResourceID::StringKind, StringKeepAbove}.LoadString(keepAbove);
+        menu.Append(keepAbove, CommandKeepAbove, IsKeptAbove());
     }
     plat::String showDate;
     plat::ResourceID{plat::ResourceID::StringKind, StringShowDate}.LoadString(showDate);

@@ -88,6 +88,10 @@ public:
     // Every note's caption between its title (the creation date as its tip)
     // and the creation date, as captions were.
     bool OnShowDate();
+    // This note above other windows or not, whatever the options say for
+    // the others.
+    bool OnKeepAbove();
+    bool IsKeptAbove() const;
     static constexpr const char* ShowDateKey = "UI.CaptionShowsDate";
     static constexpr const char* WindowRole = "note";
     // How long typing pauses before the caption takes the new first line.

@@ -64,6 +64,8 @@ enum TrayId : std::int32_t {
     CommandRemindersChanged = 42007,
     // Captions show the creation date instead of the title (a switch).
     CommandShowDate = 42008,
+    // This note above other windows, or not (a switch of its own).
+    CommandKeepAbove = 42009,
     CommandNoteList = 43000,
     CommandShowPlaceholder = 65535,
 };

@@ -1,5 +1,6 @@
-// A note's caption: its first line as its title with the creation date as
-// the caption's tip, and "Show date" for the caption of old.
+// How a note looks to its user: its first line as the title of its caption
+// (the creation date as its tip, "Show date" for the caption of old), and
+// whether it keeps above other windows.
 
 #include "FakeTimers.h"
 #include "TrayTest.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-class CaptionTitle : public Tray {
+class NoteLook : public Tray {
 protected:
     std::string Caption(PinnetWindow& window) { return window.GetText().c_str(); }
     std::string Tip(PinnetWindow& window) {
@@ -25,13 +26,26 @@ protected:
         window.OnEdited(ControlNoteEdit, wkit::EditChanged, 0);
     }
 
+    // The line of the note's menu, as Shift+F10 opens it, for this command.
+    wkit::MenuItem MenuLine(PinnetWindow& window, std::int32_t command) {
+        window.Edit().OnKeyDown(wkit::KeyF10, wkit::MouseShift);
+        const auto& menu = *Recorder().menus.back();
+        for (std::size_t i = 0; i < menu.Count(); ++i) {
+            if (menu.At(i).id == command) {
+                return menu.At(i);
+            }
+        }
+        ADD_FAILURE() << "no command " << command << " in the note's menu";
+        return wkit::MenuItem{};
+    }
+
     ScopedTimeZone zone{"UTC0"};
     FakeTimers timers;
 };
 
 } // namespace
 
-TEST_F(CaptionTitle, TheFirstLineFollowsTypingOnceItPausesWithTheDateAsTheTip) {
+TEST_F(NoteLook, TheFirstLineFollowsTypingOnceItPausesWithTheDateAsTheTip) {
     // A note without words yet shows its date, as the menus name it.
     Note& note = AddNote("");
     PinnetWindow& window = *PinnetWindow::Find(note);
@@ -56,22 +70,12 @@ TEST_F(CaptionTitle, TheFirstLineFollowsTypingOnceItPausesWithTheDateAsTheTip) {
                                "e");
 }
 
-TEST_F(CaptionTitle, ShowDateKeepsTheDateInTheCaptionOfEveryOpenNoteButAFoldedOne) {
+TEST_F(NoteLook, ShowDateKeepsTheDateInTheCaptionOfEveryOpenNoteButAFoldedOne) {
     Note& first = AddNote("First");
     Note& second = AddNote("Second");
     timers.Elapse();
     PinnetWindow& window = *PinnetWindow::Find(first);
-    const auto showDateItem = [&] {
-        window.Edit().OnKeyDown(wkit::KeyF10, wkit::MouseShift);
-        const auto& menu = *Recorder().menus.back();
-        for (std::size_t i = 0; i < menu.Count(); ++i) {
-            if (menu.At(i).id == CommandShowDate) {
-                return menu.At(i);
-            }
-        }
-        ADD_FAILURE() << "no Show date in the note's menu";
-        return wkit::MenuItem{};
-    };
+    const auto showDateItem = [&] { return MenuLine(window, CommandShowDate); };
     EXPECT_EQ(std::string(showDateItem().text.c_str()), "Show da&te");
     EXPECT_FALSE(showDateItem().checked);
 
@@ -89,4 +93,34 @@ TEST_F(CaptionTitle, ShowDateKeepsTheDateInTheCaptionOfEveryOpenNoteButAFoldedOn
     EXPECT_EQ(Caption(window), "First");
     EXPECT_EQ(Caption(*PinnetWindow::Find(second)), "Second");
     EXPECT_EQ(Tip(window), Date(first));
+}
+
+TEST_F(NoteLook, KeepAboveOthersIsTheNotesOwnChoiceBesideTheOptions) {
+    Note& chosen = AddNote("chosen");
+    Note& other = AddNote("other");
+    PinnetWindow& window = *PinnetWindow::Find(chosen);
+    const auto topmost = [](const Note& note) {
+        return static_cast<wkit::Recording_WindowImp&>(*PinnetWindow::Find(note)->OwnImp()).topmost;
+    };
+    const auto keepAboveTicked = [&] { return MenuLine(window, CommandKeepAbove).checked; };
+    // The options' "always on top" holds for every note until one is set apart.
+    EXPECT_TRUE(topmost(chosen));
+    EXPECT_TRUE(keepAboveTicked());
+    EXPECT_TRUE(window.OnCommand(CommandKeepAbove));
+    EXPECT_FALSE(topmost(chosen));
+    EXPECT_FALSE(keepAboveTicked());
+    EXPECT_EQ(chosen.KeepAbove(), std::optional<bool>(false));
+    EXPECT_TRUE(chosen.IsDirty());
+    EXPECT_TRUE(topmost(other));
+
+    // The options change the others; the chosen one keeps its choice, also
+    // when it opens again.
+    PinnetWindow::SetAllTopmost(false);
+    EXPECT_FALSE(topmost(other));
+    window.OnCommand(CommandKeepAbove);
+    EXPECT_TRUE(topmost(chosen));
+    PinnetWindow::Find(chosen)->Close(false);
+    app->OnCommand(CommandShowAll);
+    EXPECT_TRUE(topmost(chosen));
+    EXPECT_FALSE(topmost(other));
 }
