@@ -352,7 +352,9 @@ void PinnetApp::RemindersRang(const std::vector<Note*>& notes) {
         if (PinnetWindow* window = PinnetWindow::Open(*note, &keeper_, false)) {
             window->Activate();
         }
-        wkit::Desktop::Notify(note->MenuTitle(), NotificationText(*note));
+        const plat::String title = note->MenuTitle();
+        wkit::Desktop::Notify(IsValidUtf8(title) ? title : Windows1252ToUtf8(title),
+                              NotificationText(*note));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "wkit/qt/Qt_Services.h"
 
+#include "wkit/Application.h"
+#include "wkit/Templates.h"
 #include "wkit/qt/QtText.h"
 #include "wkit/qt/Qt_Input.h"
 
@@ -33,7 +35,16 @@ constexpr const char* notificationsPath = "/org/freedesktop/Notifications";
 // The server's own default for how long a notification stays.
 constexpr std::int32_t serverDefaultTimeout = -1;
 constexpr std::uint32_t replacesNothing = 0;
-constexpr const char* programIcon = "org.noterix.Noterix";
+
+// The icon's name in the desktop's icon theme: the name of the program's
+// larger drawings of it, as installed.
+QString ProgramIconName() {
+    const Application* application = Application::Get();
+    const IconTemplate* icon =
+        application != nullptr ? TemplateRegistry::Icon(application->largeIcon.id) : nullptr;
+    return icon != nullptr && icon->drawings != nullptr ? QString::fromLatin1(icon->drawings)
+                                                        : QString();
+}
 
 } // namespace
 
@@ -46,9 +57,8 @@ bool Qt_Services::Notify(const plat::String& title, const plat::String& text) {
         QString::fromLatin1(notificationsService), QString::fromLatin1(notificationsPath),
         QString::fromLatin1(notificationsService), "Notify");
     // Servers that take markup in the body would read a note's "<" as a tag.
-    call << QApplication::applicationName() << replacesNothing << QString::fromLatin1(programIcon)
-         << ToQt(title) << ToQt(text).toHtmlEscaped() << QStringList() << QVariantMap()
-         << serverDefaultTimeout;
+    call << QApplication::applicationName() << replacesNothing << ProgramIconName() << ToQt(title)
+         << ToQt(text).toHtmlEscaped() << QStringList() << QVariantMap() << serverDefaultTimeout;
     // Sent without waiting: a server that is slow or absent never holds the
     // program up.
     return bus.send(call);
