@@ -326,6 +326,9 @@ struct Peer {
     std::function<void(const fs::path& home, const std::string& text)> writeLargeNote;
     // Where in the home it keeps its notes.
     fs::path notesFolder;
+    // Writes `count` notes on the screen, each with a reminder to come;
+    // none for a program without reminders.
+    std::function<void(const fs::path& home, int count)> writeRemindedNotes = nullptr;
 };
 
 // Text as a person writes it, line after line, with the given line end.
@@ -348,7 +351,10 @@ void NotePlace(int index, int& x, int& y) {
     y = 40 + (index % 20) * 25;
 }
 
-void WriteNoterixNotes(const fs::path& home, int count, bool visible) {
+// Reminders that come after the measuring is over, once, daily and weekly.
+constexpr std::int32_t kFirstReminderSeconds = 2 * 60 * 60;
+
+void WriteNoterixStore(const fs::path& home, int count, bool visible, bool reminders) {
     fs::create_directories(home / "Documents");
     fs::create_directories(home / ".config/Tallowbrook");
     // Not the first run: no note of our own making.
@@ -363,6 +369,13 @@ void WriteNoterixNotes(const fs::path& home, int count, bool visible) {
         note->SetPosition(x, y);
         note->SetSize(200, 150);
         note->SetVisible(visible);
+        if (reminders) {
+            constexpr ReminderRepeat repeats[] = {ReminderRepeat::Once, ReminderRepeat::Daily,
+                                                  ReminderRepeat::Weekly};
+            note->SetReminder(
+                Reminder(plat::Time(plat::Time::Now().Seconds() + kFirstReminderSeconds + 60 * i),
+                         repeats[i % std::size(repeats)]));
+        }
         store.Add(note);
     }
     const fs::path file = home / "Documents/Noterix.notes";
@@ -370,6 +383,14 @@ void WriteNoterixNotes(const fs::path& home, int count, bool visible) {
         std::fprintf(stderr, "noterix-bench: could not write %s\n", file.c_str());
         std::exit(1);
     }
+}
+
+void WriteNoterixNotes(const fs::path& home, int count, bool visible) {
+    WriteNoterixStore(home, count, visible, false);
+}
+
+void WriteNoterixRemindedNotes(const fs::path& home, int count) {
+    WriteNoterixStore(home, count, true, true);
 }
 
 void WriteNoterixLargeNote(const fs::path& home, const std::string& text) {
@@ -422,10 +443,12 @@ public:
     // Starts the program on `count` notes; true once its icon is in the tray
     // and, for notes on the screen, all of them are.
     bool Start(int count, bool visible, bool quietAutosave = false,
-               const std::string* largeNote = nullptr) {
+               const std::string* largeNote = nullptr, bool reminders = false) {
         fs::remove_all(home_);
         if (largeNote != nullptr) {
             peer_.writeLargeNote(home_, *largeNote);
+        } else if (reminders) {
+            peer_.writeRemindedNotes(home_, count);
         } else {
             peer_.writeNotes(home_, count, visible);
         }
@@ -623,7 +646,7 @@ private:
 // A program's figures; negative where it could not be measured.
 struct Figures {
     double toIcon = -1, toFirstNote = -1, residentMiB = -1, ownMiB = -1;
-    double idleQuiet = -1, idleWithAutosave = -1, perFolderChange = -1;
+    double idleQuiet = -1, idleWithAutosave = -1, perFolderChange = -1, idleWithReminders = -1;
     double largeNoteMiB = -1;
     double listOfTen = -1, firstListOfMany = -1, listOfMany = -1, manyToIcon = -1;
 };
@@ -678,6 +701,15 @@ Figures Measure(const Peer& peer, const Screen& screen, xcb_window_t tray, const
         std::sort(own.begin(), own.end());
         figures.residentMiB = memory[memory.size() / 2];
         figures.ownMiB = own[own.size() / 2];
+    }
+    // Every note with a reminder to come: the timer armed for the first of
+    // them must not wake the program meanwhile.
+    if (peer.writeRemindedNotes) {
+        Session session(peer, screen, tray, work);
+        if (session.Start(kOpenNotes, true, true, nullptr, true)) {
+            std::this_thread::sleep_until(Clock::now() + kIdleAfter);
+            figures.idleWithReminders = session.WakeUpsPerMinute(idleSeconds);
+        }
     }
     // A note of 50 MB on the screen: the most memory held, less what the
     // same program holds at most with one small note.
@@ -794,8 +826,9 @@ int main(int argc, char** argv) {
     }
     const fs::path work = pattern;
 
-    const Peer noterix{"Noterix",         {NOTERIX_BIN_DIR "/Noterix"}, 1,
-                       WriteNoterixNotes, WriteNoterixLargeNote,        "Documents"};
+    const Peer noterix{
+        "Noterix",   {NOTERIX_BIN_DIR "/Noterix"}, 1, WriteNoterixNotes, WriteNoterixLargeNote,
+        "Documents", WriteNoterixRemindedNotes};
     const Peer xpad{"xpad", {"xpad"}, 3, WriteXpadNotes, WriteXpadLargeNote, ".config/xpad"};
     const bool withXpad = withPeer && OnPath("xpad");
     std::printf("noterix-bench: %d runs, the least time of them counts, the middle memory;\n"
@@ -842,6 +875,8 @@ int main(int argc, char** argv) {
          "<= 200 (4x the note)", below(ours.largeNoteMiB, 200)},
         {"idle wake-ups/min, folder watched", ours.idleQuiet, theirs.idleQuiet, "0",
          below(ours.idleQuiet, 0)},
+        {"idle wake-ups/min, reminders set", ours.idleWithReminders, theirs.idleWithReminders, "0",
+         below(ours.idleWithReminders, 0)},
         {"idle wake-ups/min, with autosave", ours.idleWithAutosave, theirs.idleWithAutosave, "",
          std::nullopt},
         {"wake-ups per file changed by notes", ours.perFolderChange, theirs.perFolderChange, "<= 3",
@@ -870,6 +905,8 @@ int main(int argc, char** argv) {
                 "interval takes it back and makes a note).\n"
                 "A - is a figure that could not be had: the list not shown within 60 s, or\n"
                 "the program not started within 600 s (the messages above say which).\n"
+                "xpad has no reminders: its figure for them is a -. Each of our 10 notes has\n"
+                "one, the first two hours ahead (the timer waits an hour at most).\n"
                 "Idle wake-ups are without the autosave (an hour), the notes folder watched:\n"
                 "voluntary and involuntary context switches of all threads over the interval.\n");
     fs::remove_all(work);

@@ -83,3 +83,13 @@ printf '\xff\xfe' > utf16/le-empty
 { printf '\xff\xfe'; printf '!Noterix: 1.06\r\n[start:note]\r\ncontent-length: 9\r\n[start:contents]\r\n#Caf\xc3\xa9 \xf0\x9f\x98\x80\r\n[end:contents]\r\n[end:note]\r\n' | utf16 UTF-16LE; } > utf16/le-note
 { printf '\xfe\xff'; printf '!Noterix: 1.06\r\n[start:note]\r\ncontent-length: 99\r\n[start:contents]\r\n#cut short\r\n' | utf16 UTF-16BE; } > utf16/be-cut-short
 printf '\xff\xfe\x00\xd8A\x00\x00\xdc\x00' > utf16/lone-surrogates
+
+mkdir -p reminder
+# The line as the notes file has it; the first four bytes are also the
+# moment it is rung at.
+printf 'reminder: 2026/06/01 09:00 daily' > reminder/daily
+printf 'reminder: 2026/12/28 18:15:30 weekly' > reminder/weekly-seconds
+printf 'REMINDER:2024/2/29 23:59  Once  ' > reminder/leap-day-spaced
+printf 'reminder: 2038/01/19 03:14:07 weekly' > reminder/last-stamp
+printf 'reminder: 2026/06/01 09:00: hourly' > reminder/unknown-repeat
+printf '!Noterix: 1.06\r\n[start:note]\r\nreminder: 2026/06/01 09:00 weekly\r\nguid: 9be2255defab639a41216265bd5b2834\r\n[start:contents]\r\n#Dentist\r\n[end:contents]\r\n[end:note]\r\n[start:note]\r\nreminder: 2026/06/01 24:00 daily\r\nreminder: 2026/02/29 10:00\r\n#bad times\r\n' > notes-reader/reminders.notes

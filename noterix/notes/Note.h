@@ -1,11 +1,13 @@
 #pragma once
 
+#include "notes/Reminder.h"
 #include "plat/Colour.h"
 #include "plat/Guid.h"
 #include "plat/String.h"
 #include "plat/Time.h"
 
 #include <cstdint>
+#include <optional>
 
 // A 64-bit hash of a note's text: what tells one version of it from another
 // without keeping the text twice.
@@ -51,6 +53,24 @@ public:
     plat::Time Created() const { return created_; }
     plat::Time Modified() const { return modified_; }
     plat::Time Accessed() const { return accessed_; }
+
+    // A reminder the user set or one that rang: due in the next save.
+    void SetReminder(const Reminder& reminder) {
+        reminder_ = reminder;
+        dirty_ = true;
+    }
+    // From the notes file or a merge: not dirty.
+    void LoadReminder(const Reminder& reminder) { reminder_ = reminder; }
+    const Reminder& GetReminder() const { return reminder_; }
+
+    // Whether this note stays above other windows, as its user chose for it;
+    // none: as the options say for every note.
+    void SetKeepAbove(std::optional<bool> keepAbove) {
+        keepAbove_ = keepAbove;
+        dirty_ = true;
+    }
+    void LoadKeepAbove(std::optional<bool> keepAbove) { keepAbove_ = keepAbove; }
+    std::optional<bool> KeepAbove() const { return keepAbove_; }
 
     void SetVisible(bool visible) { visible_ = visible; }
     void SetFolded(bool folded) { folded_ = folded; }
@@ -100,6 +120,8 @@ private:
     bool visible_ = false;
     bool folded_ = false;
     plat::Guid guid_;
+    Reminder reminder_;
+    std::optional<bool> keepAbove_;
     std::uint64_t parent_ = 0;
     std::uint64_t inFile_ = 0;
 };

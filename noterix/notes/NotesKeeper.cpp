@@ -286,6 +286,9 @@ void NotesKeeper::Follow(MergeReport& report) {
         user_.NoteRemovedElsewhere(*note);
     }
     report.removedNotes.clear();
+    if (report.AnyChange()) {
+        user_.MergeFollowed();
+    }
 }
 
 bool NotesKeeper::MergeChangedFile(const plat::FileSpec& path) {

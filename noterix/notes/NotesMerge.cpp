@@ -26,7 +26,10 @@ std::uint64_t LookHash(const NoteShape& shape) {
          {std::int64_t{shape.x}, std::int64_t{shape.y}, std::int64_t{shape.width},
           std::int64_t{shape.height},
           std::int64_t{shape.colour.red << 16 | shape.colour.green << 8 | shape.colour.blue},
-          std::int64_t{shape.visible}, std::int64_t{shape.folded}}) {
+          std::int64_t{shape.visible}, std::int64_t{shape.folded},
+          std::int64_t{shape.reminder.IsSet()}, std::int64_t{shape.reminder.Due().Seconds()},
+          std::int64_t{static_cast<std::uint8_t>(shape.reminder.Repeat())},
+          std::int64_t{shape.keepAbove ? 1 + *shape.keepAbove : 0}}) {
         hash = Mix(hash ^ static_cast<std::uint64_t>(part));
     }
     return hash;
@@ -46,6 +49,8 @@ void TakeLook(Note& into, const Note& from) {
     into.LoadColour(from.GetColour());
     into.SetVisible(from.IsVisible());
     into.SetFolded(from.IsFolded());
+    into.LoadReminder(from.GetReminder());
+    into.LoadKeepAbove(from.KeepAbove());
 }
 
 } // namespace
@@ -60,6 +65,8 @@ NoteShape NoteShape::Of(const Note& note) {
     shape.colour = note.GetColour();
     shape.visible = note.IsVisible();
     shape.folded = note.IsFolded();
+    shape.reminder = note.GetReminder();
+    shape.keepAbove = note.KeepAbove();
     return shape;
 }
 
@@ -254,6 +261,8 @@ private:
         kept->SetModified(their.Modified());
         kept->LoadText(std::move(keptText));
         TakeLook(*kept, their);
+        // The note it was copied from keeps the reminder: one note rings.
+        kept->LoadReminder(Reminder());
         // Beside its namesake rather than on top of it, nor on top of an
         // earlier copy beside it: a person sees each one.
         constexpr std::int32_t offset = 24;

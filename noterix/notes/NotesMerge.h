@@ -18,6 +18,8 @@ struct NoteShape {
     plat::Colour colour;
     bool visible = false;
     bool folded = false;
+    Reminder reminder;
+    std::optional<bool> keepAbove;
 
     static NoteShape Of(const Note& note);
     bool SameLook(const NoteShape& other) const;

@@ -3,7 +3,9 @@
 // it was.
 
 #include "notes/GuidText.h"
+#include "notes/LocalTimeText.h"
 #include "notes/NoteStore.h"
+#include "notes/ReminderText.h"
 #include "notes/Resources.h"
 #include "notes/Utf16.h"
 #include "plat/ErrorStack.h"
@@ -34,28 +36,14 @@ bool SkipPastColon(plat::TextScanner& scan) {
 void ParseTime(const plat::String& line, Note& note) {
     plat::TextScanner scan(line.Mid(5)); // after "time-"
     plat::String name;
-    std::uint32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
     if (!scan.ReadUntil(name, ":", false)) {
         return;
     }
     scan.SkipIfIn(":");
     scan.SkipSpace();
-    if (!scan.ReadUnsigned(year) || !scan.SkipIfIn("/") || !scan.ReadUnsigned(month) ||
-        !scan.SkipIfIn("/") || !scan.ReadUnsigned(day)) {
-        return;
-    }
-    scan.SkipSpace();
-    if (!scan.ReadUnsigned(hour) || !scan.SkipIfIn(":") || !scan.ReadUnsigned(minute)) {
-        return;
-    }
-    if (!plat::Time::IsValidDate(year, month, day) || hour >= 24 || minute >= 60 || year > 9999) {
-        return;
-    }
     plat::Time time;
-    if (!plat::Time::FromLocal(static_cast<int>(year), static_cast<int>(month),
-                               static_cast<int>(day), static_cast<int>(hour),
-                               static_cast<int>(minute), 0, time)) {
-        return; // outside the range of a time stamp
+    if (!ScanLocalTime(scan, time, Seconds::Refused)) {
+        return;
     }
     if (name.EqualsNoCase("created")) {
         note.SetCreated(time);
@@ -176,6 +164,14 @@ void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool
         ParseGuid(line, note);
     } else if (line.StartsWithNoCase("based-on:")) {
         ParseParent(line, note);
+    } else if (line.StartsWithNoCase("keep-above:")) {
+        if (ParseFlag(line, flag)) {
+            note.LoadKeepAbove(flag);
+        }
+    } else if (line.StartsWithNoCase(ReminderKey)) {
+        if (Reminder reminder; ParseReminder(line, reminder)) {
+            note.LoadReminder(reminder);
+        }
     } else if (line.StartsWithNoCase("content-length:")) {
         // The hint sizes the whole text, so it counts only before the text
         // starts; later ones would make every line reallocate a megabyte.

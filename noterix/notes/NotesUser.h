@@ -21,6 +21,9 @@ public:
     // A note deleted elsewhere is about to go: its window, if open, closes
     // without asking.
     virtual void NoteRemovedElsewhere(Note&) {}
+    // The windows have followed a merge that changed something: what else
+    // hangs on the notes (their reminders) is looked at again.
+    virtual void MergeFollowed() {}
     // The notes of the open note windows, in window-list order.
     virtual std::vector<Note*> OpenNotes() = 0;
     // A message that waits for its OK.

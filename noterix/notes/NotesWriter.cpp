@@ -2,6 +2,7 @@
 
 #include "notes/GuidText.h"
 #include "notes/NoteStore.h"
+#include "notes/ReminderText.h"
 
 namespace {
 
@@ -84,6 +85,15 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
         if (!file.WriteLine(line)) {
             return false;
         }
+    }
+    // Only a note its user set apart from the options has the line.
+    if (note.KeepAbove() && !WriteFlag(file, "keep-above", *note.KeepAbove())) {
+        return false;
+    }
+    // Only a note with a reminder has the line: a file without reminders
+    // stays as older versions wrote it.
+    if (note.GetReminder().IsSet() && !file.WriteLine(ReminderLine(note.GetReminder()))) {
+        return false;
     }
     // Fetching the text stamps the access time; the stamp written above is
     // the previous one, and the next save writes this one. Written from the

@@ -34,6 +34,15 @@ enum StringId : std::uint16_t {
     StringFindNote = 136,
     StringFoldNote = 137,
     StringUnfoldNote = 138,
+    StringRemindMe = 139,
+    StringRemindMeAt = 140,
+    StringRepeatOnce = 141,
+    StringRepeatDaily = 142,
+    StringRepeatWeekly = 143,
+    StringReminderBadTime = 144,
+    StringReminderPast = 145,
+    StringShowDate = 146,
+    StringKeepAbove = 147,
 };
 
 enum TextId : std::uint16_t {

@@ -49,6 +49,20 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
 }
 
+// The date of a day count from 1970-01-01, the inverse of DaysFromCivil.
+void CivilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
 bool LocalFieldsAt(std::int64_t stamp, std::tm& out) {
     const auto value = static_cast<std::time_t>(stamp);
     return localtime_r(&value, &out) != nullptr;
@@ -115,6 +129,24 @@ bool Time::FromLocal(int year, int month, int day, int hour, int minute, int sec
     }
     out = Time(static_cast<std::int32_t>(seconds));
     return true;
+}
+
+bool Time::AddLocalDays(std::int32_t days, Time& out) const {
+    std::tm fields{};
+    if (!LocalFieldsAt(seconds_, fields)) {
+        return false;
+    }
+    std::int64_t year = 0;
+    unsigned month = 0, day = 0;
+    CivilFromDays(DaysFromCivil(fields.tm_year + 1900, static_cast<unsigned>(fields.tm_mon + 1),
+                                static_cast<unsigned>(fields.tm_mday)) +
+                      days,
+                  year, month, day);
+    if (year < 1 || year > 9999) {
+        return false;
+    }
+    return FromLocal(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
+                     fields.tm_hour, fields.tm_min, fields.tm_sec, out);
 }
 
 String Time::Format(const char* format) const {

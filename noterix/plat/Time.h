@@ -21,6 +21,11 @@ public:
                           Time& out);
     static bool IsValidDate(std::uint32_t year, std::uint32_t month, std::uint32_t day);
 
+    // The same wall-clock time a number of calendar days later (or earlier):
+    // across a daylight-saving change that is an hour more or less than
+    // whole days. False when the result lies outside the 32-bit range.
+    bool AddLocalDays(std::int32_t days, Time& out) const;
+
     // strftime over the local time. The result is whole however long it gets.
     String Format(const char* format) const;
 

@@ -2,6 +2,7 @@
 
 #include "notes/NoteSearch.h"
 #include "notes/Resources.h"
+#include "notes/Utf8.h"
 #include "plat/ErrorStack.h"
 #include "plat/Preferences.h"
 #include "plat/Time.h"
@@ -13,6 +14,8 @@
 #include "tray/OptionsDialog.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
+#include "tray/Windows1252.h"
+#include "wkit/Desktop.h"
 #include "wkit/ErrorReporter.h"
 #include "wkit/MsgDialog.h"
 
@@ -23,6 +26,26 @@ namespace {
 
 // How long a later start waits for the running copy's answer.
 constexpr int handOverMilliseconds = 5000;
+// A notification shows a few lines; the note itself shows the rest.
+constexpr std::size_t notificationCharacters = 280;
+
+// The note's words for its notification: UTF-8 whatever the note holds.
+plat::String NotificationText(const Note& note) {
+    const plat::String& text = note.PeekText();
+    const plat::String whole = IsValidUtf8(text) ? text : Windows1252ToUtf8(text);
+    // A notification's lines end in LF alone; a CR would show as a box.
+    plat::String utf8;
+    for (std::size_t i = 0; i < whole.Length(); ++i) {
+        if (whole[i] != '\r') {
+            utf8.Append(whole[i]);
+        }
+    }
+    if (CharacterCount(utf8) > notificationCharacters) {
+        utf8 = utf8.Left(CharacterPrefixBytes(utf8, notificationCharacters));
+        utf8.Append("...");
+    }
+    return utf8;
+}
 
 const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnExit>(CommandExit),
@@ -37,6 +60,7 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetApp::OnShowAndRaise>(CommandShowAndRaise),
     wkit::OnCommandEntry<&PinnetApp::OnShowFound>(CommandShowFound),
     wkit::OnCommandEntry<&PinnetApp::OnFindNote>(CommandFindNote),
+    wkit::OnCommandEntry<&PinnetApp::OnRemindersChanged>(CommandRemindersChanged),
     wkit::EndOfCommands(),
 };
 
@@ -92,6 +116,8 @@ bool PinnetApp::OnStart() {
     std::srand(static_cast<unsigned>(plat::Time::Now().Seconds()));
     keeper_.StartAutosave(AutosavePeriod(std::getenv("NOTERIX_AUTOSAVE_MS")));
     ServeLaterStarts();
+    // Reminders missed while the program was not running ring now.
+    reminders_.Rearm();
     ScheduleIdleWork();
     if (requestGiven_) {
         std::int32_t command = 0;
@@ -193,6 +219,7 @@ bool PinnetApp::OnShowAndRaise() {
 
 void PinnetApp::OnQuit() {
     StopServing();
+    reminders_.Stop();
     FindDialog::Close();
     if (EndingQuietly()) {
         keeper_.EndQuietly();
@@ -313,6 +340,24 @@ bool PinnetApp::OnExit() {
     return true;
 }
 
+bool PinnetApp::OnRemindersChanged() {
+    reminders_.Rearm();
+    return true;
+}
+
+void PinnetApp::RemindersRang(const std::vector<Note*>& notes) {
+    // The reminders moved on (or went): saved like any other change.
+    keeper_.ChangeMade();
+    for (Note* note : notes) {
+        if (PinnetWindow* window = PinnetWindow::Open(*note, &keeper_, false)) {
+            window->Activate();
+        }
+        const plat::String title = note->MenuTitle();
+        wkit::Desktop::Notify(IsValidUtf8(title) ? title : Windows1252ToUtf8(title),
+                              NotificationText(*note));
+    }
+}
+
 bool PinnetApp::OnFindNote() {
     FindDialog::Open(keeper_);
     return true;
@@ -390,6 +435,11 @@ void PinnetApp::NoteChangedElsewhere(Note& note) {
     } else {
         OpenNoteWindow(note);
     }
+}
+
+void PinnetApp::MergeFollowed() {
+    // What the other side brought may set, move or take away reminders.
+    reminders_.Rearm();
 }
 
 void PinnetApp::NoteRemovedElsewhere(Note& note) {

@@ -2,6 +2,7 @@
 
 #include "notes/NotesKeeper.h"
 #include "notes/NotesUser.h"
+#include "notes/ReminderClock.h"
 #include "plat/CommandChannel.h"
 #include "tray/StartRequests.h"
 #include "wkit/Application.h"
@@ -30,6 +31,7 @@ public:
     void OpenNoteWindow(Note& note) override;
     void NoteChangedElsewhere(Note& note) override;
     void NoteRemovedElsewhere(Note& note) override;
+    void MergeFollowed() override;
     std::vector<Note*> OpenNotes() override;
     void Alert(const plat::String& title, const plat::String& text) override;
     void Notice(const plat::String& title, const plat::String& text, const char* topic) override;
@@ -62,6 +64,11 @@ public:
     // The notes the last --find named, shown and brought forward.
     bool OnShowFound();
     bool OnFindNote();
+    bool OnRemindersChanged();
+    // Reminders that rang: each note shown and brought forward, and the
+    // desktop told, where it shows notifications.
+    void RemindersRang(const std::vector<Note*>& notes);
+    ReminderClock& Reminders() { return reminders_; }
 
     const wkit::CommandMap* GetCommandMap() const override { return &commandMap; }
     static const wkit::CommandMap commandMap;
@@ -82,6 +89,8 @@ private:
     };
 
     NotesKeeper keeper_;
+    ReminderClock reminders_{keeper_.Store(),
+                             [this](const std::vector<Note*>& notes) { RemindersRang(notes); }};
     // The main dialog, owned by the application object.
     OptionsDialog* options_ = nullptr;
     // A left press on the icon arms the left button; its release then shows

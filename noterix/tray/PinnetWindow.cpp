@@ -4,6 +4,7 @@
 #include "notes/Resources.h"
 #include "notes/Utf8.h"
 #include "plat/Preferences.h"
+#include "tray/ReminderDialog.h"
 #include "tray/TrayResources.h"
 #include "tray/Windows1252.h"
 #include "wkit/Application.h"
@@ -39,6 +40,9 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetWindow::OnHideNote>(CommandHideNote),
     wkit::OnCommandEntry<&PinnetWindow::OnDeleteNote>(CommandDeleteNote),
     wkit::OnCommandEntry<&PinnetWindow::OnFoldNote>(CommandFoldNote),
+    wkit::OnCommandEntry<&PinnetWindow::OnRemindMe>(CommandRemindMe),
+    wkit::OnCommandEntry<&PinnetWindow::OnShowDate>(CommandShowDate),
+    wkit::OnCommandEntry<&PinnetWindow::OnKeepAbove>(CommandKeepAbove),
     wkit::OnCommandRange<&PinnetWindow::SetColour>(CommandYellow, CommandCyan),
     wkit::EndOfCommands(),
 };
@@ -142,9 +146,26 @@ void PinnetWindow::ApplyOptions(bool scrollBars, bool colours) {
 }
 
 void PinnetWindow::SetAllTopmost(bool topmost) {
+    // A note its user set apart keeps its own choice.
     for (PinnetWindow* window : OpenWindows()) {
-        window->SetTopmost(topmost);
+        const Note* note = window->note_;
+        window->SetTopmost(note != nullptr ? note->KeepAbove().value_or(topmost) : topmost);
     }
+}
+
+bool PinnetWindow::IsKeptAbove() const {
+    const bool everyNote = plat::Preferences::Get().GetBool("UI.NotesAlwaysOnTop", true);
+    return note_ != nullptr ? note_->KeepAbove().value_or(everyNote) : everyNote;
+}
+
+bool PinnetWindow::OnKeepAbove() {
+    if (note_ == nullptr) {
+        return true;
+    }
+    note_->SetKeepAbove(!IsKeptAbove());
+    SetTopmost(IsKeptAbove());
+    Changed();
+    return true;
 }
 
 plat::Colour PinnetWindow::BaseColour(std::int32_t command) {
@@ -200,6 +221,9 @@ void PinnetWindow::Place() {
 }
 
 bool PinnetWindow::OnInitDialog() {
+    // Told from the program's other windows by its role, whatever its
+    // caption says.
+    SetRole(WindowRole);
     edit_.Attach(*this, ControlNoteEdit);
     SetAnchor(ControlNoteEdit, wkit::AnchorStretch, wkit::AnchorStretch);
     edit_.RemoveTextLimit();
@@ -208,7 +232,7 @@ bool PinnetWindow::OnInitDialog() {
     }
     auto& preferences = plat::Preferences::Get();
     Place();
-    if (preferences.GetBool("UI.NotesAlwaysOnTop", true)) {
+    if (IsKeptAbove()) {
         SetTopmost(true);
     }
     edit_.SelectNothing();
@@ -216,8 +240,8 @@ bool PinnetWindow::OnInitDialog() {
     if (preferences.GetBool("UI.ShowScrollBars", true)) {
         edit_.ShowScrollBars(2, true);
     }
-    SetText(note_->Created().Format("%d/%m/%Y %H:%M"));
     ShowText();
+    ShowCaption();
     if (animate_) {
         Activate();
     }
@@ -252,6 +276,48 @@ void PinnetWindow::Changed() {
 bool PinnetWindow::OnEdited(std::int32_t, std::int32_t, std::intptr_t) {
     textEdited_ = true;
     Changed();
+    // The caption follows the first line once the typing pauses, not at
+    // every key: a large note's text is copied to find it.
+    if (captionTimer_ == 0) {
+        captionTimer_ = StartTimer(false, CaptionFollowsMilliseconds, CaptionFollows, this);
+    }
+    return true;
+}
+
+void PinnetWindow::CaptionFollows(std::uint32_t, void* data) {
+    auto* window = static_cast<PinnetWindow*>(data);
+    window->captionTimer_ = 0;
+    window->Sync();
+    window->ShowCaption();
+}
+
+plat::String PinnetWindow::DateText(const Note& note) {
+    return note.Created().Format("%d/%m/%Y %H:%M");
+}
+
+void PinnetWindow::ShowCaption() {
+    if (note_ == nullptr) {
+        return;
+    }
+    // "Show date" keeps the caption of old, the creation date, while the
+    // note is open; a folded note always shows what it is about.
+    if (!folded_ && plat::Preferences::Get().GetBool(ShowDateKey, false)) {
+        SetText(DateText(*note_));
+        SetCaptionTip(plat::String(""));
+        return;
+    }
+    const plat::String title = note_->MenuTitle();
+    SetText(IsValidUtf8(title) ? title : Windows1252ToUtf8(title));
+    SetCaptionTip(DateText(*note_));
+}
+
+bool PinnetWindow::OnShowDate() {
+    auto& preferences = plat::Preferences::Get();
+    preferences.SetBool(ShowDateKey, !preferences.GetBool(ShowDateKey, false));
+    for (PinnetWindow* window : OpenWindows()) {
+        window->ShowCaption();
+        window->Invalidate();
+    }
     return true;
 }
 
@@ -347,6 +413,7 @@ void PinnetWindow::ShowNoteAgain() {
     // keeps its caret and selection, as someone may be typing into it.
     if (TextHash(note_->PeekText()) != shownHash_) {
         ShowText();
+        ShowCaption();
     }
     changed_ = false;
     byProgram_ = outerByProgram;
@@ -424,6 +491,53 @@ bool PinnetWindow::OnFoldNote() {
     return true;
 }
 
+bool PinnetWindow::OnRemindMe() {
+    Sync();
+    if (note_ == nullptr) {
+        return true;
+    }
+    ReminderDialog dialog(note_->GetReminder(), plat::Time::Now());
+    std::int32_t answer = 0;
+    {
+        // As under the delete question: no save and no merge while it asks,
+        // so the note it asks about stays in the store.
+        std::optional<NotesKeeper::DialogOpen> asking;
+        if (keeper_ != nullptr) {
+            asking.emplace(*keeper_);
+        }
+        answer = dialog.DoModal();
+    }
+    if (answer != wkit::IdOK || note_ == nullptr || dialog.Chosen() == note_->GetReminder()) {
+        return true;
+    }
+    note_->SetReminder(dialog.Chosen());
+    Changed();
+    if (wkit::Application* application = wkit::Application::Get()) {
+        application->OnCommand(CommandRemindersChanged);
+    }
+    return true;
+}
+
+plat::String PinnetWindow::RemindMeLabel(const Reminder& reminder) {
+    plat::String label;
+    if (!reminder.IsSet()) {
+        plat::ResourceID{plat::ResourceID::StringKind, StringRemindMe}.LoadString(label);
+        return label;
+    }
+    plat::String when = reminder.Due().Format("%a %d %b %H:%M");
+    if (reminder.Repeat() != ReminderRepeat::Once) {
+        plat::String repeat;
+        plat::ResourceID{plat::ResourceID::StringKind, reminder.Repeat() == ReminderRepeat::Daily
+                                                           ? StringRepeatDaily
+                                                           : StringRepeatWeekly}
+            .LoadString(repeat);
+        when = when + ", " + repeat;
+    }
+    plat::ResourceID{plat::ResourceID::StringKind, StringRemindMeAt}.FormatString(label,
+                                                                                  when.c_str());
+    return label;
+}
+
 bool PinnetWindow::OnKeyDown(std::int32_t key, std::uint32_t flags) {
     return OnNoteKey(key, flags);
 }
@@ -470,9 +584,9 @@ void PinnetWindow::ToggleFold() {
         SetMinimumClientSize(NarrowestWidth, 0);
         SetClientSize(GetClientRect().Width(), 0);
         if (note_ != nullptr) {
-            SetText(note_->MenuTitle());
             note_->SetFolded(true);
         }
+        ShowCaption();
     } else {
         folded_ = false;
         SetMinimumClientSize(std::max(NarrowestWidth, Dialog::MinimumWidth()),
@@ -486,9 +600,9 @@ void PinnetWindow::ToggleFold() {
         edit_.SelectNothing();
         Layout();
         if (note_ != nullptr) {
-            SetText(note_->Created().Format("%d/%m/%Y %H:%M"));
             note_->SetFolded(false);
         }
+        ShowCaption();
     }
     Changed();
     Invalidate();
@@ -617,6 +731,15 @@ void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
         .LoadString(fold);
     menu.AppendSeparator();
     menu.Append(fold, CommandFoldNote);
+    if (note_ != nullptr) {
+        menu.Append(RemindMeLabel(note_->GetReminder()), CommandRemindMe);
+        plat::String keepAbove;
+        plat::ResourceID{plat::ResourceID::StringKind, StringKeepAbove}.LoadString(keepAbove);
+        menu.Append(keepAbove, CommandKeepAbove, IsKeptAbove());
+    }
+    plat::String showDate;
+    plat::ResourceID{plat::ResourceID::StringKind, StringShowDate}.LoadString(showDate);
+    menu.Append(showDate, CommandShowDate, plat::Preferences::Get().GetBool(ShowDateKey, false));
     wkit::Application* application = wkit::Application::Get();
     if (std::shared_ptr<wkit::Menu> programMenu =
             application != nullptr ? application->ExportedIconMenu() : nullptr) {

@@ -81,6 +81,21 @@ public:
     bool OnHideNote();
     bool OnDeleteNote();
     bool OnFoldNote();
+    // "Remind me...": the note's reminder set, changed or taken away.
+    bool OnRemindMe();
+    // The menu's line for it, naming the reminder set.
+    static plat::String RemindMeLabel(const Reminder& reminder);
+    // Every note's caption between its title (the creation date as its tip)
+    // and the creation date, as captions were.
+    bool OnShowDate();
+    // This note above other windows or not, whatever the options say for
+    // the others.
+    bool OnKeepAbove();
+    bool IsKeptAbove() const;
+    static constexpr const char* ShowDateKey = "UI.CaptionShowsDate";
+    static constexpr const char* WindowRole = "note";
+    // How long typing pauses before the caption takes the new first line.
+    static constexpr std::uint32_t CaptionFollowsMilliseconds = 400;
 
     Note* GetNote() const { return note_; }
     bool IsFolded() const { return folded_; }
@@ -99,6 +114,10 @@ private:
     PinnetWindow(Note& note, NotesKeeper* keeper, bool animate);
     void Place();
     void ShowText();
+    // The title (or, with "Show date", the creation date) in the caption.
+    void ShowCaption();
+    static plat::String DateText(const Note& note);
+    static void CaptionFollows(std::uint32_t, void* data);
     // At the pointer; from the keyboard, at the note's text.
     void ShowCaptionMenu(bool fromKeyboard = false);
     void Unlist();
@@ -127,6 +146,7 @@ private:
     bool active_ = false;
     wkit::CaptionButtonTracker minimise_;
     bool animate_;
+    std::uint32_t captionTimer_ = 0;
     bool folded_ = false;
     std::int32_t unfoldedWindowHeight_ = 0;
     std::int32_t unfoldedTextHeight_ = 0;

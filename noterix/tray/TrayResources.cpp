@@ -71,7 +71,9 @@ constexpr wkit::ControlTemplate noteControls[] = {
      wkit::MultiLine | wkit::WantReturn | wkit::VerticalScroll},
 };
 constexpr wkit::DialogTemplate noteDialog =
-    wkit::MakeDialogTemplate(DialogNote, "Noterix", "Verdana", 8, 50, 30,
+    // The text at the size the person chose for the desktop, as the other
+    // programs show theirs.
+    wkit::MakeDialogTemplate(DialogNote, "Noterix", nullptr, 0, 50, 30,
                              wkit::SizingBorder | wkit::GripOverCorner | wkit::ToolWindow |
                                  wkit::OwnCaption | wkit::MinimiseBox,
                              noteControls);
@@ -112,6 +114,20 @@ constexpr wkit::ControlTemplate findControls[] = {
 constexpr wkit::DialogTemplate findDialog = wkit::MakeDialogTemplate(
     DialogFind, "Find a note", "MS Sans Serif", 8, 200, 190, wkit::SizingBorder, findControls);
 
+constexpr wkit::ControlTemplate reminderControls[] = {
+    {ControlKind::Static, ControlReminderLabel, "When (year/month/day hours:minutes):", 7, 7, 186,
+     10},
+    {ControlKind::Edit, ControlReminderWhen, "", 7, 19, 186, 12},
+    {ControlKind::Static, ControlReminderRepeatLabel, "Repeat:", 7, 37, 186, 10},
+    {ControlKind::List, ControlReminderRepeat, "", 7, 49, 186, 34},
+    {ControlKind::Static, ControlReminderProblem, "", 7, 87, 186, 18},
+    {ControlKind::DefaultButton, 1, "Remind me", 7, 109, 58, 14},
+    {ControlKind::Button, ControlNoReminder, "&No reminder", 71, 109, 58, 14},
+    {ControlKind::Button, 2, "Cancel", 135, 109, 58, 14},
+};
+constexpr wkit::DialogTemplate reminderDialog = wkit::MakeDialogTemplate(
+    DialogReminder, "Remind me", "MS Sans Serif", 8, 200, 130, 0, reminderControls);
+
 } // namespace
 
 void InstallTrayResources() {
@@ -124,4 +140,5 @@ void InstallTrayResources() {
     wkit::TemplateRegistry::Add(&optionsDialog);
     wkit::TemplateRegistry::Add(&aboutDialog);
     wkit::TemplateRegistry::Add(&findDialog);
+    wkit::TemplateRegistry::Add(&reminderDialog);
 }

@@ -12,6 +12,7 @@ enum TrayId : std::int32_t {
     DialogOptions = 120,
     DialogAbout = 121,
     DialogFind = 125,
+    DialogReminder = 126,
 
     ControlNoteEdit = 1030,
     ControlAskDelete = 1031,
@@ -24,6 +25,12 @@ enum TrayId : std::int32_t {
     ControlFindLabel = 1043,
     ControlFindText = 1044,
     ControlFindList = 1045,
+    ControlReminderLabel = 1046,
+    ControlReminderWhen = 1047,
+    ControlReminderRepeatLabel = 1048,
+    ControlReminderRepeat = 1049,
+    ControlReminderProblem = 1050,
+    ControlNoReminder = 1051,
 
     CommandExit = 101,
     CommandNewNote = 2000,
@@ -51,6 +58,14 @@ enum TrayId : std::int32_t {
     CommandFindNote = 42004,
     // Folds or unfolds the note whose menu it is.
     CommandFoldNote = 42005,
+    // The note whose menu it is asks when to remind.
+    CommandRemindMe = 42006,
+    // A note's reminder changed: the program looks for the next one due.
+    CommandRemindersChanged = 42007,
+    // Captions show the creation date instead of the title (a switch).
+    CommandShowDate = 42008,
+    // This note above other windows, or not (a switch of its own).
+    CommandKeepAbove = 42009,
     CommandNoteList = 43000,
     CommandShowPlaceholder = 65535,
 };

@@ -99,6 +99,10 @@ public:
     // Whether a window may choose its place and learn where it is. Native
     // Wayland gives neither: the compositor places windows and reports 0,0.
     virtual bool WindowsKnowTheirPlaces() const { return true; }
+    // A desktop notification (org.freedesktop.Notifications): sent, not
+    // waited on; false where there is no session bus to send it on. No
+    // notification server is a normal case, which the sender never learns.
+    virtual bool Notify(const plat::String&, const plat::String&) { return false; }
     // Window animation: X11 window managers animate windows themselves.
     virtual bool AnimationEnabled() const { return false; }
     // Draws the window flying from one rectangle to another.

@@ -50,4 +50,9 @@ bool Desktop::OpenUrl(const plat::String& url) {
     return services != nullptr && services->OpenUrl(url);
 }
 
+bool Desktop::Notify(const plat::String& title, const plat::String& text) {
+    ServicesImp* services = Services();
+    return services != nullptr && services->Notify(title, text);
+}
+
 } // namespace wkit

@@ -25,6 +25,9 @@ public:
     static bool WindowsKnowTheirPlaces();
     // Opens a web or mail link in the user's program for it.
     static bool OpenUrl(const plat::String& url);
+    // Tells the user something in a notification of the desktop's, where it
+    // shows them; plain text, however it looks like markup.
+    static bool Notify(const plat::String& title, const plat::String& text);
 };
 
 } // namespace wkit

@@ -53,7 +53,7 @@ enum : std::uint32_t {
 struct DialogTemplate {
     std::uint16_t id;
     const char* caption;
-    const char* fontFace;
+    const char* fontFace; // none: the desktop's own font, at its own size
     std::int32_t fontPoints;
     std::int32_t width, height; // dialog units, client area
     std::uint32_t style;

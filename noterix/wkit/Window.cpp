@@ -236,6 +236,18 @@ void Window::SetFaceColour(std::optional<plat::Colour> colour) {
     }
 }
 
+void Window::SetCaptionTip(const plat::String& tip) {
+    if (WindowImp* imp = OwnImp()) {
+        imp->SetCaptionTip(tip);
+    }
+}
+
+void Window::SetRole(const char* role) {
+    if (WindowImp* imp = OwnImp()) {
+        imp->SetRole(role);
+    }
+}
+
 void Window::CaptureMouse(bool capture) {
     if (imp_ != nullptr) {
         imp_->CaptureMouse(capture);

@@ -98,6 +98,11 @@ public:
     // A window that draws its own caption, in one colour whole (none: the
     // theme's colours).
     void SetFaceColour(std::optional<plat::Colour> colour);
+    // A window that draws its own caption: what the pointer resting on the
+    // caption shows (empty: nothing).
+    void SetCaptionTip(const plat::String& tip);
+    // The kind of window it is, for the window system.
+    void SetRole(const char* role);
     // Every mouse event goes to this window until released.
     void CaptureMouse(bool capture);
     // In a window that draws its own caption: the caption button's square,

@@ -153,6 +153,12 @@ public:
     // The whole window in one colour (frame, caption band, client area);
     // none: the theme's. Defined with the frame.
     virtual void SetFaceColour(std::optional<plat::Colour> colour);
+    // The tip shown while the pointer rests on the caption strip; none when
+    // empty.
+    virtual void SetCaptionTip(const plat::String&) {}
+    // What kind of window of the program it is, for the window system
+    // (WM_WINDOW_ROLE on X11): window managers and scripts tell by it.
+    virtual void SetRole(const char*) {}
     virtual bool StartSystemMove() { return false; }
     virtual bool StartSystemResize(std::int32_t) { return false; }
 

@@ -40,11 +40,11 @@ mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 windows() { xdotool search --onlyvisible --classname '^noterix$' 2>/dev/null | sort -n || true; }
-# Note windows: those with a creation date for a title.
+# Note windows: those of the note's role (not a message box, not the icon).
 notes() {
   local w
   for w in $(windows); do
-    [[ $(xdotool getwindowname "$w" 2>/dev/null) =~ ^[0-9]{2}/[0-9]{2}/[0-9]{4} ]] && echo "$w"
+    is_note_window "$w" && echo "$w"
   done
   return 0
 }

@@ -88,11 +88,11 @@ for n in 1 2; do
 done | sed '1i !Noterix: 1.06' >"$notes"
 
 windows() { xdotool search --onlyvisible --classname '^noterix$' 2>/dev/null || true; }
-# Note windows: those with a creation date for a title (not a message box).
+# Note windows: those of the note's role (not a message box).
 note_count() {
   local w
   for w in $(windows); do
-    [[ $(xdotool getwindowname "$w" 2>/dev/null) =~ ^[0-9]{2}/[0-9]{2}/[0-9]{4} ]] && echo "$w"
+    is_note_window "$w" && echo "$w"
   done | wc -l
 }
 start_noterix() {

@@ -36,6 +36,24 @@ wait_until() {
   done
 }
 
+# is_note_window ID: whether the window is a note (its WM_WINDOW_ROLE), not
+# a message, a dialog or the icon of the program.
+is_note_window() {
+  xprop -id "$1" WM_WINDOW_ROLE 2>/dev/null | grep -q '= "note"$'
+}
+
+# show_failure NAME [FILE...]: what a failing test leaves to look at: the
+# screen as NAME-failure.png among the screenshots ($shots), and the logs in
+# $work and the files named, each line marked with its file's name.
+show_failure() {
+  local name=$1 log
+  shift
+  [[ -n ${DISPLAY:-} ]] && import -window root "$shots/$name-failure.png" 2>/dev/null || true
+  for log in "$work"/*.txt "$work"/*.jsonl "$@"; do
+    [[ -f $log ]] && sed "s|^|  $(basename "$log"): |" "$log" >&2
+  done
+}
+
 # keyboard_held: true while a client holds the keyboard, as an open menu
 # does from a moment after it shows (on a loaded machine, a long one): keys
 # typed before then go to whatever had the focus, and a later key picks the

@@ -410,3 +410,24 @@ TEST(NotesSyncLines, DeletedNotesAndTheTextANoteGrewFromSurviveAWriteAndARead) {
     ASSERT_TRUE(plain.WriteAll(plainFile));
     EXPECT_EQ(plainFile.bytes.find("based-on:"), std::string::npos);
 }
+
+TEST_F(NotesFormatTest, KeepAboveIsWrittenOnlyForANoteSetApartFromTheOptions) {
+    NoteStore store;
+    ASSERT_TRUE(ReadDisk(store, header + Record("keep-above: no\r\n#low\r\n") +
+                                    Record("keep-above: YES\r\n#high\r\n") + Record("#plain\r\n")));
+    ASSERT_EQ(store.Count(), 3u);
+    EXPECT_EQ(At(store, 0).KeepAbove(), std::optional<bool>(false));
+    EXPECT_EQ(At(store, 1).KeepAbove(), std::optional<bool>(true));
+    EXPECT_EQ(At(store, 2).KeepAbove(), std::nullopt);
+    EXPECT_FALSE(At(store, 0).IsDirty());
+    StringFile file;
+    ASSERT_TRUE(store.WriteAll(file));
+    std::size_t lines = 0;
+    for (std::size_t at = file.bytes.find("keep-above:"); at != std::string::npos;
+         at = file.bytes.find("keep-above:", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2u) << "a note that follows the options has no line";
+    EXPECT_NE(file.bytes.find("keep-above: no\r\n"), std::string::npos);
+    EXPECT_NE(file.bytes.find("keep-above: yes\r\n"), std::string::npos);
+}

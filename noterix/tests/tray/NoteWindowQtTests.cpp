@@ -4,6 +4,7 @@
 #include "TrayQtTest.h"
 #include "tray/PinnetWindow.h"
 #include "tray/TrayResources.h"
+#include "wkit/Desktop.h"
 #include "wkit/qt/Qt_TextView.h"
 #include "wkit/qt/Qt_TrayIcon.h"
 #include "wkit/qt/Qt_WindowImp.h"
@@ -307,7 +308,17 @@ TEST_F(NoteWindowQt, TheWholeNoteIsItsColourWithAScrollBarOnlyForTextThatOverflo
     }
     window->Edit().SetText(lines.toStdString().c_str());
     QApplication::processEvents();
-    EXPECT_GT(barPixels(frame->grab().toImage()), 10) << "no scroll bar beside forty lines";
+    const QImage scrolled = frame->grab().toImage();
+    EXPECT_GT(barPixels(scrolled), 10) << "no scroll bar beside forty lines";
+    // The bar is in shades of the note's yellow, not the theme's grey: blue
+    // well below red in its groove, its handle and its edges.
+    for (int x = clientRight - 12; x < clientRight; ++x) {
+        for (int y = border + layout.CaptionHeight() + 4; y < clientBottom - 24; y += 4) {
+            const QColor pixel = scrolled.pixelColor(x, y);
+            EXPECT_GT(pixel.red() - pixel.blue(), 16)
+                << x << "," << y << " is " << pixel.name().toStdString();
+        }
+    }
 }
 
 TEST_F(NoteWindowQt, ANoteOfTheDefaultWidthShowsItsCreationDateInFull) {
@@ -340,3 +351,36 @@ TEST_F(NoteWindowQt, TheIconHasADrawingOfItsOwnForEveryScale) {
 }
 
 } // namespace
+
+TEST_F(NoteWindowQt, TheDateIsTheTipOfTheCaptionAloneAndTheRoleSaysNote) {
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    auto& imp = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const QString date = QString::fromLatin1(note.Created().Format("%d/%m/%Y %H:%M").c_str());
+    const wkit::Rect caption = window->GetWindowRect();
+    const std::int32_t strip = wkit::Desktop::GetMetric(wkit::ServicesImp::OwnCaptionHeight);
+    EXPECT_EQ(imp.CaptionTipAt(QPoint(20, strip / 2)), date);
+    EXPECT_TRUE(imp.CaptionTipAt(QPoint(20, strip + 30)).isEmpty()) << "not over the text";
+    EXPECT_TRUE(imp.CaptionTipAt(QPoint(caption.Width() - 8, strip / 2)).isEmpty())
+        << "not over the close box";
+    EXPECT_EQ(window->GetText(), plat::String("a note"));
+    EXPECT_EQ(imp.ClientWidget()->window()->windowRole(), QStringLiteral("note"));
+}
+
+TEST_F(NoteWindowQt, TheTextIsInTheDesktopsOwnFontAndSize) {
+    // As a desktop chooses it (its platform theme sets the application's
+    // font): larger than the dialogs' eight points.
+    const QFont before = QApplication::font();
+    QFont desktop = before;
+    desktop.setPointSize(13);
+    QApplication::setFont(desktop);
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    auto& imp = static_cast<wkit::Qt_WindowImp&>(*window->OwnImp());
+    const QWidget* text = imp.ClientWidget()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font().pointSize(), 13);
+    EXPECT_EQ(text->font().family(), desktop.family());
+    window->Close(false);
+    QApplication::setFont(before);
+}

@@ -62,6 +62,29 @@ QWidget* MakeWidget(ControlKind kind, QWidget* parent, const QString& text) {
 
 } // namespace
 
+namespace {
+
+// Shades of a coloured control's face, in QColor's per cent (100: the face).
+constexpr int handleShade = 115;
+constexpr int lightShade = 105;
+constexpr int midShade = 130;
+constexpr int darkShade = 150;
+constexpr int shadowShade = 200;
+
+} // namespace
+
+bool Qt_ControlImp::PressDefaultButton() const {
+    if (!oneLine_ || dialog_ == nullptr) {
+        return false;
+    }
+    auto* dialog = dynamic_cast<Dialog*>(dialog_->Owner());
+    if (dialog == nullptr) {
+        return false;
+    }
+    dialog->ControlClicked(IdOK);
+    return true;
+}
+
 bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
     if (imp_.Kind() == ControlKind::SizeGrip && event->type() == QEvent::MouseButtonPress) {
         // The grip sizes the window through the toolkit: the person's resize.
@@ -81,7 +104,10 @@ bool Qt_ControlFilter::eventFilter(QObject*, QEvent* event) {
             owner->OnKeyDown(code, flags);
             return true;
         }
-        return owner->OnKeyDown(code, flags);
+        if (owner->OnKeyDown(code, flags)) {
+            return true;
+        }
+        return code == KeyReturn && flags == 0 && imp_.PressDefaultButton();
     }
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -155,6 +181,7 @@ std::unique_ptr<Qt_ControlImp> Qt_ControlImp::Make(Qt_WindowImp& dialog, Control
         made->edit_ = MakeToolkitEditBox(dialog.ClientWidget(), text, (style & WantReturn) == 0,
                                          [control] { control->TellEdited(); });
         widget = made->edit_->Widget();
+        made->oneLine_ = (style & MultiLine) == 0;
     } else {
         widget = MakeWidget(kind, dialog.ClientWidget(), text);
     }
@@ -294,8 +321,18 @@ void Qt_ControlImp::SetColours(std::optional<plat::Colour> text, std::optional<p
         palette.setColor(QPalette::WindowText, ToQt(*text));
     }
     if (back) {
-        palette.setColor(QPalette::Base, ToQt(*back));
-        palette.setColor(QPalette::Window, ToQt(*back));
+        const QColor face = ToQt(*back);
+        palette.setColor(QPalette::Base, face);
+        palette.setColor(QPalette::Window, face);
+        // The scroll bar (the box's child, which takes its palette) in
+        // shades of the same colour, not the theme's grey: its handle a
+        // little darker than the groove, its edges darker still.
+        palette.setColor(QPalette::Button, face.darker(handleShade));
+        palette.setColor(QPalette::Light, face.lighter(lightShade));
+        palette.setColor(QPalette::Midlight, face);
+        palette.setColor(QPalette::Mid, face.darker(midShade));
+        palette.setColor(QPalette::Dark, face.darker(darkShade));
+        palette.setColor(QPalette::Shadow, face.darker(shadowShade));
     }
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(back.has_value() &&

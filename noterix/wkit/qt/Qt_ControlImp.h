@@ -64,6 +64,9 @@ public:
     void SelectLine(std::int32_t line) override;
     // The dialog hears that the person began to size it.
     void TellPlacedByUser() const;
+    // Enter in a one-line edit box presses its dialog's default button, as
+    // in any dialog; true when it did.
+    bool PressDefaultButton() const;
 
     // Texts longer than this go to an edit box of our own: the toolkit's
     // keeps a text as UTF-16 in a block per line and lays every line out,
@@ -82,6 +85,7 @@ private:
     Qt_WindowImp* dialog_ = nullptr;
     std::int32_t cornerHeight_ = 0;
     bool readOnly_ = false;
+    bool oneLine_ = false;
     ControlKind kind_;
     std::int32_t id_;
     bool destroyed_ = false;

@@ -7,6 +7,7 @@
 #include "wkit/qt/Qt_GCImp.h"
 #include "wkit/qt/Qt_WindowImp.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QTimer>
 
@@ -65,8 +66,9 @@ bool Qt_WindowImp::Build(const DialogTemplate& source, Window* parent) {
 
     Qt_FontImp font;
     font.Create(source.fontFace, source.fontPoints, 1, 0, 2, 0);
-    widget->setFont(font.QtFont());
-    const QFontMetrics metrics(font.QtFont());
+    const QFont face = source.fontFace != nullptr ? font.QtFont() : QApplication::font();
+    widget->setFont(face);
+    const QFontMetrics metrics(face);
     const std::int32_t letters = metrics.horizontalAdvance(QString::fromLatin1(averagedLetters));
     const std::int32_t baseX = (letters / lettersInAlphabet + 1) / 2;
     const std::int32_t baseY = metrics.height();

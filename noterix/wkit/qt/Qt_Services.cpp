@@ -1,10 +1,14 @@
 #include "wkit/qt/Qt_Services.h"
 
+#include "wkit/Application.h"
+#include "wkit/Templates.h"
 #include "wkit/qt/QtText.h"
 #include "wkit/qt/Qt_Input.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QScreen>
@@ -26,7 +30,39 @@ constexpr std::int32_t smallestButton = 12;
 constexpr std::int32_t smallestOwnCaption = 16;
 constexpr std::int32_t ownCaptionMargin = 4;
 
+constexpr const char* notificationsService = "org.freedesktop.Notifications";
+constexpr const char* notificationsPath = "/org/freedesktop/Notifications";
+// The server's own default for how long a notification stays.
+constexpr std::int32_t serverDefaultTimeout = -1;
+constexpr std::uint32_t replacesNothing = 0;
+
+// The icon's name in the desktop's icon theme: the name of the program's
+// larger drawings of it, as installed.
+QString ProgramIconName() {
+    const Application* application = Application::Get();
+    const IconTemplate* icon =
+        application != nullptr ? TemplateRegistry::Icon(application->largeIcon.id) : nullptr;
+    return icon != nullptr && icon->drawings != nullptr ? QString::fromLatin1(icon->drawings)
+                                                        : QString();
+}
+
 } // namespace
+
+bool Qt_Services::Notify(const plat::String& title, const plat::String& text) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(notificationsService), QString::fromLatin1(notificationsPath),
+        QString::fromLatin1(notificationsService), "Notify");
+    // Servers that take markup in the body would read a note's "<" as a tag.
+    call << QApplication::applicationName() << replacesNothing << ProgramIconName() << ToQt(title)
+         << ToQt(text).toHtmlEscaped() << QStringList() << QVariantMap() << serverDefaultTimeout;
+    // Sent without waiting: a server that is slow or absent never holds the
+    // program up.
+    return bus.send(call);
+}
 
 std::uint32_t Qt_Services::ModifierFlags() const {
     return ModifierFlagsOf(QGuiApplication::queryKeyboardModifiers());

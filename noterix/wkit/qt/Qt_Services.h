@@ -15,6 +15,7 @@ public:
     std::uint32_t DoubleClickInterval() const override;
     std::int32_t GetMetric(Metric metric) const override;
     bool WindowsKnowTheirPlaces() const override;
+    bool Notify(const plat::String& title, const plat::String& text) override;
 };
 
 } // namespace wkit

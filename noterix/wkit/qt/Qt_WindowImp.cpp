@@ -257,6 +257,23 @@ void Qt_WindowImp::SetTopmost(bool topmost) {
     }
 }
 
+void Qt_WindowImp::SetRole(const char* role) {
+    if (widget_ && topLevel_) {
+        widget_->setWindowRole(QString::fromLatin1(role));
+    }
+}
+
+void Qt_WindowImp::SetCaptionTip(const plat::String& tip) {
+    captionTip_ = ToQt(tip);
+}
+
+QString Qt_WindowImp::CaptionTipAt(QPoint point) const {
+    if (!frame_ || frame_->HitTest(Point{point.x(), point.y()}) != HitCaption) {
+        return QString();
+    }
+    return captionTip_;
+}
+
 void Qt_WindowImp::SetFaceColour(std::optional<plat::Colour> colour) {
     WindowImp::SetFaceColour(colour);
     if (!client_) {

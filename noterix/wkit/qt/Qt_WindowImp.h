@@ -46,6 +46,11 @@ public:
 
     CaptionFrame* Frame() override { return frame_.get(); }
     void SetFaceColour(std::optional<plat::Colour> colour) override;
+    void SetCaptionTip(const plat::String& tip) override;
+    void SetRole(const char* role) override;
+    // The caption's tip where the frame's point lies on the caption strip;
+    // empty elsewhere.
+    QString CaptionTipAt(QPoint point) const;
     bool StartSystemMove() override;
     bool StartSystemResize(std::int32_t hit) override;
 
@@ -75,6 +80,7 @@ private:
     Window* owner_;
     QPointer<QWidget> client_;
     std::unique_ptr<CaptionFrame> frame_;
+    QString captionTip_;
     QWidget* paintTarget_ = nullptr;
     // A dialog the user does not size: the window manager is told its size is
     // fixed, so that it offers no resize handle or maximise button either.

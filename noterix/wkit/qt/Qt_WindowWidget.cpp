@@ -5,8 +5,10 @@
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace wkit {
@@ -46,6 +48,23 @@ void Qt_WindowWidget::paintEvent(QPaintEvent* event) {
     if (!handled) {
         QDialog::paintEvent(event);
     }
+}
+
+bool Qt_WindowWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || role_ != Role::Frame || imp_ == nullptr) {
+        return QDialog::event(event);
+    }
+    // Only the caption strip has the tip: over the text it would hide what
+    // the person reads.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = imp_->CaptionTipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 void Qt_WindowWidget::moveEvent(QMoveEvent* event) {

@@ -143,6 +143,11 @@ bool Recording_ApplicationImp::OpenUrl(const plat::String& url) {
     return true;
 }
 
+bool Recording_ApplicationImp::Notify(const plat::String& title, const plat::String& text) {
+    notifications.push_back(std::string(title.c_str()) + "\n" + text.c_str());
+    return true;
+}
+
 std::int32_t Recording_ApplicationImp::GetMetric(Metric metric) const {
     switch (metric) {
     case ScrollBarWidth:

@@ -59,6 +59,7 @@ public:
     std::uint64_t now = 0;
     std::int32_t quitCode = -1;
     std::vector<std::string> openedUrls;
+    std::vector<std::string> notifications; // title, a line break, text
     // Runs as the message loop: the test's session.
     std::function<void()> session;
 
@@ -125,6 +126,7 @@ public:
     Point CursorPosition() const override { return Point{600, 700}; }
     Rect WorkArea() const override { return Rect{0, 0, 1280, 1000}; }
     bool OpenUrl(const plat::String& url) override;
+    bool Notify(const plat::String& title, const plat::String& text) override;
     std::int32_t GetMetric(Metric metric) const override;
     Rect NotificationArea() const override { return Rect{1130, 970, 1280, 1000}; }
 

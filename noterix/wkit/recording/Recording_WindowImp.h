@@ -182,6 +182,7 @@ public:
         ++activations;
     }
     void SetTopmost(bool topmost) override { this->topmost = topmost; }
+    void SetCaptionTip(const plat::String& tip) override { captionTip = tip.c_str(); }
 
     CaptionFrame* Frame() override { return frame_.get(); }
     // No window manager here: the frame moves and sizes by hand.
@@ -195,6 +196,7 @@ public:
     // What tests look at.
     bool topmost = false;
     int activations = 0;
+    std::string captionTip;
     // Presses a control as the user would: a check box toggles, and the
     // dialog gets the click. False when the dialog has no such control or
     // it is disabled, as a person could not press it either.
