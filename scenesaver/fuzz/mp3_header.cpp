@@ -24,5 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
     }
+    // A run of frames starts at the frame the scan finds, or there is none.
+    const auto run = FirstFrameOfARun(data, size, 4);
+    if (run && (!header || run->offset != header->offset)) {
+        __builtin_trap();
+    }
     return 0;
 }

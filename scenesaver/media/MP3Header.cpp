@@ -1,5 +1,6 @@
 #include "media/MP3Header.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -18,6 +19,21 @@ int BitRate(double version, int layer, unsigned index) {
         return (layer == 1 ? kMpeg1Layer1 : layer == 2 ? kMpeg1Layer2 : kMpeg1Layer3)[index];
     }
     return (layer == 1 ? kMpeg2Layer1 : kMpeg2Layer23)[index];
+}
+
+// Slots of a frame for each bit a second over each Hz, and the bytes of a
+// slot: layer I counts in 4-byte slots; layer III of MPEG 2 and 2.5 holds
+// half the samples of MPEG 1's.
+constexpr int kLayer1SlotsPerBit = 12;
+constexpr int kLayer1SlotBytes = 4;
+constexpr int kLayer2And3SlotsPerBit = 144;
+constexpr int kHalfFrameLayer3SlotsPerBit = 72;
+constexpr int kBitsPerKbit = 1000;
+constexpr std::uint32_t kPaddingBit = 0x200;
+
+std::uint32_t WordAt(const std::uint8_t* at) {
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
+           (std::uint32_t{at[2]} << 8) | at[3];
 }
 
 int SampleRate(double version, unsigned index) {
@@ -42,6 +58,7 @@ std::optional<MP3FrameHeader> ParseFrameHeader(std::uint32_t word) {
     header.bitRate = BitRate(header.version, header.layer, bitRateIndex);
     header.sampleRate = SampleRate(header.version, sampleRateIndex);
     header.channelMode = static_cast<int>((word >> 6) & 3U);
+    header.padded = (word & kPaddingBit) != 0;
     return header;
 }
 
@@ -74,15 +91,50 @@ std::optional<MP3FrameHeader> ScanFirstFrameHeader(const std::uint8_t* data, std
         if (offset >= size || size - offset < 4) {
             break;
         }
-        const std::uint32_t word = (std::uint32_t{data[offset]} << 24) |
-                                   (std::uint32_t{data[offset + 1]} << 16) |
-                                   (std::uint32_t{data[offset + 2]} << 8) | data[offset + 3];
-        if (auto header = ParseFrameHeader(word)) {
+        if (auto header = ParseFrameHeader(WordAt(data + offset))) {
             header->offset = offset;
             return header;
         }
     }
     return std::nullopt;
+}
+
+std::size_t FrameLength(const MP3FrameHeader& header) {
+    const int padding = header.padded ? 1 : 0;
+    const int bits = header.bitRate * kBitsPerKbit;
+    if (header.layer == 1) {
+        return static_cast<std::size_t>((kLayer1SlotsPerBit * bits / header.sampleRate + padding) *
+                                        kLayer1SlotBytes);
+    }
+    const int slotsPerBit = header.layer == 3 && header.version != 1.0 ? kHalfFrameLayer3SlotsPerBit
+                                                                       : kLayer2And3SlotsPerBit;
+    return static_cast<std::size_t>(slotsPerBit * bits / header.sampleRate + padding);
+}
+
+std::optional<MP3FrameHeader> FirstFrameOfARun(const std::uint8_t* data, std::size_t size,
+                                               int frames) {
+    const std::optional<MP3FrameHeader> first = ScanFirstFrameHeader(data, size);
+    if (!first) {
+        return std::nullopt;
+    }
+    std::size_t offset = first->offset;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (offset > size || size - offset < 4) {
+            // A short block that ends with a whole frame.
+            return frame > 0 && offset == size ? first : std::nullopt;
+        }
+        const std::optional<MP3FrameHeader> header = ParseFrameHeader(WordAt(data + offset));
+        if (!header || header->layer != first->layer || header->version != first->version ||
+            header->sampleRate != first->sampleRate) {
+            // A short block's last frame may be followed by its ID3v1 tag.
+            const bool tagged = frame > 0 && size - offset == kID3v1TagSize &&
+                                std::equal(data + offset, data + offset + 3,
+                                           reinterpret_cast<const std::uint8_t*>("TAG"));
+            return tagged ? first : std::nullopt;
+        }
+        offset += FrameLength(*header);
+    }
+    return first;
 }
 
 int PlaybackRate(int sourceRate) {

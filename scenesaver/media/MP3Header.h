@@ -11,6 +11,7 @@ struct MP3FrameHeader {
     int bitRate = 0;        // kbit/s
     int sampleRate = 0;     // Hz
     int channelMode = 0;    // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    bool padded = false;    // the frame holds one slot more
     std::size_t offset = 0; // where in the block the header starts
 
     int Channels() const { return channelMode == 3 ? 1 : 2; }
@@ -18,6 +19,9 @@ struct MP3FrameHeader {
 
 // How many offsets the scan looks at for the first frame header.
 inline constexpr std::size_t kHeaderScanLength = 10240;
+
+// The size of an ID3v1 tag, which stands at the very end of a file.
+inline constexpr std::size_t kID3v1TagSize = 128;
 
 // Decodes a big-endian header word; empty when the word is no frame header
 // (no sync, reserved version, layer, bit rate, sample rate or emphasis).
@@ -31,6 +35,18 @@ std::size_t ID3v2TagSize(const std::uint8_t* data, std::size_t size);
 // ID3v2 tag at the start (or the start itself when there is none); empty
 // when none of them holds one.
 std::optional<MP3FrameHeader> ScanFirstFrameHeader(const std::uint8_t* data, std::size_t size);
+
+// The frame's length in bytes, its header included.
+std::size_t FrameLength(const MP3FrameHeader& header);
+
+// The first frame header, found as ScanFirstFrameHeader finds it, when the
+// frames that follow it in a row, each where the one before it ends, are as
+// many as asked, all of its version, layer and sample rate; a block may also
+// end before that with a whole frame or an ID3v1 tag. Empty otherwise: the
+// scan alone finds false headers in other formats' bytes (a FLAC file's, for
+// one), and a run of them does not come by chance.
+std::optional<MP3FrameHeader> FirstFrameOfARun(const std::uint8_t* data, std::size_t size,
+                                               int frames);
 
 // The rate the saver plays a source rate at: 32, 44.1 and 48 kHz are halved.
 int PlaybackRate(int sourceRate);

@@ -14,61 +14,25 @@
 
 namespace {
 
-constexpr std::size_t ID3V1_SIZE = 128;
-
 bool IsAudioFile(const QString& name) {
     static const QStringList SUFFIXES = {"mp3", "ogg", "oga", "opus", "flac",
                                          "m4a", "aac", "wav", "wma",  "mka"};
     return SUFFIXES.contains(QFileInfo(name).suffix().toLower());
 }
 
-// How many layer III frames in a row, each starting where the one before it
-// ends, make a file an MP3 to pack as it is. The scan for a first header
-// finds one in other formats' bytes too (a FLAC file's, for one); a chain of
-// such false headers does not come by chance.
+// How many frames in a row make a file an MP3 to pack as it is.
 constexpr int CONFIRMING_FRAMES = 4;
-constexpr std::uint32_t PADDING_BIT = 0x200;
-// Bytes of a layer III frame for each kbit/s over each Hz, by MPEG version.
-constexpr int MPEG1_FRAME_FACTOR = 144;
-constexpr int MPEG2_FRAME_FACTOR = 72;
-constexpr int BITS_PER_KBIT = 1000;
-
-std::uint32_t WordAt(const std::uint8_t* data) {
-    return (std::uint32_t{data[0]} << 24) | (std::uint32_t{data[1]} << 16) |
-           (std::uint32_t{data[2]} << 8) | data[3];
-}
 
 // The file's first frame header when the file is an MP3 (layer III) whose
 // frames follow one another from there; empty for anything else.
 std::optional<MP3FrameHeader> Mp3Header(const QByteArray& file) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(file.constData());
-    const auto size = static_cast<std::size_t>(file.size());
-    const std::optional<MP3FrameHeader> first = ScanFirstFrameHeader(data, size);
-    if (!first || first->layer != 3) {
+    const std::optional<MP3FrameHeader> header =
+        FirstFrameOfARun(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                         static_cast<std::size_t>(file.size()), CONFIRMING_FRAMES);
+    if (!header || header->layer != 3) {
         return std::nullopt;
     }
-    std::size_t offset = first->offset;
-    for (int frame = 0; frame < CONFIRMING_FRAMES; ++frame) {
-        if (offset > size || size - offset < 4) {
-            // A short file that ends with a whole frame.
-            return frame > 0 && offset == size ? first : std::nullopt;
-        }
-        const std::uint32_t word = WordAt(data + offset);
-        const std::optional<MP3FrameHeader> header = ParseFrameHeader(word);
-        if (!header || header->layer != 3 || header->version != first->version ||
-            header->sampleRate != first->sampleRate || header->bitRate == 0) {
-            // A short file's last frame may be followed by its ID3v1 tag.
-            const bool tagged = frame > 0 && size - offset == ID3V1_SIZE &&
-                                std::equal(data + offset, data + offset + 3,
-                                           reinterpret_cast<const std::uint8_t*>("TAG"));
-            return tagged ? first : std::nullopt;
-        }
-        const int factor = header->version == 1.0 ? MPEG1_FRAME_FACTOR : MPEG2_FRAME_FACTOR;
-        offset += static_cast<std::size_t>(factor * header->bitRate * BITS_PER_KBIT /
-                                           header->sampleRate) +
-                  ((word & PADDING_BIT) != 0 ? 1 : 0);
-    }
-    return first;
+    return header;
 }
 
 // The rate the music is packed at, which all of it must share to play as one
@@ -97,10 +61,10 @@ std::vector<std::uint8_t> PlainMp3(const QByteArray& file, int rate) {
         return {};
     }
     std::size_t end = size;
-    if (end >= header->offset + ID3V1_SIZE &&
-        std::equal(data + end - ID3V1_SIZE, data + end - ID3V1_SIZE + 3,
+    if (end >= header->offset + kID3v1TagSize &&
+        std::equal(data + end - kID3v1TagSize, data + end - kID3v1TagSize + 3,
                    reinterpret_cast<const std::uint8_t*>("TAG"))) {
-        end -= ID3V1_SIZE;
+        end -= kID3v1TagSize;
     }
     return {data + header->offset, data + end};
 }
