@@ -227,7 +227,7 @@ bool PinnetWindow::OnInitDialog() {
     edit_.Attach(*this, ControlNoteEdit);
     SetAnchor(ControlNoteEdit, wkit::AnchorStretch, wkit::AnchorStretch);
     edit_.RemoveTextLimit();
-    if (keeper_ != nullptr && keeper_->IsReadOnly()) {
+    if (IsReadOnlyCopy()) {
         edit_.SetReadOnly(true);
     }
     auto& preferences = plat::Preferences::Get();
@@ -486,6 +486,10 @@ bool PinnetWindow::OnDeleteNote() {
     return true;
 }
 
+bool PinnetWindow::IsReadOnlyCopy() const {
+    return keeper_ != nullptr && keeper_->IsReadOnly();
+}
+
 bool PinnetWindow::OnFoldNote() {
     ToggleFold();
     return true;
@@ -493,7 +497,7 @@ bool PinnetWindow::OnFoldNote() {
 
 bool PinnetWindow::OnRemindMe() {
     Sync();
-    if (note_ == nullptr) {
+    if (note_ == nullptr || IsReadOnlyCopy()) {
         return true;
     }
     ReminderDialog dialog(note_->GetReminder(), plat::Time::Now());
@@ -733,6 +737,8 @@ void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
     menu.Append(fold, CommandFoldNote);
     if (note_ != nullptr) {
         menu.Append(RemindMeLabel(note_->GetReminder()), CommandRemindMe);
+        // A copy without the lock could never save the reminder it asked for.
+        menu.At(menu.Count() - 1).enabled = !IsReadOnlyCopy();
         plat::String keepAbove;
         plat::ResourceID{plat::ResourceID::StringKind, StringKeepAbove}.LoadString(keepAbove);
         menu.Append(keepAbove, CommandKeepAbove, IsKeptAbove());

@@ -124,6 +124,8 @@ private:
     // A change of the user's: due in the next save.
     void Changed();
     void PlaceMayHaveChanged();
+    // This copy could not lock the notes: nothing it changes is saved.
+    bool IsReadOnlyCopy() const;
     // The window's place and its text's size, as the note keeps them.
     struct Placement {
         std::int32_t x, y, width, height;
