@@ -3,6 +3,7 @@
 #include "WkitTestSupport.h"
 
 #include "plat/Timers.h"
+#include "wkit/ColourDialog.h"
 #include "wkit/Controls.h"
 #include "wkit/Desktop.h"
 #include "wkit/GC.h"
@@ -440,3 +441,54 @@ TEST(Links, OnlyWebAndMailLinksOpen) {
 }
 
 } // namespace
+
+// The colour picker over a window, as a person meets it by the keyboard: it
+// opens at the colour given, above the window, with the keyboard in the
+// colour's code; the code typed and Enter pick that colour; Escape puts it
+// away and leaves the colour as it was.
+TEST_F(QtBackend, TheColourPickerTakesATypedCodeAndEscapePutsItAway) {
+    AnchoredDialog owner;
+    ASSERT_TRUE(owner.Create(true));
+    struct Case {
+        const char* keys; // typed once the picker has the keyboard
+        bool picked;
+        plat::Colour colour;
+    };
+    const Case cases[] = {
+        {"#6496c8\n", true, {100, 150, 200}},
+        {"#6496c8\x1b", false, {255, 255, 204}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        bool opened = false;
+        QString startedAt;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(WaitUntil([] {
+                return QApplication::activeModalWidget() != nullptr &&
+                       QApplication::focusWidget() != nullptr &&
+                       QApplication::focusWidget()->window() == QApplication::activeModalWidget();
+            }));
+            QWidget* picker = QApplication::activeModalWidget();
+            opened = picker->windowTitle() == "Colour" &&
+                     picker->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                     picker->parentWidget() == WidgetOf(owner);
+            QWidget* field = QApplication::focusWidget();
+            startedAt = field->property("text").toString();
+            for (const char* key = c.keys; *key != '\0'; ++key) {
+                if (*key == '\n') {
+                    QTest::keyClick(field, Qt::Key_Return);
+                } else if (*key == '\x1b') {
+                    QTest::keyClick(field, Qt::Key_Escape);
+                } else {
+                    QTest::keyClick(field, *key);
+                }
+            }
+        });
+        plat::Colour colour{255, 255, 204};
+        EXPECT_EQ(wkit::ChooseColour(&owner, "Colour", colour), c.picked);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(startedAt.toLower(), "#ffffcc") << "the keyboard starts in the colour's code";
+        EXPECT_EQ(colour, c.colour);
+    }
+    owner.Destroy();
+}
