@@ -104,7 +104,7 @@ public:
     // waited on; false where there is no session bus to send it on. No
     // notification server is a normal case, which the sender never learns.
     virtual bool Notify(const plat::String&, const plat::String&) { return false; }
-    // The desktop's colour picker, modal above the owner's window (none:
+    // A colour picker, modal above the owner's window (none:
     // above every window of the program), starting at colour: true with
     // the colour chosen in it, false when it was put away.
     virtual bool ChooseColour(WindowImp*, const plat::String&, plat::Colour&) { return false; }

@@ -7,7 +7,7 @@ namespace wkit {
 
 class Window;
 
-// A colour chosen by the person in the desktop's colour picker, modal above
+// A colour chosen by the person in a colour picker, modal above
 // the owner (none: above every window of the program), starting at the
 // colour given, reached by keyboard as well as by mouse. True with the
 // chosen colour in colour; false, colour unchanged, when it was put away

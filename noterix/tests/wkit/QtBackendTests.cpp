@@ -13,10 +13,12 @@
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -463,12 +465,22 @@ TEST_F(QtBackend, TheColourPickerTakesATypedCodeAndEscapePutsItAway) {
         bool opened = false;
         QString startedAt;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(WaitUntil([] {
-                return QApplication::activeModalWidget() != nullptr &&
-                       QApplication::focusWidget() != nullptr &&
-                       QApplication::focusWidget()->window() == QApplication::activeModalWidget();
-            }));
+            // Shown, and the keyboard in a text field of it (the picker may
+            // give it to another of its controls first, on its way there).
+            const bool typing = WaitUntil([] {
+                QWidget* picker = QApplication::activeModalWidget();
+                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                return picker != nullptr && field != nullptr && field->window() == picker &&
+                       field->text().startsWith('#');
+            });
             QWidget* picker = QApplication::activeModalWidget();
+            if (!typing) {
+                ADD_FAILURE() << "the picker did not give the keyboard to the colour's code";
+                if (auto* dialog = qobject_cast<QDialog*>(picker)) {
+                    dialog->reject();
+                }
+                return;
+            }
             opened = picker->windowTitle() == "Colour" &&
                      picker->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
                      picker->parentWidget() == WidgetOf(owner);
