@@ -23,7 +23,8 @@ bool ReadBytes(NoteStore& store, const char* data, std::size_t size) {
 bool SameNote(Note& a, Note& b) {
     return a.PeekText() == b.PeekText() && a.Title() == b.Title() && a.PeekGuid() == b.PeekGuid() &&
            a.X() == b.X() && a.Y() == b.Y() && a.Width() == b.Width() && a.Height() == b.Height() &&
-           a.GetColour() == b.GetColour() && a.IsVisible() == b.IsVisible() &&
+           a.GetColour() == b.GetColour() && a.TintedColour() == b.TintedColour() &&
+           a.PickedColour() == b.PickedColour() && a.IsVisible() == b.IsVisible() &&
            a.IsFolded() == b.IsFolded();
 }
 

@@ -40,6 +40,7 @@ position: - 5 +6
 NOTES
 printf '!pinnet\n[start:note]\n#unfinished\n#text' > notes-reader/old-header-no-end.notes
 printf '\xef\xbb\xbf!Noterix: 1.06\r\n' > notes-reader/byte-order-mark.notes
+printf '!Noterix: 1.06\r\n[start:note]\r\npicked-colour: #6496C8\r\ncolour: #CCE5FF\r\n#picked\r\n[end:note]\r\n[start:note]\r\ncolour: #ccffcc\r\nPICKED-COLOUR:#6496\r\npicked-colour: zz#0a0B0c\r\n#cut short\r\n' > notes-reader/picked-colours.notes
 printf '!Noterix: 1.06\r\n[start:note]\r\nsize: 99999999999 -99999999999\r\ncontent-length: 99999999\r\ntime-created: 2004/02/29 23:59\r\nvisible:no\r\nguid: zz\r\n#a\r#b\n\r#c\r\n[start:note]\r\n#next\r\n' > notes-reader/odd-values.notes
 
 cat > preferences/noterix.conf <<'CONF'

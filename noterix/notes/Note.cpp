@@ -67,6 +67,13 @@ void Note::LoadSize(std::int32_t width, std::int32_t height) {
 
 void Note::SetColour(const plat::Colour& colour) {
     LoadColour(colour);
+    picked_.reset();
+    dirty_ = true;
+}
+
+void Note::SetPickedColour(const plat::Colour& colour) {
+    LoadColour(colour);
+    picked_ = colour;
     dirty_ = true;
 }
 

@@ -42,10 +42,21 @@ public:
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
 
-    // Every colour a note takes passes through the 20 percent tint.
+    // Every colour a note takes passes through the 20 percent tint, but for
+    // one its user picked for it (below). Setting one takes that away.
     void SetColour(const plat::Colour& colour);
+    // From the notes file's colour line: the picked colour stays, as the two
+    // lines may come in either order.
     void LoadColour(const plat::Colour& colour);
-    const plat::Colour& GetColour() const { return colour_; }
+    // A colour the user picked: shown as picked, while its tint stands in
+    // for it where the tinted colour alone is kept (for older versions).
+    void SetPickedColour(const plat::Colour& colour);
+    void LoadPickedColour(const std::optional<plat::Colour>& colour) { picked_ = colour; }
+    const std::optional<plat::Colour>& PickedColour() const { return picked_; }
+    // The colour the note shows.
+    const plat::Colour& GetColour() const { return picked_ ? *picked_ : colour_; }
+    // The tinted colour: the picked one's tint when there is one.
+    const plat::Colour& TintedColour() const { return colour_; }
 
     void SetCreated(plat::Time time) { created_ = time; }
     void SetModified(plat::Time time) { modified_ = time; }
@@ -116,6 +127,7 @@ private:
     std::int32_t width_ = 160;
     std::int32_t height_ = 100;
     plat::Colour colour_;
+    std::optional<plat::Colour> picked_;
     bool dirty_ = true;
     bool visible_ = false;
     bool folded_ = false;

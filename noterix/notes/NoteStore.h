@@ -101,6 +101,11 @@ public:
     static constexpr std::uint32_t CurrentMajor = 1;
     static constexpr std::uint32_t CurrentMinor = 6;
 
+    // A note's colour, tinted, and the colour its user picked, as picked
+    // (written only for such a note; older versions skip the line).
+    static constexpr const char* ColourKey = "colour:";
+    static constexpr const char* PickedColourKey = "picked-colour:";
+
 private:
     // Copies a file this store could not read to a name of its own, once,
     // before anything replaces it.

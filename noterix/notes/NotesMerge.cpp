@@ -46,7 +46,8 @@ void TakeLook(Note& into, const Note& from) {
     into.LoadPosition(from.X(), from.Y());
     into.LoadSize(from.Width(), from.Height());
     // The colour is already tinted; tinting a tint changes nothing.
-    into.LoadColour(from.GetColour());
+    into.LoadColour(from.TintedColour());
+    into.LoadPickedColour(from.PickedColour());
     into.SetVisible(from.IsVisible());
     into.SetFolded(from.IsFolded());
     into.LoadReminder(from.GetReminder());

@@ -67,17 +67,20 @@ bool ParsePair(const plat::String& line, std::int32_t& first, std::int32_t& seco
     return scan.ReadSigned(second);
 }
 
-void ParseColour(const plat::String& line, Note& note) {
+// Whatever comes before the first "#", then three pairs of hexadecimal
+// digits.
+bool ParseColour(const plat::String& line, plat::Colour& colour) {
     plat::TextScanner scan(line);
     plat::String skipped;
     scan.ReadUntil(skipped, "#", false);
     std::uint32_t red = 0, green = 0, blue = 0;
-    if (scan.SkipIfIn("#") && scan.ReadHex(red, 2) && scan.ReadHex(green, 2) &&
-        scan.ReadHex(blue, 2)) {
-        note.LoadColour(plat::Colour{static_cast<std::uint8_t>(red),
-                                     static_cast<std::uint8_t>(green),
-                                     static_cast<std::uint8_t>(blue)});
+    if (!scan.SkipIfIn("#") || !scan.ReadHex(red, 2) || !scan.ReadHex(green, 2) ||
+        !scan.ReadHex(blue, 2)) {
+        return false;
     }
+    colour = plat::Colour{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                          static_cast<std::uint8_t>(blue)};
+    return true;
 }
 
 // "yes" sets the flag; anything else after the colon clears it.
@@ -150,8 +153,14 @@ void ParseKeyLine(const plat::String& line, Note& note, plat::String& text, bool
         if (ParsePair(line, a, b)) {
             note.LoadSize(a, b);
         }
-    } else if (line.StartsWithNoCase("colour:")) {
-        ParseColour(line, note);
+    } else if (line.StartsWithNoCase(NoteStore::ColourKey)) {
+        if (plat::Colour colour; ParseColour(line, colour)) {
+            note.LoadColour(colour);
+        }
+    } else if (line.StartsWithNoCase(NoteStore::PickedColourKey)) {
+        if (plat::Colour colour; ParseColour(line, colour)) {
+            note.LoadPickedColour(colour);
+        }
     } else if (line.StartsWithNoCase("visible:")) {
         if (ParseFlag(line, flag)) {
             note.SetVisible(flag);

@@ -18,6 +18,13 @@ bool WriteFlag(plat::File& file, const char* name, bool value) {
     return file.WriteLine(line);
 }
 
+// "key: #RRGGBB", upper-case digits.
+bool WriteColour(plat::File& file, const char* key, const plat::Colour& colour) {
+    plat::String line;
+    line.Format("%s #%.2X%.2X%.2X", key, colour.red, colour.green, colour.blue);
+    return file.WriteLine(line);
+}
+
 // One "#" line per line of the text. A line break is CR LF, a lone LF or a
 // lone CR; LF CR is two breaks. A text that ends with a break gets a last
 // empty line, an empty text gets none.
@@ -67,9 +74,9 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
     if (!file.WriteLine(line)) {
         return false;
     }
-    const plat::Colour colour = note.GetColour();
-    line.Format("colour: #%.2X%.2X%.2X", colour.red, colour.green, colour.blue);
-    if (!file.WriteLine(line) || !WriteFlag(file, "visible", note.IsVisible()) ||
+    // The tinted colour, which older versions show in place of a picked one.
+    if (!WriteColour(file, ColourKey, note.TintedColour()) ||
+        !WriteFlag(file, "visible", note.IsVisible()) ||
         !WriteFlag(file, "folded", note.IsFolded())) {
         return false;
     }
@@ -88,6 +95,11 @@ bool NoteStore::WriteNote(plat::File& file, Note& note) {
     }
     // Only a note its user set apart from the options has the line.
     if (note.KeepAbove() && !WriteFlag(file, "keep-above", *note.KeepAbove())) {
+        return false;
+    }
+    // Only a note whose user picked its colour has the line, which older
+    // versions skip: they show the tint of the colour line instead.
+    if (note.PickedColour() && !WriteColour(file, PickedColourKey, *note.PickedColour())) {
         return false;
     }
     // Only a note with a reminder has the line: a file without reminders

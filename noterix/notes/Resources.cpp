@@ -36,6 +36,7 @@ constexpr StringEntry strings[] = {
     {StringReminderPast, "That time has passed: choose a later one, or let it repeat."},
     {StringShowDate, "Show da&te"},
     {StringKeepAbove, "&Keep above others"},
+    {StringPickColourTitle, "Colour of the note"},
     {StringSaveErrorRetry, "An error occurred when saving the notes to disk:\n\nError: %s\n\nWould you like to try to save them again?"},
     {StringDiskFullRetry, "There is insufficient disk space to save the notes.  You are advised to make some room on %s so that the notes can be saved.\n\nDo you want to try to save the notes again?\n\nNB. If you answer no, then some or all of your notes will be lost."},
     {StringRetryTitle, "Noterix problem..."},

@@ -43,6 +43,7 @@ enum StringId : std::uint16_t {
     StringReminderPast = 145,
     StringShowDate = 146,
     StringKeepAbove = 147,
+    StringPickColourTitle = 148,
 };
 
 enum TextId : std::uint16_t {

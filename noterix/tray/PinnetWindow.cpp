@@ -8,6 +8,7 @@
 #include "tray/TrayResources.h"
 #include "tray/Windows1252.h"
 #include "wkit/Application.h"
+#include "wkit/ColourDialog.h"
 #include "wkit/Desktop.h"
 #include "wkit/GC.h"
 #include "wkit/MsgDialog.h"
@@ -41,6 +42,7 @@ const wkit::CommandEntry entries[] = {
     wkit::OnCommandEntry<&PinnetWindow::OnDeleteNote>(CommandDeleteNote),
     wkit::OnCommandEntry<&PinnetWindow::OnFoldNote>(CommandFoldNote),
     wkit::OnCommandEntry<&PinnetWindow::OnRemindMe>(CommandRemindMe),
+    wkit::OnCommandEntry<&PinnetWindow::OnPickColour>(CommandPickColour),
     wkit::OnCommandEntry<&PinnetWindow::OnShowDate>(CommandShowDate),
     wkit::OnCommandEntry<&PinnetWindow::OnKeepAbove>(CommandKeepAbove),
     wkit::OnCommandRange<&PinnetWindow::SetColour>(CommandYellow, CommandCyan),
@@ -227,7 +229,7 @@ bool PinnetWindow::OnInitDialog() {
     edit_.Attach(*this, ControlNoteEdit);
     SetAnchor(ControlNoteEdit, wkit::AnchorStretch, wkit::AnchorStretch);
     edit_.RemoveTextLimit();
-    if (keeper_ != nullptr && keeper_->IsReadOnly()) {
+    if (IsReadOnlyCopy()) {
         edit_.SetReadOnly(true);
     }
     auto& preferences = plat::Preferences::Get();
@@ -419,6 +421,15 @@ void PinnetWindow::ShowNoteAgain() {
     byProgram_ = outerByProgram;
 }
 
+template <class Ask>
+auto PinnetWindow::WhileAsking(Ask ask) {
+    std::optional<NotesKeeper::DialogOpen> asking;
+    if (keeper_ != nullptr) {
+        asking.emplace(*keeper_);
+    }
+    return ask();
+}
+
 void PinnetWindow::Close(bool deleteNote) {
     Sync();
     if (note_ == nullptr) {
@@ -427,14 +438,7 @@ void PinnetWindow::Close(bool deleteNote) {
     if (deleteNote && !note_->PeekText().IsEmpty()) {
         wkit::Question question(StringDeleteNoteTitle, StringDeleteNoteQuestion, this);
         question.SetPreferenceKey("UI.AskUserAbout.DeleteNote");
-        // No autosave while the question is open: the note it asks about is
-        // still in the store, and a failing save must not stack its alert
-        // on top of the question.
-        std::optional<NotesKeeper::DialogOpen> asking;
-        if (keeper_ != nullptr) {
-            asking.emplace(*keeper_);
-        }
-        if (!question.AskYesNo()) {
+        if (!WhileAsking([&] { return question.AskYesNo(); })) {
             // "No" always asks again next time, even with the box ticked.
             plat::Preferences::Get().SetBool("UI.AskUserAbout.DeleteNote", true);
             return;
@@ -486,6 +490,28 @@ bool PinnetWindow::OnDeleteNote() {
     return true;
 }
 
+bool PinnetWindow::OnPickColour() {
+    Sync();
+    if (note_ == nullptr) {
+        return true;
+    }
+    plat::String title;
+    plat::ResourceID{plat::ResourceID::StringKind, StringPickColourTitle}.LoadString(title);
+    plat::Colour colour = note_->GetColour();
+    if (!WhileAsking([&] { return wkit::ChooseColour(this, title, colour); }) || note_ == nullptr) {
+        return true;
+    }
+    note_->SetPickedColour(colour);
+    ApplyColour(true);
+    Changed();
+    Invalidate();
+    return true;
+}
+
+bool PinnetWindow::IsReadOnlyCopy() const {
+    return keeper_ != nullptr && keeper_->IsReadOnly();
+}
+
 bool PinnetWindow::OnFoldNote() {
     ToggleFold();
     return true;
@@ -493,20 +519,11 @@ bool PinnetWindow::OnFoldNote() {
 
 bool PinnetWindow::OnRemindMe() {
     Sync();
-    if (note_ == nullptr) {
+    if (note_ == nullptr || IsReadOnlyCopy()) {
         return true;
     }
     ReminderDialog dialog(note_->GetReminder(), plat::Time::Now());
-    std::int32_t answer = 0;
-    {
-        // As under the delete question: no save and no merge while it asks,
-        // so the note it asks about stays in the store.
-        std::optional<NotesKeeper::DialogOpen> asking;
-        if (keeper_ != nullptr) {
-            asking.emplace(*keeper_);
-        }
-        answer = dialog.DoModal();
-    }
+    const std::int32_t answer = WhileAsking([&] { return dialog.DoModal(); });
     if (answer != wkit::IdOK || note_ == nullptr || dialog.Chosen() == note_->GetReminder()) {
         return true;
     }
@@ -725,6 +742,9 @@ void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
     // A desktop without a notification area has no icon to right-click:
     // every note offers the icon's menu too, under the program's name.
     wkit::Menu menu = *loaded;
+    if (wkit::MenuItem* picked = menu.FindItem(CommandPickColour)) {
+        picked->checked = note_ != nullptr && note_->PickedColour().has_value();
+    }
     // Folding, which the mouse does on the caption, for the keyboard too.
     plat::String fold;
     plat::ResourceID{plat::ResourceID::StringKind, folded_ ? StringUnfoldNote : StringFoldNote}
@@ -733,6 +753,8 @@ void PinnetWindow::ShowCaptionMenu(bool fromKeyboard) {
     menu.Append(fold, CommandFoldNote);
     if (note_ != nullptr) {
         menu.Append(RemindMeLabel(note_->GetReminder()), CommandRemindMe);
+        // A copy without the lock could never save the reminder it asked for.
+        menu.At(menu.Count() - 1).enabled = !IsReadOnlyCopy();
         plat::String keepAbove;
         plat::ResourceID{plat::ResourceID::StringKind, StringKeepAbove}.LoadString(keepAbove);
         menu.Append(keepAbove, CommandKeepAbove, IsKeptAbove());

@@ -83,6 +83,8 @@ public:
     bool OnFoldNote();
     // "Remind me...": the note's reminder set, changed or taken away.
     bool OnRemindMe();
+    // "Custom colour...": the note in a colour the person picks, as picked.
+    bool OnPickColour();
     // The menu's line for it, naming the reminder set.
     static plat::String RemindMeLabel(const Reminder& reminder);
     // Every note's caption between its title (the creation date as its tip)
@@ -124,6 +126,13 @@ private:
     // A change of the user's: due in the next save.
     void Changed();
     void PlaceMayHaveChanged();
+    // This copy could not lock the notes: nothing it changes is saved.
+    bool IsReadOnlyCopy() const;
+    // Runs one of the note's modal dialogs. No save and no merge while it
+    // asks: the note it asks about stays in the store, and a failing save
+    // stacks no alert on top of the dialog.
+    template <class Ask>
+    auto WhileAsking(Ask ask);
     // The window's place and its text's size, as the note keeps them.
     struct Placement {
         std::int32_t x, y, width, height;

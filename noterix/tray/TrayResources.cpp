@@ -61,6 +61,7 @@ constexpr Item colourCaptionItems[] = {
     {Item::Item, "Orange", CommandOrange},
     {Item::Item, "Cyan", CommandCyan},
     {Item::Item, "White", CommandWhite},
+    {Item::Item, "&Custom colour...", CommandPickColour},
     {Item::End, nullptr, 0},
 };
 constexpr wkit::MenuTemplate colourCaptionMenu{MenuCaptionColours, colourCaptionItems,

@@ -66,6 +66,8 @@ enum TrayId : std::int32_t {
     CommandShowDate = 42008,
     // This note above other windows, or not (a switch of its own).
     CommandKeepAbove = 42009,
+    // This note in a colour the person picks, shown as picked.
+    CommandPickColour = 42010,
     CommandNoteList = 43000,
     CommandShowPlaceholder = 65535,
 };

@@ -5,6 +5,7 @@
 // popup menus, and the desktop's services. A back-end makes the parts it
 // has; defaults stand where it may not care.
 
+#include "plat/Colour.h"
 #include "plat/String.h"
 #include "wkit/Rect.h"
 #include "wkit/WindowBackend.h"
@@ -103,6 +104,10 @@ public:
     // waited on; false where there is no session bus to send it on. No
     // notification server is a normal case, which the sender never learns.
     virtual bool Notify(const plat::String&, const plat::String&) { return false; }
+    // A colour picker, modal above the owner's window (none:
+    // above every window of the program), starting at colour: true with
+    // the colour chosen in it, false when it was put away.
+    virtual bool ChooseColour(WindowImp*, const plat::String&, plat::Colour&) { return false; }
     // Window animation: X11 window managers animate windows themselves.
     virtual bool AnimationEnabled() const { return false; }
     // Draws the window flying from one rectangle to another.

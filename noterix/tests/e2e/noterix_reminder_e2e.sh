@@ -43,12 +43,7 @@ source "$(dirname "$0")/private_x.sh"
 start_private_x 1024x768
 start_window_manager
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Tallowbrook"
-chmod 700 "$XDG_RUNTIME_DIR"
-notes=$HOME/Documents/Noterix.notes
-# Not a first start: no How-to note, no login start.
-printf '[System]\nFirstRun=dword:0\n' >"$XDG_CONFIG_HOME/Tallowbrook/Noterix.conf"
+private_home
 
 step "the notification server"
 served=$work/notifications.jsonl
@@ -75,13 +70,6 @@ record() { # created title colour visible position [reminder]
   record "2026/01/03 10:00" "Plain note" CCCCFF yes "250 150"
 } >"$notes"
 
-# A note's window by the title its caption shows.
-note_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-    is_note_window "$w" && echo "$w"
-  done | head -n1
-}
 dentist() { note_window "Dentist at nine, bring the card"; }
 missed_note() { note_window "Missed while off"; }
 plain() { note_window "Plain note"; }

@@ -36,6 +36,26 @@ wait_until() {
   done
 }
 
+# private_home: a home of the test's own under $work for the program:
+# HOME, its Documents folder, XDG_CONFIG_HOME and a private XDG_RUNTIME_DIR,
+# with settings that say it is not the first start (no How-to note, no login
+# start). Sets notes to the notes file's path.
+private_home() {
+  export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+  mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Tallowbrook"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  notes=$HOME/Documents/Noterix.notes
+  printf '[System]\nFirstRun=dword:0\n' >"$XDG_CONFIG_HOME/Tallowbrook/Noterix.conf"
+}
+
+# note_window TITLE: the shown window of the note whose caption shows TITLE.
+note_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    is_note_window "$w" && echo "$w"
+  done | head -n1
+}
+
 # is_note_window ID: whether the window is a note (its WM_WINDOW_ROLE), not
 # a message, a dialog or the icon of the program.
 is_note_window() {

@@ -431,3 +431,100 @@ TEST_F(NotesFormatTest, KeepAboveIsWrittenOnlyForANoteSetApartFromTheOptions) {
     EXPECT_NE(file.bytes.find("keep-above: no\r\n"), std::string::npos);
     EXPECT_NE(file.bytes.find("keep-above: yes\r\n"), std::string::npos);
 }
+
+namespace {
+
+// A note as the writer puts it, with its colour line and, after its
+// identifier, the line of a colour its user picked (if any).
+std::string ColouredRecord(const std::string& colourLine, const std::string& pickedLine) {
+    return "[start:note]\r\n"
+           "time-created: 2002/09/15 22:17\r\n"
+           "time-modified: 2002/09/16 01:32\r\n"
+           "time-accessed: 2002/09/16 01:33\r\n"
+           "position: 72 59\r\n"
+           "size: 296 216\r\n" +
+           colourLine +
+           "visible: yes\r\n"
+           "folded: no\r\n"
+           "guid: 9be2255defab639a41216265bd5b2834\r\n" +
+           pickedLine +
+           "content-length: 4\r\n"
+           "[start:contents]\r\n"
+           "#Plan\r\n"
+           "[end:contents]\r\n"
+           "[end:note]\r\n";
+}
+
+} // namespace
+
+// A picked colour is kept on a line of its own beside the colour line, which
+// holds its tint for older versions (they skip the line and show the tint);
+// a file without the line is written back byte for byte.
+TEST_F(NotesFormatTest, APickedColourHasALineOfItsOwnAndOldFilesStayAsTheyWere) {
+    const std::string tint = "colour: #CCE5FF\r\n";
+    const std::string picked = "picked-colour: #6496C8\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        plat::Colour shown;
+        bool isPicked;
+        std::string written;
+    };
+    const std::string plainFile = header + ColouredRecord("colour: #CCFFCC\r\n", "");
+    const std::string pickedFile = header + ColouredRecord(tint, picked);
+    const Case cases[] = {
+        {"an older file", plainFile, {204, 255, 204}, false, plainFile},
+        {"a picked colour", pickedFile, {100, 150, 200}, true, pickedFile},
+        {"the picked line first",
+         header + ColouredRecord(picked + tint, ""),
+         {100, 150, 200},
+         true,
+         pickedFile},
+        {"lower-case digits",
+         header + ColouredRecord(tint, "PICKED-COLOUR:#6496c8\r\n"),
+         {100, 150, 200},
+         true,
+         pickedFile},
+        {"a picked line cut short",
+         header + ColouredRecord(tint, "picked-colour: #6496\r\n"),
+         {204, 229, 255},
+         false,
+         header + ColouredRecord(tint, "")},
+        {"a picked line without digits",
+         header + ColouredRecord(tint, "picked-colour:\r\n"),
+         {204, 229, 255},
+         false,
+         header + ColouredRecord(tint, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoteStore store;
+        ASSERT_TRUE(ReadDisk(store, c.bytes));
+        ASSERT_EQ(store.Count(), 1u);
+        const Note& note = At(store, 0);
+        EXPECT_EQ(note.GetColour(), c.shown);
+        EXPECT_EQ(note.PickedColour().has_value(), c.isPicked);
+        EXPECT_FALSE(note.IsDirty());
+        StringFile file;
+        ASSERT_TRUE(store.WriteAll(file));
+        EXPECT_EQ(file.bytes, c.written);
+    }
+
+    // Picked in this version: shown as picked, its tint on the colour line;
+    // one of the seven colours chosen afterwards takes the line away.
+    NoteStore store;
+    ASSERT_TRUE(ReadDisk(store, plainFile));
+    Note& note = At(store, 0);
+    note.SetPickedColour(plat::Colour{100, 150, 200});
+    EXPECT_TRUE(note.IsDirty());
+    StringFile file;
+    ASSERT_TRUE(store.WriteAll(file));
+    EXPECT_NE(file.bytes.find(tint + "visible:"), std::string::npos) << file.bytes;
+    EXPECT_NE(file.bytes.find(picked), std::string::npos) << file.bytes;
+    note.SetColour(plat::Colour{0, 255, 0});
+    EXPECT_FALSE(note.PickedColour().has_value());
+    EXPECT_EQ(note.GetColour(), (plat::Colour{204, 255, 204}));
+    StringFile green;
+    ASSERT_TRUE(store.WriteAll(green));
+    EXPECT_EQ(green.bytes.find("picked-colour:"), std::string::npos) << green.bytes;
+}

@@ -352,3 +352,31 @@ TEST_F(NotesMergeTest, ATextThatGrewFromOursIsTakenWithoutAConflict) {
         EXPECT_EQ(Texts(mine), c.merged) << c.name;
     }
 }
+
+// A colour picked on the other side comes as picked, and one of the seven
+// chosen there afterwards takes it away here too.
+TEST_F(NotesMergeTest, APickedColourComesWithTheRestOfTheNotesLook) {
+    const auto only = [](NoteStore& store) {
+        Note* note = nullptr;
+        EXPECT_TRUE(store.GetAt(0, note));
+        return note;
+    };
+    NoteStore shared, mine, picked, green;
+    SharedVersions versions;
+    Fill(shared, "1:a");
+    versions.RecordShared(shared);
+    Fill(mine, "1:a");
+    Fill(picked, "1:a");
+    only(picked)->SetPickedColour(plat::Colour{100, 150, 200});
+    EXPECT_EQ(MergeNotes(mine, picked, versions, MergeSource::NotesFile).changed, 1);
+    EXPECT_EQ(only(mine)->GetColour(), (plat::Colour{100, 150, 200}));
+    EXPECT_EQ(only(mine)->PickedColour(), std::optional(plat::Colour{100, 150, 200}));
+    EXPECT_EQ(only(mine)->TintedColour(), (plat::Colour{204, 229, 255}));
+
+    versions.RecordShared(mine);
+    Fill(green, "1:a");
+    only(green)->SetColour(plat::Colour{0, 255, 0});
+    EXPECT_EQ(MergeNotes(mine, green, versions, MergeSource::NotesFile).changed, 1);
+    EXPECT_EQ(only(mine)->GetColour(), (plat::Colour{204, 255, 204}));
+    EXPECT_FALSE(only(mine)->PickedColour().has_value());
+}

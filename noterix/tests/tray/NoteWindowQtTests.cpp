@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
@@ -18,6 +19,12 @@
 #include <cstdlib>
 
 namespace {
+
+// How far a pixel's lightness is from the paper's to count as ink.
+constexpr int InkContrast = 60;
+// A line set against an edge of the text box starts within this of it (the
+// box's margin and the letter's own side bearing).
+constexpr int EdgeInset = 16;
 
 class NoteWindowQt : public TrayQtTest {
 protected:
@@ -182,6 +189,101 @@ TEST_F(NoteWindowQt, ALargeNoteIsEditedInTheLargeTextView) {
     window->ShowNoteAgain();
     EXPECT_TRUE(window->Edit().GetText() == large);
     EXPECT_EQ(view->Caret(), view->Text().Size());
+}
+
+// A Hebrew paragraph stands at the right of the note and an English one at
+// the left, each in its own direction, in the toolkit's box and in ours for
+// large notes alike: the ink of each line, as the box paints it, and the
+// caret at each line's start.
+TEST_F(NoteWindowQt, ARightToLeftParagraphStandsAtTheRightAndALeftToRightOneAtTheLeft) {
+    const plat::String hebrew(
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\x9C\xD7\x9B\xD7\x9D"); // shalom
+    const plat::String mixed = hebrew + "\r\nHello there\r\n";
+    plat::String large = mixed;
+    while (large.Length() <= wkit::Qt_ControlImp::LargeTextBytes) {
+        large.Append("x\r\n");
+    }
+    for (const plat::String* text : {&mixed, static_cast<const plat::String*>(&large)}) {
+        const bool inOurBox = text == &large;
+        SCOPED_TRACE(inOurBox ? "our box for large notes" : "the toolkit's box");
+        note.SetText(*text);
+        PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+        ASSERT_NE(window, nullptr);
+        auto* box = qobject_cast<QAbstractScrollArea*>(ControlWidget(*window, ControlNoteEdit));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(dynamic_cast<wkit::Qt_TextView*>(box) != nullptr, inOurBox);
+        QWidget* paper = box->viewport();
+        const int width = paper->width();
+        ASSERT_GT(width, 100);
+
+        // A line's rows, from the caret at its start, and where its ink lies.
+        struct Ink {
+            int left = -1, right = -1;
+        };
+        const auto inkOfLineAt = [&](int position) {
+            if (auto* toolkit = qobject_cast<QPlainTextEdit*>(box)) {
+                QTextCursor caret = toolkit->textCursor();
+                caret.setPosition(position);
+                toolkit->setTextCursor(caret);
+            } else {
+                const auto at = static_cast<std::size_t>(position);
+                static_cast<wkit::Qt_TextView*>(box)->Select(at, at);
+            }
+            const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const QImage shown = paper->grab().toImage();
+            const int paperLightness = shown.pixelColor(width - 1, caret.center().y()).lightness();
+            Ink ink;
+            for (int y = std::max(0, caret.top()); y <= caret.bottom() && y < shown.height(); ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (std::abs(shown.pixelColor(x, y).lightness() - paperLightness) >
+                        InkContrast) {
+                        ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                        ink.right = std::max(ink.right, x);
+                    }
+                }
+            }
+            return std::pair{caret, ink};
+        };
+        const auto [hebrewCaret, hebrewInk] = inkOfLineAt(0);
+        // The English line's start: after the Hebrew letters and the line
+        // end, counted as each box counts (UTF-16 units, or UTF-8 bytes).
+        const int englishStart =
+            1 +
+            static_cast<int>(inOurBox ? hebrew.Length() : QString::fromUtf8(hebrew.c_str()).size());
+        const auto [englishCaret, englishInk] = inkOfLineAt(englishStart);
+        EXPECT_LT(hebrewCaret.bottom(), englishCaret.top()) << "two lines";
+        // Hebrew's first letter, where its caret stands, is at the right.
+        EXPECT_GT(hebrewCaret.left(), width / 2);
+        EXPECT_LT(englishCaret.left(), width / 4);
+        ASSERT_GE(hebrewInk.left, 0) << "the Hebrew line is drawn";
+        ASSERT_GE(englishInk.left, 0) << "the English line is drawn";
+        EXPECT_GT(hebrewInk.left, width / 3);
+        EXPECT_GT(hebrewInk.right, width - EdgeInset);
+        EXPECT_LT(englishInk.left, EdgeInset);
+        EXPECT_LT(englishInk.right, width * 2 / 3);
+        window->Close(false);
+        PinnetWindow::FreeClosed();
+    }
+}
+
+// A left-to-right paragraph long enough to wrap is drawn exactly as the
+// toolkit draws it with a plain left alignment: the right-to-left rule
+// stretches no line to the width.
+TEST_F(NoteWindowQt, AWrappedLeftToRightParagraphIsNotStretchedToTheWidth) {
+    note.SetText("A paragraph of English long enough to wrap more than once in a note of "
+                 "this width, with short words and long ones");
+    PinnetWindow* window = PinnetWindow::Open(note, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    auto* box = qobject_cast<QPlainTextEdit*>(ControlWidget(*window, ControlNoteEdit));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->document()->defaultTextOption().alignment() & Qt::AlignJustify);
+    box->clearFocus(); // no caret to blink between the two pictures
+    const QImage ours = box->viewport()->grab().toImage();
+    QTextOption left = box->document()->defaultTextOption();
+    left.setAlignment(Qt::AlignLeft);
+    box->document()->setDefaultTextOption(left);
+    EXPECT_GT(box->document()->lineCount(), 2);
+    EXPECT_TRUE(box->viewport()->grab().toImage() == ours);
 }
 
 TEST_F(NoteWindowQt, AFoldedNoteIsItsCaptionAndNeverNarrowerThanAHundredPixels) {

@@ -2,6 +2,7 @@
 // rings, on the recording back-end.
 
 #include "FakeTimers.h"
+#include "FaultyFileSystem.h"
 #include "TrayTest.h"
 #include "notes/LocalTimeText.h"
 #include "plat/TextScanner.h"
@@ -135,4 +136,39 @@ TEST_F(Reminders, ADueReminderShowsItsNoteRaisedAndTellsTheDesktop) {
     EXPECT_TRUE(app->Keeper().IsAutosaveDue());
     app->OnCommand(CommandRemindersChanged);
     EXPECT_EQ(Recorder().notifications.size(), 1u);
+}
+
+// A copy that could not lock the notes shows them read-only and saves
+// nothing: it offers no reminder it could never keep.
+TEST_F(Reminders, ACopyWithoutTheLockOffersNoReminder) {
+    // The note's menu, as Shift+F10 opens it, in a copy started afresh.
+    const auto remindMeInANewCopy = [this]() -> const wkit::MenuItem* {
+        app->RunEndSequence();
+        app.reset();
+        app = std::make_unique<RecordingPinnetApp>();
+        EXPECT_TRUE(app->CreateImp() && app->Initialise() && app->OnStart());
+        PinnetWindow::Find(AddNote("Dentist"))->Edit().OnKeyDown(wkit::KeyF10, wkit::MouseShift);
+        return Recorder().menus.empty() ? nullptr
+                                        : Recorder().menus.back()->FindItem(CommandRemindMe);
+    };
+    FaultyFileSystem faults;
+    faults.refusedLocks = 1000;
+    const wkit::MenuItem* remind = remindMeInANewCopy();
+    ASSERT_TRUE(app->Keeper().IsReadOnly());
+    ASSERT_NE(remind, nullptr);
+    EXPECT_FALSE(remind->enabled);
+    // Nor does the command, however it arrives, ask.
+    Note* note = nullptr;
+    ASSERT_TRUE(Store().GetAt(Store().Count() - 1, note));
+    const std::size_t dialogs = Recorder().dialogs.size();
+    EXPECT_TRUE(PinnetWindow::Find(*note)->OnCommand(CommandRemindMe));
+    EXPECT_EQ(Recorder().dialogs.size(), dialogs);
+    EXPECT_FALSE(note->GetReminder().IsSet());
+
+    // The copy that holds the lock offers it.
+    faults.refusedLocks = 0;
+    remind = remindMeInANewCopy();
+    ASSERT_FALSE(app->Keeper().IsReadOnly());
+    ASSERT_NE(remind, nullptr);
+    EXPECT_TRUE(remind->enabled);
 }

@@ -192,6 +192,47 @@ TEST_F(Tray, ColourCommandsStoreTheTint) {
     EXPECT_FALSE(edit.backColour.has_value());
 }
 
+// "Custom colour..." in the note's menu: the picker starts at the note's
+// colour; the colour picked is the note's, shown untinted over the whole
+// window and ticked in the menu; put away, nothing changes.
+TEST_F(Tray, ACustomColourIsPickedFromTheMenuAndShownAsPicked) {
+    Note& note = AddNote("colourful");
+    PinnetWindow& window = *PinnetWindow::Find(note);
+    const auto customItem = [&]() -> const wkit::MenuItem* {
+        window.Edit().OnKeyDown(wkit::KeyF10, wkit::MouseShift);
+        return Recorder().menus.back()->FindItem(CommandPickColour);
+    };
+    ASSERT_NE(customItem(), nullptr);
+    EXPECT_FALSE(customItem()->checked);
+    EXPECT_TRUE(window.OnCommand(CommandBlue));
+    note.ClearDirty();
+
+    Recorder().pickedColours.push_back(std::nullopt); // Escape
+    EXPECT_TRUE(window.OnCommand(CommandPickColour));
+    ASSERT_EQ(Recorder().colourPickers.size(), 1u);
+    EXPECT_EQ(Recorder().colourPickers[0].first, "Colour of the note");
+    EXPECT_EQ(Recorder().colourPickers[0].second, (plat::Colour{204, 204, 255}));
+    EXPECT_EQ(note.GetColour(), (plat::Colour{204, 204, 255}));
+    EXPECT_FALSE(note.IsDirty());
+
+    const plat::Colour deep{20, 60, 110};
+    Recorder().pickedColours.push_back(deep);
+    EXPECT_TRUE(window.OnCommand(CommandPickColour));
+    EXPECT_EQ(note.GetColour(), deep);
+    EXPECT_TRUE(note.IsDirty());
+    EXPECT_TRUE(window.HasChanges());
+    EXPECT_EQ(*static_cast<wkit::Recording_ControlImp&>(*window.Edit().Imp()).backColour, deep);
+    EXPECT_EQ(window.OwnImp()->Frame()->FaceColour(), deep);
+    EXPECT_TRUE(customItem()->checked);
+    // The picker starts at the picked colour next time.
+    Recorder().pickedColours.push_back(std::nullopt);
+    window.OnCommand(CommandPickColour);
+    EXPECT_EQ(Recorder().colourPickers.back().second, deep);
+
+    EXPECT_TRUE(window.OnCommand(CommandGreen));
+    EXPECT_FALSE(customItem()->checked);
+}
+
 TEST_F(Tray, TheCloseBoxAsksBeforeDeletingAndNoAsksAgainNextTime) {
     Note& note = AddNote("keep me?");
     bool autosaveHeld = false;

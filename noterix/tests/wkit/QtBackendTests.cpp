@@ -3,6 +3,7 @@
 #include "WkitTestSupport.h"
 
 #include "plat/Timers.h"
+#include "wkit/ColourDialog.h"
 #include "wkit/Controls.h"
 #include "wkit/Desktop.h"
 #include "wkit/GC.h"
@@ -12,10 +13,12 @@
 #include "wkit/qt/Qt_WindowImp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -440,3 +443,64 @@ TEST(Links, OnlyWebAndMailLinksOpen) {
 }
 
 } // namespace
+
+// The colour picker over a window, as a person meets it by the keyboard: it
+// opens at the colour given, above the window, with the keyboard in the
+// colour's code; the code typed and Enter pick that colour; Escape puts it
+// away and leaves the colour as it was.
+TEST_F(QtBackend, TheColourPickerTakesATypedCodeAndEscapePutsItAway) {
+    AnchoredDialog owner;
+    ASSERT_TRUE(owner.Create(true));
+    struct Case {
+        const char* keys; // typed once the picker has the keyboard
+        bool picked;
+        plat::Colour colour;
+    };
+    const Case cases[] = {
+        {"#6496c8\n", true, {100, 150, 200}},
+        {"#6496c8\x1b", false, {255, 255, 204}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        bool opened = false;
+        QString startedAt;
+        QTimer::singleShot(0, [&] {
+            // Shown, and the keyboard in a text field of it (the picker may
+            // give it to another of its controls first, on its way there).
+            const bool typing = WaitUntil([] {
+                QWidget* picker = QApplication::activeModalWidget();
+                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                return picker != nullptr && field != nullptr && field->window() == picker &&
+                       field->text().startsWith('#');
+            });
+            QWidget* picker = QApplication::activeModalWidget();
+            if (!typing) {
+                ADD_FAILURE() << "the picker did not give the keyboard to the colour's code";
+                if (auto* dialog = qobject_cast<QDialog*>(picker)) {
+                    dialog->reject();
+                }
+                return;
+            }
+            opened = picker->windowTitle() == "Colour" &&
+                     picker->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                     picker->parentWidget() == WidgetOf(owner);
+            QWidget* field = QApplication::focusWidget();
+            startedAt = field->property("text").toString();
+            for (const char* key = c.keys; *key != '\0'; ++key) {
+                if (*key == '\n') {
+                    QTest::keyClick(field, Qt::Key_Return);
+                } else if (*key == '\x1b') {
+                    QTest::keyClick(field, Qt::Key_Escape);
+                } else {
+                    QTest::keyClick(field, *key);
+                }
+            }
+        });
+        plat::Colour colour{255, 255, 204};
+        EXPECT_EQ(wkit::ChooseColour(&owner, "Colour", colour), c.picked);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(startedAt.toLower(), "#ffffcc") << "the keyboard starts in the colour's code";
+        EXPECT_EQ(colour, c.colour);
+    }
+    owner.Destroy();
+}

@@ -208,3 +208,32 @@ TEST_F(TextView, ALongTextScrollsToItsEndAndBack) {
 }
 
 } // namespace
+
+// A Hebrew line stands at the right, where its first letter is: the caret at
+// its start is there, and the mouse finds its letters where they are drawn.
+// Unwrapped and wider than the view, it starts at the left edge, where the
+// horizontal scroll bar starts.
+TEST_F(TextView, ARightToLeftLineStandsAtTheRightAndTheMouseFindsItsLetters) {
+    const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"; // four letters
+    view->SetText(shalom + "\nabc");
+    const int width = view->viewport()->width();
+    const QPoint start = PointOf(0);
+    const QPoint end = PointOf(shalom.size());
+    EXPECT_GT(start.x(), width / 2);
+    EXPECT_LT(end.x(), start.x());
+    EXPECT_LT(PointOf(shalom.size() + 1).x(), width / 4) << "the English line at the left";
+    view->Select(0, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(end.x() - 2, end.y()));
+    EXPECT_EQ(view->Caret(), shalom.size());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(width - 1, start.y()));
+    EXPECT_EQ(view->Caret(), 0u);
+
+    std::string wide;
+    for (int word = 0; word < 30; ++word) {
+        wide += shalom + " ";
+    }
+    view->SetWrap(false);
+    view->SetText(wide);
+    EXPECT_GE(PointOf(wide.size()).x(), 0);
+    EXPECT_LT(PointOf(wide.size()).x(), width / 4);
+}

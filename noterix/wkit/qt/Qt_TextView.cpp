@@ -150,6 +150,11 @@ const QTextLayout& Qt_TextView::LayoutOf(std::size_t line) const {
                                          viewport());
     QTextOption option;
     option.setWrapMode(wrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    // Each line in the direction of its own first strong letter, as the
+    // toolkit's box lays out its paragraphs: a Hebrew or Arabic line at the
+    // right, among English ones at the left.
+    const bool rightToLeft = kept->text().isRightToLeft();
+    option.setAlignment(rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     kept->setTextOption(option);
     kept->setCacheEnabled(true);
     if (!preedit_.isEmpty() && text_.LineOf(caret_) == line) {
@@ -159,6 +164,11 @@ const QTextLayout& Qt_TextView::LayoutOf(std::size_t line) const {
     qreal y = 0;
     for (QTextLine part = kept->createLine(); part.isValid(); part = kept->createLine()) {
         part.setLineWidth(TextWidth());
+        if (rightToLeft && !wrap_ && part.naturalTextWidth() > TextWidth()) {
+            // Unwrapped and wider than the view: it starts at the left edge,
+            // as an English line does, so that scrolling reaches all of it.
+            part.setLineWidth(part.naturalTextWidth());
+        }
         part.setPosition(QPointF(0, y));
         y += std::ceil(part.height());
     }
@@ -886,10 +896,14 @@ void Qt_TextView::paintEvent(QPaintEvent*) {
         }
         layout.draw(&painter, QPointF(left, y), selections);
         if (selectionEnd > end && selectionStart <= end) {
-            // The selected line end: a space's width of highlight after the text.
+            // The selected line end: a space's width of highlight after the
+            // text, which is at its left in a right-to-left line.
             const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-            painter.fillRect(QRectF(left + last.naturalTextWidth(), y + last.y(),
-                                    fontMetrics().horizontalAdvance(QChar(' ')), last.height()),
+            const qreal space = fontMetrics().horizontalAdvance(QChar(' '));
+            const qreal lineEnd = last.cursorToX(static_cast<int>(layout.text().size()));
+            const bool rightToLeft = (layout.textOption().alignment() & Qt::AlignRight) != 0;
+            painter.fillRect(QRectF(left + (rightToLeft ? lineEnd - space : lineEnd), y + last.y(),
+                                    space, last.height()),
                              colours.brush(QPalette::Highlight));
         }
         if (line == caretLine && hasFocus() && caretShown_ && isEnabled()) {

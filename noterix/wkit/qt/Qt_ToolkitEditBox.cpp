@@ -12,6 +12,20 @@ namespace wkit {
 
 namespace {
 
+// The toolkit's plain box lays out every paragraph with the document's one
+// text option, and so draws a Hebrew or Arabic paragraph at the left. Its
+// text engine turns a justified alignment into a right one for a paragraph
+// whose own direction is right-to-left; with the left alignment beside it,
+// nothing is stretched to the width, and a left-to-right paragraph stays
+// exactly as it was. So each paragraph stands at the edge its first strong
+// letter reads from, as in our own box for large notes.
+void AlignParagraphsByDirection(QTextDocument& document) {
+    QTextOption option = document.defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignJustify);
+    document.setDefaultTextOption(option);
+}
+
 class Qt_ToolkitEditBox : public Qt_EditBox {
 public:
     Qt_ToolkitEditBox(QWidget* parent, const QString& text, bool tabChangesFocus,
@@ -22,6 +36,7 @@ public:
         edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit_->setTabChangesFocus(tabChangesFocus);
+        AlignParagraphsByDirection(*edit_->document());
         edit_->setPlainText(text);
         connection_ = QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_,
                                        [edited = std::move(edited)] { edited(); });

@@ -148,6 +148,20 @@ bool Recording_ApplicationImp::Notify(const plat::String& title, const plat::Str
     return true;
 }
 
+bool Recording_ApplicationImp::ChooseColour(WindowImp*, const plat::String& title,
+                                            plat::Colour& colour) {
+    colourPickers.emplace_back(title.c_str(), colour);
+    std::optional<plat::Colour> picked;
+    if (!pickedColours.empty()) {
+        picked = pickedColours.front();
+        pickedColours.pop_front();
+    }
+    if (picked) {
+        colour = *picked;
+    }
+    return picked.has_value();
+}
+
 std::int32_t Recording_ApplicationImp::GetMetric(Metric metric) const {
     switch (metric) {
     case ScrollBarWidth:

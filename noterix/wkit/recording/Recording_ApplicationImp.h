@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wkit {
@@ -60,6 +61,10 @@ public:
     std::int32_t quitCode = -1;
     std::vector<std::string> openedUrls;
     std::vector<std::string> notifications; // title, a line break, text
+    // The colour picker: each showing's title and starting colour, and the
+    // colours the test picks in turn (none: put away by Escape).
+    std::vector<std::pair<std::string, plat::Colour>> colourPickers;
+    std::deque<std::optional<plat::Colour>> pickedColours;
     // Runs as the message loop: the test's session.
     std::function<void()> session;
 
@@ -127,6 +132,7 @@ public:
     Rect WorkArea() const override { return Rect{0, 0, 1280, 1000}; }
     bool OpenUrl(const plat::String& url) override;
     bool Notify(const plat::String& title, const plat::String& text) override;
+    bool ChooseColour(WindowImp* owner, const plat::String& title, plat::Colour& colour) override;
     std::int32_t GetMetric(Metric metric) const override;
     Rect NotificationArea() const override { return Rect{1130, 970, 1280, 1000}; }
 
