@@ -84,6 +84,9 @@ PinnetApp::PinnetApp() : keeper_(*this) {
 }
 
 PinnetApp::~PinnetApp() {
+    // The notes list searches this program's keeper: it must not outlive it,
+    // whether or not the program ended through its quit.
+    FindDialog::Close();
     RemoveIdleHandler(&menuWarmer_);
     notesMenu_.reset();
     PinnetWindow::FreeClosed();
