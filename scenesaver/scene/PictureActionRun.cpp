@@ -1,6 +1,7 @@
 #include "platform/DeviceContext.h"
 #include "scene/LiveFolderDeck.h"
 #include "scene/PictureActions.h"
+#include "scene/PictureAhead.h"
 #include "scene/PictureDeck.h"
 #include "scene/PictureItem.h"
 #include "scene/Playback.h"
@@ -40,8 +41,24 @@ bool CShowPictureItem::RunLiveFolder(CDC& dc, CPlayback& playback) {
     }
     const QSize size = m_picture->GetSize();
     ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
-    m_picture->Show(dc, playback, m_placement, m_color);
+    m_picture->Show(dc, playback, m_placement, m_color, [&] {
+        m_liveDeck->MakeNextReady(
+            playback, {m_placement, dc.ScreenSize(), m_picture->ShownBackground(playback)});
+    });
     return true;
+}
+
+void CShowPictureItem::MakeNextReady(CDC& dc, CPlayback& playback) {
+    CPictureItem* next = m_deck->Upcoming(playback);
+    // A picture shows only once at a time: the one on the screen is made
+    // ready again at its next show.
+    if (next == nullptr || next == m_picture || m_placement.m_fit != fitScreen) {
+        return;
+    }
+    const ReadyFor ready{m_placement, dc.ScreenSize(), m_picture->ShownBackground(playback)};
+    playback.Ahead().Begin(
+        next, [next, ready](Event& stop) { return next->MakeReady(ready, stop); },
+        [next] { next->ForgetReady(); }, playback.StopEvent());
 }
 
 bool CShowPictureItem::Run(CDC& dc, int& /*index*/, CPlayback& playback) {
@@ -53,11 +70,20 @@ bool CShowPictureItem::Run(CDC& dc, int& /*index*/, CPlayback& playback) {
             m_deck = std::make_unique<CPictureDeck>(m_pictures, m_order == orderShuffled);
         }
         m_picture = m_deck->Take(playback);
+        // Made ahead or not, it is shown; only the stop ends the wait.
+        if (playback.Ahead().Take(m_picture, playback.StopEvent()) ==
+            CPictureAhead::Outcome::stopped) {
+            return true;
+        }
     }
     if (m_picture != nullptr) {
         const QSize size = m_picture->GetSize();
         ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
-        m_picture->Show(dc, playback, m_placement, m_color);
+        m_picture->Show(dc, playback, m_placement, m_color, [&] {
+            if (m_deck) {
+                MakeNextReady(dc, playback);
+            }
+        });
     }
     return true;
 }

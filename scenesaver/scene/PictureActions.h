@@ -54,6 +54,8 @@ public:
 
 private:
     bool RunLiveFolder(CDC& dc, CPlayback& playback);
+    // The set's next picture made ready while this one stands.
+    void MakeNextReady(CDC& dc, CPlayback& playback);
 
     std::unique_ptr<CPictureDeck> m_deck;        // of a set, made at its first show
     std::unique_ptr<CLiveFolderDeck> m_liveDeck; // of a live folder, likewise

@@ -1,5 +1,6 @@
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
+#include "platform/Event.h"
 #include "platform/MotionFrames.h"
 #include "platform/PhotoDrawing.h"
 #include "scene/PictureItem.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 QRect FitInside(QSize picture, QSize screen) {
     if (picture.isEmpty() || screen.isEmpty()) {
@@ -34,6 +36,48 @@ void CPictureOnScreen::PrepareMotionCopy(QSize screen, QRgb background) {
     if (m_motionCopy.size() != size) {
         m_motionCopy = ScaledSmoothly(picture, size);
     }
+}
+
+QSize CPictureOnScreen::ShownAt(const CPlacement& placement, QSize screen) const {
+    if (placement.m_fit != fitScreen) {
+        return {};
+    }
+    const QSize fitted = FitInside(m_picture.StoredSize(), screen).size();
+    return placement.m_motion == motionPanZoom ? fitted * PAN_ZOOM_FACTOR : fitted;
+}
+
+bool CPictureOnScreen::MakeReady(const ReadyFor& ready, Event& stop) {
+    ForgetReady();
+    if (ready.placement.m_fit != fitScreen || ready.screen.isEmpty() ||
+        !m_picture.DecodePixels(ShownAt(ready.placement, ready.screen)) ||
+        m_picture.m_bitmap.IsNull() || stop.isSet()) {
+        ForgetReady();
+        return false;
+    }
+    ChooseMotion(ready.placement);
+    m_readyFrame = FittedFrame(ready.screen, ready.background, 0.0);
+    if (stop.isSet()) {
+        ForgetReady();
+        return false;
+    }
+    m_readyScreen = ready.screen;
+    m_readyBackground = ready.background;
+    return true;
+}
+
+void CPictureOnScreen::ForgetReady() {
+    m_picture.ReleasePixels();
+    m_readyScreen = QSize();
+}
+
+bool CPictureOnScreen::TakeReadyFrame(QSize screen, QRgb background, QImage& frame) {
+    if (m_readyFrame.isNull() || m_readyScreen != screen || m_readyBackground != background) {
+        m_readyFrame = QImage();
+        return false;
+    }
+    frame = std::move(m_readyFrame);
+    m_readyFrame = QImage();
+    return true;
 }
 
 namespace {
