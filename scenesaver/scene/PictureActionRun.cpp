@@ -42,8 +42,9 @@ bool CShowPictureItem::RunLiveFolder(CDC& dc, CPlayback& playback) {
     const QSize size = m_picture->GetSize();
     ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
     m_picture->Show(dc, playback, m_placement, m_color, [&] {
-        m_liveDeck->MakeNextReady(
-            playback, {m_placement, dc.ScreenSize(), m_picture->ShownBackground(playback)});
+        m_liveDeck->MakeNextReady(playback,
+                                  {m_placement, dc.ScreenSize(),
+                                   m_picture->ShownBackground(playback), dc.GetServerWindow()});
     });
     return true;
 }
@@ -55,7 +56,8 @@ void CShowPictureItem::MakeNextReady(CDC& dc, CPlayback& playback) {
     if (next == nullptr || next == m_picture || m_placement.m_fit != fitScreen) {
         return;
     }
-    const ReadyFor ready{m_placement, dc.ScreenSize(), m_picture->ShownBackground(playback)};
+    const ReadyFor ready{m_placement, dc.ScreenSize(), m_picture->ShownBackground(playback),
+                         dc.GetServerWindow()};
     playback.Ahead().Begin(
         next, [next, ready](Event& stop) { return next->MakeReady(ready, stop); },
         [next] { next->ForgetReady(); }, playback.StopEvent());

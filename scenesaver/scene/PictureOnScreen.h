@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/MotionFrames.h"
+#include "platform/ServerWindow.h"
 #include "scene/ColorSpec.h"
 #include "scene/PanZoom.h"
 #include "scene/Placement.h"
@@ -25,6 +27,7 @@ struct ReadyFor {
     CPlacement placement;
     QSize screen;
     QRgb background = 0;
+    ServerWindow server; // where the X server draws a motion's frames; empty: none
 };
 
 // A picture as it stands on the screen: where and how it was last shown or
@@ -58,15 +61,16 @@ public:
     void ReleaseMotionCopy() {
         m_motionCopy = QImage();
         m_readyFrame = QImage();
+        m_readySent = {};
     }
 
     // Made on another thread while the picture is not on the screen, for a
-    // fitted show: the pixels,
-    // the motion's path and working copy, and the first frame, all that
-    // keeps the playing thread busy for longer than a frame before the
-    // transition. Its next show starts from them. False when it is not a
-    // fitted show, the pixels cannot be made or the stop came (nothing is
-    // kept then).
+    // fitted show: the pixels, the motion's path and working copy (sent to
+    // the X server where it draws the frames), and the first frame, all
+    // that keeps the playing thread busy for longer than a frame before
+    // the transition or the motion. Its next show starts from them. False
+    // when it is not a fitted show, the pixels cannot be made or the stop
+    // came (nothing is kept then).
     bool MakeReady(const ReadyFor& ready, Event& stop);
     void ForgetReady();
 
@@ -120,6 +124,7 @@ private:
     QImage m_readyFrame;      // the first frame made ahead; null when none
     QSize m_readyScreen;      // the screen and background it was made for
     QRgb m_readyBackground = 0;
+    CMotionFrames::Sent m_readySent; // the working copy the X server holds already
 };
 
 // Where a picture of the size lands when fitted to the screen: as large as

@@ -56,6 +56,12 @@ bool CPictureOnScreen::MakeReady(const ReadyFor& ready, Event& stop) {
     }
     ChooseMotion(ready.placement);
     m_readyFrame = FittedFrame(ready.screen, ready.background, 0.0);
+    if (m_moving && !stop.isSet()) {
+        m_readySent = CMotionFrames::SendAhead(
+            ready.server, m_motionCopy,
+            CaptionOverlay(m_motionArea.size(), ready.screen.height(), m_picture.m_caption),
+            m_motionArea.size());
+    }
     if (stop.isSet()) {
         ForgetReady();
         return false;
@@ -139,9 +145,14 @@ void CPictureOnScreen::Animate(CDC& dc, CPlayback& playback, std::uint32_t milli
     // motion's own rate, and a frame that would look the same as the last
     // (no edge moved by half a pixel) is not drawn at all.
     const QRect area = m_motionArea;
-    CMotionFrames frames(dc, m_motionCopy,
-                         CaptionOverlay(area.size(), dc.ScreenSize().height(), m_picture.m_caption),
-                         area);
+    // Sent ahead, the copy and its caption are on the X server already.
+    CMotionFrames::Sent sent = std::move(m_readySent);
+    m_readySent = {};
+    Overlay caption =
+        sent.picture != nullptr
+            ? sent.caption
+            : CaptionOverlay(area.size(), dc.ScreenSize().height(), m_picture.m_caption);
+    CMotionFrames frames(dc, m_motionCopy, std::move(caption), area, std::move(sent));
     const double rate = frames.ServerScaled()
                             ? std::clamp(frames.DisplayRate(), double{MOTION_FRAMES_PER_SECOND},
                                          double{FASTEST_MOTION_FRAMES_PER_SECOND})
