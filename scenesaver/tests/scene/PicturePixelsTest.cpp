@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,6 +205,51 @@ TEST_F(PicturePixels, TheNextPhotoIsMadeWhileOneStandsAndAFailureIsSaidOnceAtIts
     EXPECT_EQ(saidOn[0], std::this_thread::get_id());
     // Nothing came of it: the screen keeps the photo before.
     photos.ExpectShown(TwoMovingPhotos::TWO, 2);
+}
+
+// A set's first photo in a run comes over the black screen the saver
+// starts with: it comes in at once, the photos after it with their own
+// transition; a show of one picture keeps its transition as made.
+TEST_F(PicturePixels, ASetsFirstPhotoComesInAtOnceTheOthersWithTheirTransition) {
+    constexpr std::uint32_t TRANSITION_MS = 1200;
+    constexpr std::uint32_t FADE = 4;
+    constexpr auto SHORTENED = std::chrono::milliseconds(TRANSITION_MS * 3 / 4);
+    for (const std::uint32_t order : {orderInTurn, orderOne}) {
+        SCOPED_TRACE(order == orderOne ? "one picture" : "a set");
+        BlockBytes b;
+        b.BlockHead(4.1F).I32(3);
+        b.ImagePicture40("one", SolidBmp(40, 30, qRgb(200, 0, 0))).Scrambled("");
+        b.ImagePicture40("two", SolidBmp(40, 30, qRgb(0, 0, 200))).Scrambled("");
+        b.ItemHead(kindShowPicture, "Show")
+            .Placement40(FADE)
+            .U32(fitScreen)
+            .U32(TRANSITION_MS)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .ColorBlock()
+            .U32(order);
+        b.Users({2}).Users({2});
+        Stage stage(QSize(160, 120));
+        ASSERT_TRUE(LoadSceneBlock(b.bytes, stage.scene));
+        std::vector<std::chrono::steady_clock::duration> took;
+        for (int step = 0; step < 2; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            int index = 2;
+            stage.scene.Items()[2]->Run(stage.dc, index, stage.thread);
+            took.push_back(std::chrono::steady_clock::now() - start);
+        }
+        // A timed transition never ends before its time is up.
+        EXPECT_GE(took[1], std::chrono::milliseconds(TRANSITION_MS));
+        if (order == orderOne) {
+            EXPECT_GE(took[0], std::chrono::milliseconds(TRANSITION_MS));
+        } else {
+            EXPECT_LT(took[0], SHORTENED);
+        }
+    }
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(PicturePixels, ABrokenPictureStillFailsTheLoad) {

@@ -27,6 +27,9 @@
 //    against glslideshow (xscreensaver-gl) shown the same folder, the best
 //    of three each; and its peak memory above the same saver's over a
 //    folder of one tiny photo.
+// 8. scenepack photos --max-size 1920x1080 over 1000 photos of 6 MP (hard
+//    links of ten) against convert -resize over the same one after
+//    another, and scenepack's peak memory.
 //
 // --measures takes the numbers of the measures to take ("1,3"; all by
 // default). The photos they need are made first; ImageMagick's convert, cp
@@ -47,6 +50,7 @@
 #include <jpeglib.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -552,8 +556,8 @@ std::optional<double> GlslideshowFirstLight(const fs::path& home, ScreenWatch& s
 }
 
 void ReportLibrary(const fs::path& here, const fs::path& work, ScreenWatch& screen) {
+    fs::create_directories(work / "one-tiny");
     if (!MakeLibrary(work) || !Pack(here, work / "library", work / "live.saver", {"--live"}) ||
-        !fs::create_directories(work / "one-tiny") ||
         !fs::copy_file(work / "tiny" / "tiny.jpg", work / "one-tiny" / "tiny.jpg",
                        fs::copy_options::overwrite_existing) ||
         !Pack(here, work / "one-tiny", work / "tiny-live.saver", {"--live"})) {
@@ -652,20 +656,95 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
     return ran;
 }
 
+// The peer of packing: ImageMagick's convert -resize over every photo of
+// the folder one after another, as one would script it; the time in ms.
+double ConvertEach(const fs::path& folder, const fs::path& into) {
+    const auto start = Clock::now();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        RunQuiet({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
+                  (into / entry.path().filename()).string()});
+    }
+    return Since(start);
+}
+
+// Measure 8: packing a library of 1000 photos that need scaling down, its
+// time against convert -resize of the same photos one after another, and
+// scenepack's peak memory.
+constexpr int LIBRARY_PACK_PHOTOS = 1000;
+constexpr int LIBRARY_PACK_SOURCES = 10;
+constexpr int LIBRARY_PACK_WIDTH = 3000;
+constexpr int LIBRARY_PACK_HEIGHT = 2000;
+constexpr std::uint64_t LIBRARY_PACK_PEAK_GOAL_MB = 200;
+
+// Runs the program to its end, reading its peak memory while it runs.
+std::optional<std::uint64_t> RunWatchingPeak(const std::vector<std::string>& arguments) {
+    const pid_t pid = SpawnQuiet(arguments);
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    constexpr auto LOOK_EVERY = std::chrono::milliseconds(50);
+    std::uint64_t peak = 0;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        peak = std::max(peak, PeakMemory(pid));
+        std::this_thread::sleep_for(LOOK_EVERY);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return peak;
+}
+
+void PackLibrary(const fs::path& work, const std::string& scenepack, const std::string& player) {
+    fs::create_directories(work / "pack-sources");
+    fs::create_directories(work / "pack-library");
+    fs::create_directories(work / "pack-converted");
+    for (int i = 0; i < LIBRARY_PACK_PHOTOS; ++i) {
+        char source[32];
+        char name[32];
+        std::snprintf(source, sizeof source, "source-%02d.jpg", i % LIBRARY_PACK_SOURCES);
+        std::snprintf(name, sizeof name, "photo-%04d.jpg", i);
+        const fs::path from = work / "pack-sources" / source;
+        if ((!fs::exists(from) &&
+             !MakePhoto(from, LIBRARY_PACK_WIDTH, LIBRARY_PACK_HEIGHT, i + 3))) {
+            std::printf("| pack %d photos | could not be made | | | |\n", LIBRARY_PACK_PHOTOS);
+            return;
+        }
+        std::error_code error;
+        const fs::path link = work / "pack-library" / name;
+        if (!fs::exists(link)) {
+            fs::create_hard_link(from, link, error);
+        }
+    }
+    fs::remove(work / "library.saver");
+    const auto start = Clock::now();
+    const auto peak = RunWatchingPeak({scenepack, "photos", (work / "pack-library").string(), "-o",
+                                       (work / "library.saver").string(), "--player", player,
+                                       "--max-size", "1920x1080"});
+    const double ours = Since(start);
+    const double peer = ConvertEach(work / "pack-library", work / "pack-converted");
+    char label[128];
+    std::snprintf(label, sizeof label, "pack %d photos of %dx%d, --max-size 1920x1080",
+                  LIBRARY_PACK_PHOTOS, LIBRARY_PACK_WIDTH, LIBRARY_PACK_HEIGHT);
+    if (!peak) {
+        std::printf("| %s | scenepack failed | | | |\n", label);
+        return;
+    }
+    Row(label, ours, peer, "convert -resize", 0.5);
+    std::printf("| %s, scenepack's peak memory, MB | %.0f | - | - | <= %llu |\n", label,
+                static_cast<double>(*peak) / 1048576.0,
+                static_cast<unsigned long long>(LIBRARY_PACK_PEAK_GOAL_MB));
+}
+
 // Measure 2: scenepack scaling large photos down, against convert.
 void PackLarge(const fs::path& work, const std::string& scenepack, const std::string& player,
                int count) {
     fs::remove(work / "large.saver");
-    auto start = Clock::now();
+    const auto start = Clock::now();
     RunQuiet({scenepack, "photos", (work / "large").string(), "-o", (work / "large.saver").string(),
               "--player", player, "--max-size", "1920x1080"});
     const double ours = Since(start);
-    start = Clock::now();
-    for (const auto& entry : fs::directory_iterator(work / "large")) {
-        RunQuiet({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
-                  (work / "convert" / entry.path().filename()).string()});
-    }
-    const double peer = Since(start);
+    const double peer = ConvertEach(work / "large", work / "convert");
     char label[96];
     std::snprintf(label, sizeof label, "pack %d photos of 12 MP, --max-size 1920x1080", count);
     Row(label, ours, peer, "convert -resize", 0.5);
@@ -706,7 +785,7 @@ int main(int argc, char** argv) {
     int count = 50;
     fs::path keep;
     std::string display = ":147";
-    std::string measures = "1,2,3,4,5,6,7";
+    std::string measures = "1,2,3,4,5,6,7,8";
     const std::string usage = "usage: photos-bench [--photos N] [--keep DIR] [--display :N] "
                               "[--measures LIST]\n";
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -790,6 +869,9 @@ int main(int argc, char** argv) {
     }
     if (wanted('3')) {
         PackUnchanged(work, scenepack, player, count);
+    }
+    if (wanted('8')) {
+        PackLibrary(work, scenepack, player);
     }
     if ((wanted('4') || wanted('5') || wanted('6') || wanted('7')) &&
         !OnScreen(here, work, display, wanted('4'), wanted('5'), wanted('6'), wanted('7'))) {
