@@ -128,15 +128,23 @@ CLiveFolderDeck::Taken CLiveFolderDeck::Take(CPlayback& playback) {
     if (playback.Ahead().Take(this, playback.StopEvent()) == CPictureAhead::Outcome::stopped) {
         return {};
     }
-    if (m_readAhead && m_upcoming && m_readAhead->path == *m_upcoming) {
+    if (m_readAhead) {
         const ReadPhoto read = std::move(*m_readAhead);
         m_readAhead.reset();
-        m_upcoming.reset();
-        if (auto taken = Accept(playback, read)) {
-            return *taken;
+        if (m_upcoming && read.path == *m_upcoming) {
+            m_upcoming.reset();
+            if (auto taken = Accept(playback, read)) {
+                return *taken;
+            }
+        } else if (read.picture != nullptr) {
+            read.picture->ForgetReady();
         }
     }
-    m_readAhead.reset();
+    // Whatever the worker took from the folder and did not hand over is
+    // read again (asking for the photo asked for already changes nothing).
+    if (m_upcoming) {
+        m_folder.Ask(*m_upcoming);
+    }
     while (!playback.IsStopping()) {
         m_folder.Changed().reset();
         if (!m_upcoming) {

@@ -211,9 +211,8 @@ TEST_F(PicturePixels, TheNextPhotoIsMadeWhileOneStandsAndAFailureIsSaidOnceAtIts
 // starts with: it comes in at once, the photos after it with their own
 // transition; a show of one picture keeps its transition as made.
 TEST_F(PicturePixels, ASetsFirstPhotoComesInAtOnceTheOthersWithTheirTransition) {
-    constexpr std::uint32_t TRANSITION_MS = 1200;
+    constexpr std::uint32_t TRANSITION_MS = 1000;
     constexpr std::uint32_t FADE = 4;
-    constexpr auto SHORTENED = std::chrono::milliseconds(TRANSITION_MS * 3 / 4);
     for (const std::uint32_t order : {orderInTurn, orderOne}) {
         SCOPED_TRACE(order == orderOne ? "one picture" : "a set");
         BlockBytes b;
@@ -234,20 +233,24 @@ TEST_F(PicturePixels, ASetsFirstPhotoComesInAtOnceTheOthersWithTheirTransition) 
         b.Users({2}).Users({2});
         Stage stage(QSize(160, 120));
         ASSERT_TRUE(LoadSceneBlock(b.bytes, stage.scene));
-        std::vector<std::chrono::steady_clock::duration> took;
-        for (int step = 0; step < 2; ++step) {
-            const auto start = std::chrono::steady_clock::now();
+        auto& show = dynamic_cast<CShowPictureItem&>(*stage.scene.Items()[2]);
+        std::vector<std::uint32_t> transitions;
+        for (int step = 0; step < 3; ++step) {
             int index = 2;
-            stage.scene.Items()[2]->Run(stage.dc, index, stage.thread);
-            took.push_back(std::chrono::steady_clock::now() - start);
+            show.Run(stage.dc, index, stage.thread);
+            ASSERT_NE(show.m_picture, nullptr);
+            transitions.push_back(show.m_picture->LastPlacement().m_transitionMs);
         }
-        // A timed transition never ends before its time is up.
-        EXPECT_GE(took[1], std::chrono::milliseconds(TRANSITION_MS));
         if (order == orderOne) {
-            EXPECT_GE(took[0], std::chrono::milliseconds(TRANSITION_MS));
+            EXPECT_EQ(transitions[0], TRANSITION_MS);
         } else {
-            EXPECT_LT(took[0], SHORTENED);
+            EXPECT_LT(transitions[0], TRANSITION_MS / 2);
+            EXPECT_GT(transitions[0], 0U) << "still a transition, not a cut";
         }
+        EXPECT_EQ(transitions[1], TRANSITION_MS);
+        EXPECT_EQ(transitions[2], TRANSITION_MS);
+        // The show's own placement stays as it was made.
+        EXPECT_EQ(show.m_placement.m_transitionMs, TRANSITION_MS);
     }
     EXPECT_TRUE(shown.empty());
 }
