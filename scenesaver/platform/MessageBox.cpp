@@ -21,6 +21,7 @@ namespace {
 std::mutex presenterMutex;
 MessagePresenter presenter;
 thread_local Event* workerStop = nullptr;
+thread_local bool mutedHere = false;
 
 // A box queued by a worker; it lives until both threads are done with it.
 struct QueuedBox {
@@ -95,12 +96,19 @@ void SetMessageBoxStopEvent(Event* stop) {
     workerStop = stop;
 }
 
+void MuteMessageBoxes(bool muted) {
+    mutedHere = muted;
+}
+
 MessagePresenter SetMessagePresenter(MessagePresenter replacement) {
     std::lock_guard lock(presenterMutex);
     return std::exchange(presenter, std::move(replacement));
 }
 
 void AfxMessageBox(const std::string& text, MessageIcon icon) {
+    if (mutedHere) {
+        return;
+    }
     MessagePresenter current;
     {
         std::lock_guard lock(presenterMutex);

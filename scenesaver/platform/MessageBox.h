@@ -19,6 +19,11 @@ class Event;
 // when the event is set is not shown. Null returns to the plain behaviour.
 void SetMessageBoxStopEvent(Event* stop);
 
+// For the calling thread: its message boxes are not shown at all. A worker
+// that tries ahead what the playing thread does again when it fails leaves
+// the message to that second try.
+void MuteMessageBoxes(bool muted);
+
 // Replaces what AfxMessageBox does, for tests that record the messages shown.
 // Returns the previous presenter; an empty function restores the dialog.
 using MessagePresenter = std::function<void(const std::string& text, MessageIcon icon)>;

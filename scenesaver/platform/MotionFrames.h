@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/PhotoDrawing.h"
+#include "platform/ServerScaling.h"
+#include "platform/ServerWindow.h"
 
 #include <QImage>
 #include <QRect>
@@ -8,7 +10,6 @@
 #include <memory>
 
 class CDC;
-class CServerPicture;
 
 // The frames of a picture moving slowly across an area of the screen: each
 // a part of the picture scaled into the area, a caption laid over it. Where
@@ -17,7 +18,20 @@ class CServerPicture;
 // screen buffer.
 class CMotionFrames {
 public:
-    CMotionFrames(CDC& dc, const QImage& picture, Overlay caption, const QRect& area);
+    // A picture sent to the X server ahead of its frames, from any thread,
+    // while another picture's frames are drawn; none where the server does
+    // not scale for the window.
+    struct Sent {
+        std::unique_ptr<CServerPicture> picture;
+        Overlay caption;
+    };
+    static Sent SendAhead(const ServerWindow& window, const QImage& picture, Overlay caption,
+                          QSize area);
+
+    // What was sent ahead is used when it is for this window, else the
+    // picture is sent now.
+    CMotionFrames(CDC& dc, const QImage& picture, Overlay caption, const QRect& area,
+                  Sent sent = {});
     ~CMotionFrames();
     CMotionFrames(const CMotionFrames&) = delete;
     CMotionFrames& operator=(const CMotionFrames&) = delete;

@@ -4,10 +4,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -109,6 +111,7 @@ struct CServerPicture::Ids {
     xcb_pixmap_t framePixmap = 0; // where a frame with an overlay is put together
     xcb_render_picture_t frame = 0;
     xcb_render_picture_t window = 0;
+    xcb_window_t windowId = 0;
     std::optional<xcb_get_input_focus_cookie_t> lastFrame;
 
     ~Ids() {
@@ -131,10 +134,15 @@ struct CServerPicture::Ids {
 
 namespace {
 
+// A gentle strip: the server copies it in well under a millisecond.
+constexpr std::uint64_t GENTLE_STRIP_BYTES = 256 * 1024;
+// Enough for a frame's few requests to go out between two strips.
+constexpr auto GENTLE_PAUSE = std::chrono::milliseconds(1);
+
 // A pixmap holding the image's pixels; sent in strips that each fit in one
 // request.
 xcb_pixmap_t SendImage(xcb_connection_t* connection, xcb_drawable_t near, const QImage& image,
-                       std::uint8_t depth) {
+                       std::uint8_t depth, CServerPicture::Pace pace) {
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
     const auto width = static_cast<std::uint16_t>(image.width());
     xcb_create_pixmap(connection, depth, pixmap, near, width,
@@ -142,8 +150,11 @@ xcb_pixmap_t SendImage(xcb_connection_t* connection, xcb_drawable_t near, const 
     const xcb_gcontext_t gc = xcb_generate_id(connection);
     xcb_create_gc(connection, gc, pixmap, 0, nullptr);
     constexpr std::uint64_t REQUEST_HEADER = 64;
-    const std::uint64_t limit =
+    const bool gently = pace == CServerPicture::Pace::gently;
+    const std::uint64_t requestLimit =
         static_cast<std::uint64_t>(xcb_get_maximum_request_length(connection)) * 4;
+    const std::uint64_t limit =
+        gently ? std::min(requestLimit, GENTLE_STRIP_BYTES + REQUEST_HEADER) : requestLimit;
     const auto rowBytes = static_cast<std::uint64_t>(image.width()) * 4;
     const int rowsAtOnce =
         static_cast<int>(std::max<std::uint64_t>(1, (limit - REQUEST_HEADER) / rowBytes));
@@ -154,6 +165,10 @@ xcb_pixmap_t SendImage(xcb_connection_t* connection, xcb_drawable_t near, const 
                       static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, depth,
                       static_cast<std::uint32_t>(rowBytes * static_cast<std::uint64_t>(rows)),
                       image.constScanLine(top));
+        if (gently) {
+            xcb_flush(connection);
+            std::this_thread::sleep_for(GENTLE_PAUSE);
+        }
     }
     xcb_free_gc(connection, gc);
     return pixmap;
@@ -175,7 +190,8 @@ CServerPicture::~CServerPicture() = default;
 
 std::unique_ptr<CServerPicture> CServerPicture::Upload(const ServerWindow& target,
                                                        const QImage& picture,
-                                                       const Overlay& overlay, QSize area) {
+                                                       const Overlay& overlay, QSize area,
+                                                       Pace pace) {
     xcb_connection_t* connection = target.connection;
     if (!target.IsSet() || picture.isNull() || area.isEmpty() ||
         picture.format() != QImage::Format_RGB32 ||
@@ -205,7 +221,7 @@ std::unique_ptr<CServerPicture> CServerPicture::Upload(const ServerWindow& targe
 
     auto ids = std::make_unique<Ids>();
     ids->connection = connection;
-    ids->pixmap = SendImage(connection, target.window, picture, RGB_DEPTH);
+    ids->pixmap = SendImage(connection, target.window, picture, RGB_DEPTH, pace);
     // Padding repeats the edge pixels, so that the filter never blends the
     // picture's border with black beyond it.
     const std::uint32_t pad = XCB_RENDER_REPEAT_PAD;
@@ -213,8 +229,9 @@ std::unique_ptr<CServerPicture> CServerPicture::Upload(const ServerWindow& targe
     xcb_render_set_picture_filter(connection, ids->source, sizeof BILINEAR - 1, BILINEAR, 0,
                                   nullptr);
     ids->window = PictureOf(connection, target.window, formats->window);
+    ids->windowId = target.window;
     if (!overlay.image.isNull()) {
-        ids->overlayPixmap = SendImage(connection, target.window, overlay.image, ARGB_DEPTH);
+        ids->overlayPixmap = SendImage(connection, target.window, overlay.image, ARGB_DEPTH, pace);
         ids->overlay = PictureOf(connection, ids->overlayPixmap, formats->argb);
         ids->overlayAt = overlay.at;
         ids->overlaySize = overlay.image.size();
@@ -228,6 +245,10 @@ std::unique_ptr<CServerPicture> CServerPicture::Upload(const ServerWindow& targe
     }
     xcb_flush(connection);
     return std::unique_ptr<CServerPicture>(new CServerPicture(std::move(ids)));
+}
+
+std::uint32_t CServerPicture::Window() const {
+    return ids->windowId;
 }
 
 void CServerPicture::Draw(const QRect& into, const SourceArea& part) {

@@ -20,8 +20,16 @@ public:
     // edges), or pixels not kept as 32-bit little-endian words. The overlay
     // (premultiplied alpha) is laid over every frame at its place in an
     // area of the size.
+    // Sent gently, the pixels go in small strips with a pause after each,
+    // so that frames drawn meanwhile on the same connection (another
+    // picture's) never wait long behind them: for a picture sent ahead of
+    // its show, from another thread.
+    enum class Pace { atOnce, gently };
     static std::unique_ptr<CServerPicture> Upload(const ServerWindow& target, const QImage& picture,
-                                                  const Overlay& overlay, QSize area);
+                                                  const Overlay& overlay, QSize area,
+                                                  Pace pace = Pace::atOnce);
+    // The window the picture is drawn onto.
+    std::uint32_t Window() const;
     ~CServerPicture();
     CServerPicture(const CServerPicture&) = delete;
     CServerPicture& operator=(const CServerPicture&) = delete;

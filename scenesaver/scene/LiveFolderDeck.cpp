@@ -3,6 +3,7 @@
 #include "photos/PhotoCaption.h"
 #include "platform/TextCodec.h"
 #include "scene/FreshDraw.h"
+#include "scene/PictureAhead.h"
 #include "scene/PictureItem.h"
 #include "scene/Playback.h"
 #include "scene/SceneMessages.h"
@@ -65,11 +66,84 @@ void CLiveFolderDeck::ReadAhead() {
     }
 }
 
+void CLiveFolderDeck::MakeNextReady(CPlayback& playback, const ReadyFor& ready) {
+    if (!m_upcoming) {
+        return;
+    }
+    const std::string path = *m_upcoming;
+    playback.Ahead().Begin(
+        this, [this, path, ready](Event& stop) { return ReadNext(path, ready, stop); },
+        [this, path] {
+            // The photo goes back to be read when it is taken.
+            if (m_readAhead && m_readAhead->picture != nullptr) {
+                m_readAhead->picture->ForgetReady();
+            }
+            m_readAhead.reset();
+            m_folder.Ask(path);
+        },
+        playback.StopEvent());
+}
+
+bool CLiveFolderDeck::ReadNext(const std::string& path, const ReadyFor& ready, Event& stop) {
+    std::optional<ImportedPhoto> photo = m_folder.TakeAsked(path);
+    while (!photo) {
+        // Reset before the second look, so that a photo read in between
+        // still wakes the wait.
+        m_folder.Changed().reset();
+        photo = m_folder.TakeAsked(path);
+        if (!photo && Event::waitAny({&stop, &m_folder.Changed()}) == 0) {
+            return false;
+        }
+    }
+    ReadPhoto read{path, photo->error.empty() ? Fill(*photo) : nullptr, photo->error};
+    if (read.picture != nullptr) {
+        // Not ready, it is still shown: its pixels are then made at its show.
+        read.picture->MakeReady(ready, stop);
+    }
+    m_readAhead = std::move(read);
+    return !stop.isSet();
+}
+
+std::optional<CLiveFolderDeck::Taken> CLiveFolderDeck::Accept(CPlayback& playback,
+                                                              const ReadPhoto& read) {
+    if (read.picture == nullptr) {
+        Log(read.path + ": " + (read.error.empty() ? "cannot be shown" : read.error) +
+            "; passed over");
+        m_folder.PassOver(read.path);
+        return std::nullopt;
+    }
+    m_shuffle.Shown(read.path);
+    playback.SaveState(m_key, m_shuffle.Save());
+    ReadAhead();
+    m_messageStands = false;
+    return Taken{read.picture, false};
+}
+
 CLiveFolderDeck::Taken CLiveFolderDeck::Take(CPlayback& playback) {
     m_folder.Start();
     if (!m_restored) {
         m_shuffle.Restore(playback.ReadSavedState(m_key));
         m_restored = true;
+    }
+    if (playback.Ahead().Take(this, playback.StopEvent()) == CPictureAhead::Outcome::stopped) {
+        return {};
+    }
+    if (m_readAhead) {
+        const ReadPhoto read = std::move(*m_readAhead);
+        m_readAhead.reset();
+        if (m_upcoming && read.path == *m_upcoming) {
+            m_upcoming.reset();
+            if (auto taken = Accept(playback, read)) {
+                return *taken;
+            }
+        } else if (read.picture != nullptr) {
+            read.picture->ForgetReady();
+        }
+    }
+    // Whatever the worker took from the folder and did not hand over is
+    // read again (asking for the photo asked for already changes nothing).
+    if (m_upcoming) {
+        m_folder.Ask(*m_upcoming);
     }
     while (!playback.IsStopping()) {
         m_folder.Changed().reset();
@@ -104,20 +178,12 @@ CLiveFolderDeck::Taken CLiveFolderDeck::Take(CPlayback& playback) {
             }
             continue;
         }
-        const std::string path = *m_upcoming;
+        const ReadPhoto read{*m_upcoming, photo->error.empty() ? Fill(*photo) : nullptr,
+                             photo->error};
         m_upcoming.reset();
-        CPictureItem* picture = photo->error.empty() ? Fill(*photo) : nullptr;
-        if (picture == nullptr) {
-            Log(path + ": " + (photo->error.empty() ? "cannot be shown" : photo->error) +
-                "; passed over");
-            m_folder.PassOver(path);
-            continue;
+        if (auto taken = Accept(playback, read)) {
+            return *taken;
         }
-        m_shuffle.Shown(path);
-        playback.SaveState(m_key, m_shuffle.Save());
-        ReadAhead();
-        m_messageStands = false;
-        return {picture, false};
     }
     return {};
 }

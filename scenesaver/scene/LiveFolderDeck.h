@@ -3,6 +3,7 @@
 #include "scene/FolderShuffle.h"
 #include "scene/LiveFolder.h"
 #include "scene/LiveFolderSource.h"
+#include "scene/PictureOnScreen.h"
 
 #include <array>
 #include <memory>
@@ -35,12 +36,26 @@ public:
     Taken Take(CPlayback& playback);
     // After a message: waits until the folder may have changed, or the stop.
     void WaitForChange(CPlayback& playback);
+    // While the photo taken last stands: the next is read, put in its
+    // picture and made ready for its show on the playback's worker.
+    void MakeNextReady(CPlayback& playback, const ReadyFor& ready);
 
     // Pictures reused in turn: the one on the screen and the one a
     // transition brings in keep theirs, and one is being filled.
     static constexpr std::size_t PICTURE_SLOTS = 3;
 
 private:
+    // The photo read for the path in a picture of its own, or why it
+    // cannot be shown.
+    struct ReadPhoto {
+        std::string path;
+        CPictureItem* picture = nullptr;
+        std::string error;
+    };
+    // On the worker: waits for the photo asked for and fills its picture.
+    bool ReadNext(const std::string& path, const ReadyFor& ready, Event& stop);
+    // The photo as the show takes it, or passed over (none).
+    std::optional<Taken> Accept(CPlayback& playback, const ReadPhoto& read);
     CPictureItem* Fill(ImportedPhoto& photo);
     Taken Message(const std::string& text);
     void ReadAhead();
@@ -54,6 +69,7 @@ private:
     std::optional<std::string> m_upcoming;
     std::array<std::unique_ptr<CPictureItem>, PICTURE_SLOTS> m_slots;
     std::size_t m_nextSlot = 0;
+    std::optional<ReadPhoto> m_readAhead; // by the worker, for m_upcoming
     std::unique_ptr<CPictureItem> m_message;
     bool m_messageStands = false; // the message is on the screen, nothing over it
 };

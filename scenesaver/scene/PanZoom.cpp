@@ -36,10 +36,19 @@ PanZoomPath ChoosePanZoom(std::uint32_t draw) {
     return zoomIn ? PanZoomPath{whole, close} : PanZoomPath{close, whole};
 }
 
+namespace {
+// The share of its mean speed the motion keeps at its ends. A motion that
+// stood still there would leave the screen unchanged for the first and last
+// tenths of a second, a pause between the transition and the motion; this
+// little is still far too slow to be seen as a start.
+constexpr double DRIFT = 0.08;
+} // namespace
+
 SourceArea PanZoomAt(const PanZoomPath& path, double progress) {
     const double t = std::clamp(progress, 0.0, 1.0);
-    // Smoothstep: no jolt where the motion starts and ends.
-    const double eased = t * t * (3.0 - 2.0 * t);
+    // Smoothstep, with a drift under it: no jolt where the motion starts and
+    // ends, and no standstill either.
+    const double eased = (1.0 - DRIFT) * t * t * (3.0 - 2.0 * t) + DRIFT * t;
     return SourceArea{Between(path.from.x, path.to.x, eased),
                       Between(path.from.y, path.to.y, eased),
                       Between(path.from.width, path.to.width, eased),

@@ -30,5 +30,6 @@ inline constexpr double WHOLE_MOVE_PIXELS = 0.5;
 // pictures shown one after another move differently.
 PanZoomPath ChoosePanZoom(std::uint32_t draw);
 
-// The area shown at progress 0 to 1 of the motion, eased at both ends.
+// The area shown at progress 0 to 1 of the motion, eased at both ends to a
+// slow drift.
 SourceArea PanZoomAt(const PanZoomPath& path, double progress);

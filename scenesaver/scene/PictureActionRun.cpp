@@ -1,6 +1,7 @@
 #include "platform/DeviceContext.h"
 #include "scene/LiveFolderDeck.h"
 #include "scene/PictureActions.h"
+#include "scene/PictureAhead.h"
 #include "scene/PictureDeck.h"
 #include "scene/PictureItem.h"
 #include "scene/Playback.h"
@@ -9,7 +10,26 @@
 namespace {
 // The raster operation that paints the background as it is (SRCCOPY).
 constexpr std::uint32_t PLAIN_BACKGROUND = 0x00CC0020;
+// The longest the first photo of a set or folder takes to come in at each
+// run: it comes over the black screen the saver starts with, so there is
+// nothing to go from, and a saver should show something at once.
+constexpr std::uint32_t FIRST_TRANSITION_MS = 300;
 } // namespace
+
+void CShowPictureItem::ShowTaken(CDC& dc, CPlayback& playback,
+                                 const std::function<void()>& onceDrawn) {
+    const QSize size = m_picture->GetSize();
+    ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
+    CPlacement placement = m_placement;
+    // A show of one picture keeps its transition as it was made; so does
+    // every untimed one (0: paced steps, as older scenes have them).
+    if (!m_shownInThisRun && m_order != orderOne &&
+        placement.m_transitionMs > FIRST_TRANSITION_MS) {
+        placement.m_transitionMs = FIRST_TRANSITION_MS;
+    }
+    m_shownInThisRun = true;
+    m_picture->Show(dc, playback, placement, m_color, onceDrawn);
+}
 
 // A message in place of the photos stands alone in the middle of the screen,
 // until the folder changes.
@@ -38,10 +58,26 @@ bool CShowPictureItem::RunLiveFolder(CDC& dc, CPlayback& playback) {
         m_liveDeck->WaitForChange(playback);
         return true;
     }
-    const QSize size = m_picture->GetSize();
-    ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
-    m_picture->Show(dc, playback, m_placement, m_color);
+    ShowTaken(dc, playback, [&] {
+        m_liveDeck->MakeNextReady(playback,
+                                  {m_placement, dc.ScreenSize(),
+                                   m_picture->ShownBackground(playback), dc.GetServerWindow()});
+    });
     return true;
+}
+
+void CShowPictureItem::MakeNextReady(CDC& dc, CPlayback& playback) {
+    CPictureItem* next = m_deck->Upcoming(playback);
+    // A picture shows only once at a time: the one on the screen is made
+    // ready again at its next show.
+    if (next == nullptr || next == m_picture || m_placement.m_fit != fitScreen) {
+        return;
+    }
+    const ReadyFor ready{m_placement, dc.ScreenSize(), m_picture->ShownBackground(playback),
+                         dc.GetServerWindow()};
+    playback.Ahead().Begin(
+        next, [next, ready](Event& stop) { return next->MakeReady(ready, stop); },
+        [next] { next->ForgetReady(); }, playback.StopEvent());
 }
 
 bool CShowPictureItem::Run(CDC& dc, int& /*index*/, CPlayback& playback) {
@@ -53,11 +89,18 @@ bool CShowPictureItem::Run(CDC& dc, int& /*index*/, CPlayback& playback) {
             m_deck = std::make_unique<CPictureDeck>(m_pictures, m_order == orderShuffled);
         }
         m_picture = m_deck->Take(playback);
+        // Made ahead or not, it is shown; only the stop ends the wait.
+        if (playback.Ahead().Take(m_picture, playback.StopEvent()) ==
+            CPictureAhead::Outcome::stopped) {
+            return true;
+        }
     }
     if (m_picture != nullptr) {
-        const QSize size = m_picture->GetSize();
-        ComputePositions(m_placement, size.width(), size.height(), dc.ScreenSize());
-        m_picture->Show(dc, playback, m_placement, m_color);
+        ShowTaken(dc, playback, [&] {
+            if (m_deck) {
+                MakeNextReady(dc, playback);
+            }
+        });
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "scene/Placement.h"
 #include "scene/SceneItem.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,9 +55,15 @@ public:
 
 private:
     bool RunLiveFolder(CDC& dc, CPlayback& playback);
+    // The set's next picture made ready while this one stands.
+    void MakeNextReady(CDC& dc, CPlayback& playback);
+    // Shows the picture taken with the show's placement; a set's first in a
+    // run comes in at once.
+    void ShowTaken(CDC& dc, CPlayback& playback, const std::function<void()>& onceDrawn);
 
     std::unique_ptr<CPictureDeck> m_deck;        // of a set, made at its first show
     std::unique_ptr<CLiveFolderDeck> m_liveDeck; // of a live folder, likewise
+    bool m_shownInThisRun = false;
 };
 
 class CMovePictureItem : public CPictureActionItem {

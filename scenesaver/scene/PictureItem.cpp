@@ -109,7 +109,7 @@ int JpegScaleFor(QSize stored, QSize shownAt) {
     return denominator;
 }
 
-bool CPictureItem::HoldPixels(CPlayback& playback, QSize shownAt) {
+bool CPictureItem::DecodePixels(QSize shownAt) {
     if (!m_pixelsOnDemand) {
         return !m_bitmap.IsNull();
     }
@@ -127,8 +127,21 @@ bool CPictureItem::HoldPixels(CPlayback& playback, QSize shownAt) {
         }
     }
     m_decodedDenominator = denominator;
-    playback.HoldPixels(*this);
     return true;
+}
+
+bool CPictureItem::HoldPixels(CPlayback& playback, QSize shownAt) {
+    if (!DecodePixels(shownAt)) {
+        return false;
+    }
+    CountHeld(playback);
+    return true;
+}
+
+void CPictureItem::CountHeld(CPlayback& playback) {
+    if (m_pixelsOnDemand) {
+        playback.HoldPixels(*this);
+    }
 }
 
 void CPictureItem::DropDecodedPixels() {

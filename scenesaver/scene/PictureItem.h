@@ -1,9 +1,9 @@
 #pragma once
 
+#include "picture/EmbeddedBytes.h"
 #include "picture/PictureLoad.h"
 #include "platform/Bitmap.h"
 #include "scene/ColorSpec.h"
-#include "picture/EmbeddedBytes.h"
 #include "scene/ItemSpecs.h"
 #include "scene/LogFont.h"
 #include "scene/PictureOnScreen.h"
@@ -16,6 +16,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,12 @@ public:
     // they cannot be made; the decoder's message has been shown.
     // A size to show it at lets a large JPEG decode scaled, no smaller.
     bool HoldPixels(CPlayback& playback, QSize shownAt = QSize());
+    // The same without the playback, for a picture made ready on another
+    // thread while it is not on the screen. Nothing is shown on failure
+    // beyond the decoder's message.
+    bool DecodePixels(QSize shownAt);
+    // Tells the playback that what was made of the pixels is in use.
+    void CountHeld(CPlayback& playback);
     // Gives back pixels that can be decoded again, and every copy made of
     // them for the screen; the size stays.
     void ReleasePixels();
@@ -104,14 +111,24 @@ public:
     // step by step to the end; the colour is drawn again at every step. Hide
     // puts back the screen kept at its show or move (always kept under a
     // transparent or typed text at its own place), or erases its area.
-    void Show(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color) {
-        m_onScreen.Show(dc, playback, placement, color);
+    // What comes once the picture is drawn, before it stands or moves for
+    // its time, runs at that moment.
+    void Show(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color,
+              const std::function<void()>& onceDrawn = {}) {
+        m_onScreen.Show(dc, playback, placement, color, onceDrawn);
     }
     void Move(CDC& dc, CPlayback& playback, const CPlacement& placement, CColorSpec& color) {
         m_onScreen.Move(dc, playback, placement, color);
     }
     void Hide(CDC& dc, CPlayback& playback) { m_onScreen.Hide(dc, playback); }
+    // What a fitted show at the screen needs before its first frame, made
+    // ahead on another thread while the picture is not on the screen: its
+    // pixels, and the motion and first frame (see CPictureOnScreen).
+    bool MakeReady(const ReadyFor& ready, Event& stop) { return m_onScreen.MakeReady(ready, stop); }
+    // Gives back what was made ready and not shown.
+    void ForgetReady() { m_onScreen.ForgetReady(); }
     bool IsShown() const { return m_onScreen.IsShown(); }
+    QRgb ShownBackground(CPlayback& playback) const { return m_onScreen.BackgroundColor(playback); }
     // Where and how it was last shown or moved to.
     const CPlacement& LastPlacement() const { return m_onScreen.LastPlacement(); }
     // Takes the placement and colour the next draw uses.

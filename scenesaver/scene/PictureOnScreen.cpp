@@ -63,21 +63,33 @@ void CPictureOnScreen::Typewrite(CDC& dc, CPlayback& playback, std::uint32_t del
     m_typing = false;
 }
 
-void CPictureOnScreen::Show(CDC& dc, CPlayback& playback, const CPlacement& placement,
-                            CColorSpec& color) {
-    Place(placement, color);
-    if (KeepsWhatIsUnder(placement)) {
-        KeepBackground(dc, placement, placement.m_start);
-    }
+bool CPictureOnScreen::ChooseMotion(const CPlacement& placement) {
     m_moving = placement.m_motion == motionPanZoom && placement.m_fit == fitScreen &&
                placement.m_motionMs > 0;
     if (m_moving) {
         m_motionPath = ChoosePanZoom(FreshDraw(PAN_ZOOM_DRAWS));
     }
+    return m_moving;
+}
+
+void CPictureOnScreen::Show(CDC& dc, CPlayback& playback, const CPlacement& placement,
+                            CColorSpec& color, const std::function<void()>& onceDrawn) {
+    Place(placement, color);
+    if (KeepsWhatIsUnder(placement)) {
+        KeepBackground(dc, placement, placement.m_start);
+    }
+    // A picture made ready ahead chose its motion then, and its first frame
+    // shows it.
+    if (m_readyFrame.isNull()) {
+        ChooseMotion(placement);
+    }
     if (m_picture.IsText() && placement.m_typewriter) {
         Typewrite(dc, playback, placement.m_typewriterDelay);
     } else {
         Draw(dc, playback);
+    }
+    if (onceDrawn) {
+        onceDrawn();
     }
     if (placement.m_motionMs > 0) {
         Animate(dc, playback, placement.m_motionMs);

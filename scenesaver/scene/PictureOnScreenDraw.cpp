@@ -86,29 +86,32 @@ bool CPictureOnScreen::Draw(CDC& dc, CPlayback& playback, const QRect* given) {
     Frame frame;
     frame.effect = m_lastPlacement.m_effect;
     frame.screenSizedWork = m_picture.ReloadDesktopSource(playback);
-    // A fitted picture needs no more pixels than it covers on the screen
-    // (a motion's closest part included); large JPEGs decode scaled.
-    const QSize shownAt =
-        m_lastPlacement.m_fit == fitScreen
-            ? FitInside(m_picture.StoredSize(), dc.ScreenSize()).size() *
-                  (m_lastPlacement.m_motion == motionPanZoom ? PAN_ZOOM_FACTOR : 1.0)
-            : QSize();
-    m_picture.HoldPixels(playback,
-                         shownAt); // without them nothing is drawn below
-    frame.size = m_picture.GetSize();
     frame.screen = dc.ScreenSize();
+    frame.background = BackgroundColor(playback);
+    // A fitted picture made ready ahead is its first frame; any other
+    // needs no more pixels than it covers on the screen (a motion's
+    // closest part included), and large JPEGs decode scaled.
+    const bool madeReady = m_lastPlacement.m_fit == fitScreen &&
+                           TakeReadyFrame(frame.screen, frame.background, frame.source);
+    if (madeReady) {
+        m_picture.CountHeld(playback);
+    } else {
+        m_picture.HoldPixels(playback, ShownAt(m_lastPlacement, frame.screen));
+    }
+    frame.size = m_picture.GetSize();
     m_shown = true;
     // Nothing to draw and nothing to divide by.
-    if (frame.size.width() <= 0 || frame.size.height() <= 0 || m_picture.m_bitmap.IsNull() ||
-        frame.screen.isEmpty()) {
+    if (frame.size.width() <= 0 || frame.size.height() <= 0 ||
+        (m_picture.m_bitmap.IsNull() && !madeReady) || frame.screen.isEmpty()) {
         return true;
     }
-    frame.background = BackgroundColor(playback);
     frame.icon = m_picture.m_icon.isNull() ? nullptr : &m_picture.m_icon;
     if (m_lastPlacement.m_fit == fitScreen) {
         // The fitted picture is a whole screen, icon and caption drawn in;
         // nothing else holds on to the decoded pixels while it is made.
-        frame.source = FittedFrame(frame.screen, frame.background, 0.0);
+        if (!madeReady) {
+            frame.source = FittedFrame(frame.screen, frame.background, 0.0);
+        }
         frame.size = frame.screen;
         frame.icon = nullptr;
         frame.fitted = true;

@@ -1,5 +1,6 @@
 #include "platform/DeviceContext.h"
 #include "platform/Drawing.h"
+#include "platform/Event.h"
 #include "platform/MotionFrames.h"
 #include "platform/PhotoDrawing.h"
 #include "scene/PictureItem.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 QRect FitInside(QSize picture, QSize screen) {
     if (picture.isEmpty() || screen.isEmpty()) {
@@ -34,6 +36,54 @@ void CPictureOnScreen::PrepareMotionCopy(QSize screen, QRgb background) {
     if (m_motionCopy.size() != size) {
         m_motionCopy = ScaledSmoothly(picture, size);
     }
+}
+
+QSize CPictureOnScreen::ShownAt(const CPlacement& placement, QSize screen) const {
+    if (placement.m_fit != fitScreen) {
+        return {};
+    }
+    const QSize fitted = FitInside(m_picture.StoredSize(), screen).size();
+    return placement.m_motion == motionPanZoom ? fitted * PAN_ZOOM_FACTOR : fitted;
+}
+
+bool CPictureOnScreen::MakeReady(const ReadyFor& ready, Event& stop) {
+    ForgetReady();
+    if (ready.placement.m_fit != fitScreen || ready.screen.isEmpty() ||
+        !m_picture.DecodePixels(ShownAt(ready.placement, ready.screen)) ||
+        m_picture.m_bitmap.IsNull() || stop.isSet()) {
+        ForgetReady();
+        return false;
+    }
+    ChooseMotion(ready.placement);
+    m_readyFrame = FittedFrame(ready.screen, ready.background, 0.0);
+    if (m_moving && !stop.isSet()) {
+        m_readySent = CMotionFrames::SendAhead(
+            ready.server, m_motionCopy,
+            CaptionOverlay(m_motionArea.size(), ready.screen.height(), m_picture.m_caption),
+            m_motionArea.size());
+    }
+    if (stop.isSet()) {
+        ForgetReady();
+        return false;
+    }
+    m_readyScreen = ready.screen;
+    m_readyBackground = ready.background;
+    return true;
+}
+
+void CPictureOnScreen::ForgetReady() {
+    m_picture.ReleasePixels();
+    m_readyScreen = QSize();
+}
+
+bool CPictureOnScreen::TakeReadyFrame(QSize screen, QRgb background, QImage& frame) {
+    if (m_readyFrame.isNull() || m_readyScreen != screen || m_readyBackground != background) {
+        m_readyFrame = QImage();
+        return false;
+    }
+    frame = std::move(m_readyFrame);
+    m_readyFrame = QImage();
+    return true;
 }
 
 namespace {
@@ -95,9 +145,14 @@ void CPictureOnScreen::Animate(CDC& dc, CPlayback& playback, std::uint32_t milli
     // motion's own rate, and a frame that would look the same as the last
     // (no edge moved by half a pixel) is not drawn at all.
     const QRect area = m_motionArea;
-    CMotionFrames frames(dc, m_motionCopy,
-                         CaptionOverlay(area.size(), dc.ScreenSize().height(), m_picture.m_caption),
-                         area);
+    // Sent ahead, the copy and its caption are on the X server already.
+    CMotionFrames::Sent sent = std::move(m_readySent);
+    m_readySent = {};
+    Overlay caption =
+        sent.picture != nullptr
+            ? sent.caption
+            : CaptionOverlay(area.size(), dc.ScreenSize().height(), m_picture.m_caption);
+    CMotionFrames frames(dc, m_motionCopy, std::move(caption), area, std::move(sent));
     const double rate = frames.ServerScaled()
                             ? std::clamp(frames.DisplayRate(), double{MOTION_FRAMES_PER_SECOND},
                                          double{FASTEST_MOTION_FRAMES_PER_SECOND})

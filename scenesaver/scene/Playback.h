@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+class CPictureAhead;
 class CPictureItem;
 class CSceneMedia;
 class Event;
@@ -49,6 +50,9 @@ public:
     // The picture's decoded pixels are in use; pictures drawn longest ago
     // may give theirs back.
     virtual void HoldPixels(CPictureItem& picture) = 0;
+    // The worker that makes the next picture of a show ready while one is
+    // on the screen; it ends with the play.
+    virtual CPictureAhead& Ahead() = 0;
 
     // A short text kept for the saver between its runs under a key of
     // letters, digits and '-'; empty when there is none.

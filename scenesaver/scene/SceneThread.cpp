@@ -68,6 +68,9 @@ void CSceneThread::PlayScene() {
             }
         }
     }
+    // Nothing is made ahead for a play that has ended, and what was made
+    // goes before the pictures it was made for.
+    ahead.Stop();
     media->StopAll();
 }
 

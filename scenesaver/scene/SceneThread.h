@@ -2,6 +2,7 @@
 
 #include "media/SceneMedia.h"
 #include "platform/WorkerThread.h"
+#include "scene/PictureAhead.h"
 #include "scene/PictureCache.h"
 #include "scene/Playback.h"
 
@@ -85,6 +86,7 @@ public:
 
     void HoldPixels(CPictureItem& picture) override { pictures.Hold(picture); }
     const CPictureCache& Pictures() const { return pictures; }
+    CPictureAhead& Ahead() override { return ahead; }
 
 private:
     void Main();
@@ -97,5 +99,6 @@ private:
     std::unique_ptr<CSceneMedia> media = std::make_unique<CSilentMedia>();
     DesktopPictures desktopPictures;
     CPictureCache pictures;
+    CPictureAhead ahead;
     CWorkerThread worker;
 };

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -100,6 +101,27 @@ protected:
         return pixels;
     }
 
+    // The window matches the picture drawn here, within the filters'
+    // rounding.
+    void ExpectShown(const QImage& expected) {
+        const QImage shown = WindowPixels();
+        ASSERT_FALSE(shown.isNull());
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+            for (int x = 0; x < WINDOW_WIDTH; ++x) {
+                const int difference = Difference(shown.pixel(x, y), expected.pixel(x, y));
+                if (difference > worst) {
+                    worst = difference;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        EXPECT_LE(worst, TOLERANCE)
+            << "at " << where.x() << "," << where.y() << ": shown " << std::hex
+            << shown.pixel(where) << ", expected " << expected.pixel(where);
+    }
+
     XServer server{{"320x240x24"}};
     xcb_connection_t* connection = nullptr;
     std::uint32_t window = 0;
@@ -135,23 +157,33 @@ TEST_F(ServerScaling, ShowsWhatTheProcessWouldDrawItself) {
         expected.fill(WINDOW_BLACK);
         DrawScaledArea(expected, into, picture, c.part);
         DrawOver(expected, into.topLeft(), laid);
-        const QImage shown = WindowPixels();
-        ASSERT_FALSE(shown.isNull());
-        int worst = 0;
-        QPoint where;
-        for (int y = 0; y < WINDOW_HEIGHT; ++y) {
-            for (int x = 0; x < WINDOW_WIDTH; ++x) {
-                const int difference = Difference(shown.pixel(x, y), expected.pixel(x, y));
-                if (difference > worst) {
-                    worst = difference;
-                    where = QPoint(x, y);
-                }
-            }
-        }
-        EXPECT_LE(worst, TOLERANCE)
-            << "at " << where.x() << "," << where.y() << ": shown " << std::hex
-            << shown.pixel(where) << ", expected " << expected.pixel(where);
+        ExpectShown(expected);
     }
+}
+
+// Sent ahead from another thread in small strips, while the connection is
+// the playing thread's too: the same pixels arrive.
+TEST_F(ServerScaling, APictureSentGentlyFromAnotherThreadShowsTheSame) {
+    const QImage picture = TestPicture(QSize(600, 500)); // several strips
+    const QRect into(20, 10, 240, 200);
+    const Overlay overlay = TestOverlay();
+    const SourceArea part{55.5, 40.25, 420, 350};
+    std::unique_ptr<CServerPicture> scaled;
+    std::thread sender([&] {
+        scaled = CServerPicture::Upload(ServerWindow{connection, window, 0}, picture, overlay,
+                                        into.size(), CServerPicture::Pace::gently);
+    });
+    sender.join();
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->Window(), window);
+    xcb_clear_area(connection, 0, window, 0, 0, 0, 0);
+    scaled->Draw(into, part);
+
+    QImage expected(WINDOW_WIDTH, WINDOW_HEIGHT, QImage::Format_RGB32);
+    expected.fill(WINDOW_BLACK);
+    DrawScaledArea(expected, into, picture, part);
+    DrawOver(expected, into.topLeft(), overlay);
+    ExpectShown(expected);
 }
 
 TEST_F(ServerScaling, RefusesWhatItCannotSend) {

@@ -62,7 +62,7 @@ TEST(PanZoom, PathsGoBetweenTheWholeAndACloserPartInEveryDirection) {
     EXPECT_EQ(closeCorners.size(), 8U) << "eight directions";
 }
 
-TEST(PanZoom, TheMotionStartsAndEndsAtRestWithoutJumps) {
+TEST(PanZoom, TheMotionStartsAndEndsSlowlyButNeverStandsStillNorJumps) {
     const PanZoomPath path = ChoosePanZoom(4); // a corner: both coordinates move
     const double span = std::abs(path.to.x - path.from.x);
     ASSERT_GT(span, 0.01);
@@ -75,6 +75,8 @@ TEST(PanZoom, TheMotionStartsAndEndsAtRestWithoutJumps) {
         if (step == 0 || step == STEPS - 1) {
             EXPECT_LT(moved, span * dt * 0.1) << "eased at step " << step;
         }
+        // Each frame shows a little more, also at the ends.
+        EXPECT_GT(moved, span * dt * 0.05) << "moving at step " << step;
     }
     // Smoothstep's fastest is 1.5 times the mean speed: no jump anywhere.
     EXPECT_LT(largest, span * dt * 1.5 + TOLERANCE);

@@ -3,6 +3,7 @@
 
 #include "platform/MessageBox.h"
 #include "scene/PictureActions.h"
+#include "scene/PictureAhead.h"
 
 #include "../imglib/JpegTestSupport.h"
 #include "PlaybackSupport.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,44 +103,154 @@ std::vector<std::uint8_t> QuadrantBmp(int w, int h, const QRgb (&colours)[4]) {
     });
 }
 
-// A moving photo draws every frame from its working copy: its decoded
-// pixels are given back as soon as that copy is made, and each show of it,
-// decoded again, still fills the screen with the right picture.
-TEST_F(PicturePixels, AMovingPhotoHoldsOnlyItsWorkingCopy) {
-    const QRgb one[4] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0)};
-    const QRgb two[4] = {qRgb(0, 200, 200), qRgb(200, 0, 200), qRgb(90, 90, 90),
-                         qRgb(250, 250, 250)};
-    constexpr std::uint32_t MOTION_MS = 300;
-    BlockBytes b;
-    b.BlockHead(4.1F).I32(3);
-    b.ImagePicture40("one", QuadrantBmp(160, 100, one)).Scrambled("");
-    b.ImagePicture40("two", QuadrantBmp(160, 100, two)).Scrambled("");
-    b.ItemHead(kindShowPicture, "Show")
-        .Placement40(displayNormal)
-        .U32(fitScreen)
-        .U32(0)
-        .U32(motionPanZoom)
-        .U32(MOTION_MS)
-        .U32(0)
-        .U32(0)
-        .U32(0)
-        .ColorBlock()
-        .U32(orderInTurn);
-    b.Users({2}).Users({2});
-    Stage stage(QSize(320, 240));
-    ASSERT_TRUE(LoadSceneBlock(b.bytes, stage.scene));
+// Two moving photos of four coloured quadrants shown in turn by one show,
+// fitted to a 320 by 240 screen.
+struct TwoMovingPhotos {
+    static constexpr QRgb ONE[4] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200),
+                                    qRgb(200, 200, 0)};
+    static constexpr QRgb TWO[4] = {qRgb(0, 200, 200), qRgb(200, 0, 200), qRgb(90, 90, 90),
+                                    qRgb(250, 250, 250)};
+    static constexpr std::uint32_t MOTION_MS = 300;
 
-    for (int step = 0; step < 3; ++step) {
+    TwoMovingPhotos() {
+        BlockBytes b;
+        b.BlockHead(4.1F).I32(3);
+        b.ImagePicture40("one", QuadrantBmp(160, 100, ONE)).Scrambled("");
+        b.ImagePicture40("two", QuadrantBmp(160, 100, TWO)).Scrambled("");
+        b.ItemHead(kindShowPicture, "Show")
+            .Placement40(displayNormal)
+            .U32(fitScreen)
+            .U32(0)
+            .U32(motionPanZoom)
+            .U32(MOTION_MS)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .ColorBlock()
+            .U32(orderInTurn);
+        b.Users({2}).Users({2});
+        loaded = LoadSceneBlock(b.bytes, stage.scene);
+    }
+
+    CPictureItem& Picture(int index) {
+        return dynamic_cast<CPictureItem&>(*stage.scene.Items()[static_cast<std::size_t>(index)]);
+    }
+    void ShowNext() {
         int index = 2;
         stage.scene.Items()[2]->Run(stage.dc, index, stage.thread);
-        const QRgb(&colours)[4] = step % 2 == 0 ? one : two;
-        // Fitted at 320 by 200 between bars, the view within it moved: the
-        // middle of each quadrant stays in its quadrant.
+    }
+    // Fitted at 320 by 200 between bars, the view within it moved: the
+    // middle of each quadrant stays in its quadrant.
+    void ExpectShown(const QRgb (&colours)[4], int step) {
         EXPECT_EQ(stage.window.Pixel(80, 70), colours[0]) << step;
         EXPECT_EQ(stage.window.Pixel(240, 70), colours[1]) << step;
         EXPECT_EQ(stage.window.Pixel(80, 170), colours[2]) << step;
         EXPECT_EQ(stage.window.Pixel(240, 170), colours[3]) << step;
-        EXPECT_EQ(HeldCount(stage.scene), 0) << step;
+    }
+    // Waits for what the worker makes of the picture while the other
+    // stands, as the next show would.
+    CPictureAhead::Outcome MadeAhead(int index) {
+        return stage.thread.Ahead().Take(&Picture(index), stage.thread.StopEvent());
+    }
+
+    Stage stage{QSize(320, 240)};
+    bool loaded = false;
+};
+
+// A moving photo draws every frame from its working copy: its decoded
+// pixels are given back as soon as that copy is made (ahead of its show,
+// on the worker, while the photo before stands), and each show of it
+// still fills the screen with the right picture.
+TEST_F(PicturePixels, AMovingPhotoHoldsOnlyItsWorkingCopy) {
+    TwoMovingPhotos photos;
+    ASSERT_TRUE(photos.loaded);
+    for (int step = 0; step < 3; ++step) {
+        photos.ShowNext();
+        photos.ExpectShown(step % 2 == 0 ? TwoMovingPhotos::ONE : TwoMovingPhotos::TWO, step);
+        EXPECT_EQ(photos.MadeAhead(step % 2 == 0 ? 1 : 0), CPictureAhead::Outcome::ready) << step;
+        EXPECT_EQ(HeldCount(photos.stage.scene), 0) << step;
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+// The next photo is decoded, fitted and its motion made while the one
+// before stands, so its show starts from what was made then and decodes
+// nothing; a photo that cannot be made ahead is made at its show, where it
+// says why, once.
+TEST_F(PicturePixels, TheNextPhotoIsMadeWhileOneStandsAndAFailureIsSaidOnceAtItsShow) {
+    std::vector<std::thread::id> saidOn;
+    SetMessagePresenter([&](const std::string& text, MessageIcon) {
+        shown.push_back(text);
+        saidOn.push_back(std::this_thread::get_id());
+    });
+    TwoMovingPhotos photos;
+    ASSERT_TRUE(photos.loaded);
+    photos.ShowNext();
+    photos.ExpectShown(TwoMovingPhotos::ONE, 0);
+    ASSERT_EQ(photos.MadeAhead(1), CPictureAhead::Outcome::ready);
+
+    // Neither can be decoded from now on: the second is shown all the same
+    // from what was made of it, and the first, made ready during that
+    // show, fails there quietly.
+    const std::vector<std::uint8_t> broken = SolidBmp(0, 4, 0);
+    photos.Picture(0).m_imageBytes = broken;
+    photos.Picture(1).m_imageBytes = broken;
+    photos.ShowNext();
+    photos.ExpectShown(TwoMovingPhotos::TWO, 1);
+    EXPECT_TRUE(shown.empty());
+
+    photos.ShowNext();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_NE(shown[0].find("Error code:6"), std::string::npos) << shown[0];
+    EXPECT_EQ(saidOn[0], std::this_thread::get_id());
+    // Nothing came of it: the screen keeps the photo before.
+    photos.ExpectShown(TwoMovingPhotos::TWO, 2);
+}
+
+// A set's first photo in a run comes over the black screen the saver
+// starts with: it comes in at once, the photos after it with their own
+// transition; a show of one picture keeps its transition as made.
+TEST_F(PicturePixels, ASetsFirstPhotoComesInAtOnceTheOthersWithTheirTransition) {
+    constexpr std::uint32_t TRANSITION_MS = 1000;
+    constexpr std::uint32_t FADE = 4;
+    for (const std::uint32_t order : {orderInTurn, orderOne}) {
+        SCOPED_TRACE(order == orderOne ? "one picture" : "a set");
+        BlockBytes b;
+        b.BlockHead(4.1F).I32(3);
+        b.ImagePicture40("one", SolidBmp(40, 30, qRgb(200, 0, 0))).Scrambled("");
+        b.ImagePicture40("two", SolidBmp(40, 30, qRgb(0, 0, 200))).Scrambled("");
+        b.ItemHead(kindShowPicture, "Show")
+            .Placement40(FADE)
+            .U32(fitScreen)
+            .U32(TRANSITION_MS)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .ColorBlock()
+            .U32(order);
+        b.Users({2}).Users({2});
+        Stage stage(QSize(160, 120));
+        ASSERT_TRUE(LoadSceneBlock(b.bytes, stage.scene));
+        auto& show = dynamic_cast<CShowPictureItem&>(*stage.scene.Items()[2]);
+        std::vector<std::uint32_t> transitions;
+        for (int step = 0; step < 3; ++step) {
+            int index = 2;
+            show.Run(stage.dc, index, stage.thread);
+            ASSERT_NE(show.m_picture, nullptr);
+            transitions.push_back(show.m_picture->LastPlacement().m_transitionMs);
+        }
+        if (order == orderOne) {
+            EXPECT_EQ(transitions[0], TRANSITION_MS);
+        } else {
+            EXPECT_LT(transitions[0], TRANSITION_MS / 2);
+            EXPECT_GT(transitions[0], 0U) << "still a transition, not a cut";
+        }
+        EXPECT_EQ(transitions[1], TRANSITION_MS);
+        EXPECT_EQ(transitions[2], TRANSITION_MS);
+        // The show's own placement stays as it was made.
+        EXPECT_EQ(show.m_placement.m_transitionMs, TRANSITION_MS);
     }
     EXPECT_TRUE(shown.empty());
 }

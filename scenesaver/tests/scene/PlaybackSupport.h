@@ -133,6 +133,7 @@ public:
     CSceneMedia& Media() override { return media; }
     const DesktopPictures& GetDesktopPictures() const override { return desktop; }
     void HoldPixels(CPictureItem& picture) override { pictures.Hold(picture); }
+    CPictureAhead& Ahead() override { return ahead; }
 
     int stopAtChunk = -1; // the chunk during which the stop comes; -1: none
     std::vector<long> chunks;
@@ -145,4 +146,5 @@ public:
     CSilentMedia media;
     DesktopPictures desktop;
     CPictureCache pictures;
+    CPictureAhead ahead; // last: it ends before what its work was for
 };

@@ -4,8 +4,10 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -14,6 +16,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto FRAME_GAP = std::chrono::milliseconds(6);
 constexpr auto POLL_STEP = std::chrono::milliseconds(2);
 constexpr std::uint8_t DARK = 16;
+// The square MiddleBrightness reads: small enough to read every few
+// milliseconds, large enough that a photo's noise averages out.
+constexpr int MIDDLE_SIDE = 32;
+constexpr int BYTES_PER_PIXEL = 4;
 } // namespace
 
 ScreenWatch::ScreenWatch(const std::string& display) {
@@ -70,7 +76,65 @@ bool ScreenWatch::WaitForPicture(std::chrono::milliseconds timeout) {
     return false;
 }
 
+double ScreenWatch::MiddleBrightness() {
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                          static_cast<std::int16_t>((width - MIDDLE_SIDE) / 2),
+                                          static_cast<std::int16_t>((height - MIDDLE_SIDE) / 2),
+                                          MIDDLE_SIDE, MIDDLE_SIDE, ~0U),
+                            nullptr);
+    double brightness = -1;
+    constexpr int PIXELS = MIDDLE_SIDE * MIDDLE_SIDE;
+    if (reply != nullptr && xcb_get_image_data_length(reply) >= PIXELS * BYTES_PER_PIXEL) {
+        const std::uint8_t* pixel = xcb_get_image_data(reply);
+        long sum = 0;
+        for (int i = 0; i < PIXELS; ++i, pixel += BYTES_PER_PIXEL) {
+            sum += pixel[0] + pixel[1] + pixel[2];
+        }
+        brightness = static_cast<double>(sum) / (3.0 * PIXELS);
+    }
+    std::free(reply);
+    return brightness;
+}
+
+double ScreenWatch::WholeScreenFrameMs() {
+    constexpr int TRIES = 20;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, root, 0, nullptr);
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(xcb_get_maximum_request_length(connection)) * 4;
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * BYTES_PER_PIXEL;
+    const int rowsAtOnce = static_cast<int>(std::max<std::uint64_t>(1, (limit - 64) / rowBytes));
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::uint64_t>(height));
+    double best = 1e9;
+    for (int attempt = 0; attempt < TRIES; ++attempt) {
+        std::fill(pixels.begin(), pixels.end(), static_cast<std::uint8_t>(attempt * 8));
+        const auto start = Clock::now();
+        for (int top = 0; top < height; top += rowsAtOnce) {
+            const int rows = std::min(rowsAtOnce, height - top);
+            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, gc,
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
+                          static_cast<std::int16_t>(top), 0, screen->root_depth,
+                          static_cast<std::uint32_t>(rowBytes * static_cast<std::uint64_t>(rows)),
+                          pixels.data() + rowBytes * static_cast<std::uint64_t>(top));
+        }
+        // The reply comes once the server has drawn all of it.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    xcb_free_gc(connection, gc);
+    xcb_flush(connection);
+    return best;
+}
+
 int ScreenWatch::CountFrames(std::chrono::milliseconds time) {
+    return static_cast<int>(FrameTimes(time).size());
+}
+
+std::vector<Clock::time_point> ScreenWatch::FrameTimes(std::chrono::milliseconds time) {
     // What was drawn before counts for nothing.
     xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);
     xcb_flush(connection);
@@ -78,7 +142,7 @@ int ScreenWatch::CountFrames(std::chrono::milliseconds time) {
         std::free(stale);
     }
     const auto end = Clock::now() + time;
-    int frames = 0;
+    std::vector<Clock::time_point> frames;
     auto lastDrawing = Clock::time_point{};
     pollfd waiter{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (Clock::now() < end) {
@@ -89,7 +153,7 @@ int ScreenWatch::CountFrames(std::chrono::milliseconds time) {
             if ((event->response_type & 0x7F) == damageEvent) {
                 const auto now = Clock::now();
                 if (now - lastDrawing > FRAME_GAP) {
-                    ++frames;
+                    frames.push_back(now);
                 }
                 lastDrawing = now;
                 xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);

@@ -17,6 +17,19 @@
 //    and the X server's.
 // 5. A saver of 200 photos: from exec to the first photo on the screen, and
 //    its peak memory above the same saver's with one tiny photo.
+// 6. A saver of 8 photos of 12 MP changing every 8 s, each coming in with
+//    a transition and moving: every interval between two frames that
+//    reach the screen over a minute, photo changes included, with the
+//    machine's load; and the least a frame of the whole screen costs the
+//    X server.
+// 7. A live folder of 20 000 photos (hard links of one): from exec until
+//    the middle of the screen shows the first at half its brightness,
+//    against glslideshow (xscreensaver-gl) shown the same folder, the best
+//    of three each; and its peak memory above the same saver's over a
+//    folder of one tiny photo.
+// 8. scenepack photos --max-size 1920x1080 over 1000 photos of 6 MP (hard
+//    links of ten) against convert -resize over the same one after
+//    another, and scenepack's peak memory.
 //
 // --measures takes the numbers of the measures to take ("1,3"; all by
 // default). The photos they need are made first; ImageMagick's convert, cp
@@ -37,6 +50,7 @@
 #include <jpeglib.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -273,6 +287,25 @@ bool PackOnScreenSavers(const fs::path& here, const fs::path& work, bool motion,
            Pack(here, work / "tiny", work / "tiny.saver", {"--transition", "0", "--seconds", "2"});
 }
 
+constexpr int HITCH_WATCH_SECONDS = 60;
+// A change every 8 s with the default transition.
+constexpr const char* HITCH_PHOTO_SECONDS = "8";
+constexpr int HITCH_PHOTOS = 8;
+
+// The saver measure 6 runs: large photos with captions, moving, each
+// brought in by a transition of the default set.
+bool PackChangingSaver(const fs::path& here, const fs::path& work) {
+    fs::create_directories(work / "changing");
+    for (int i = 0; i < HITCH_PHOTOS; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "photo-%03d.jpg", i);
+        fs::copy_file(work / "large" / name, work / "changing" / name,
+                      fs::copy_options::overwrite_existing);
+    }
+    return Pack(here, work / "changing", work / "changing.saver",
+                {"--captions", "name", "--seconds", HITCH_PHOTO_SECONDS});
+}
+
 void ReportMotion(const fs::path& work, ScreenWatch& screen, pid_t server) {
     const auto motion = MeasureMotion((work / "moving.saver").string(), screen, server);
     if (!motion) {
@@ -317,14 +350,278 @@ void ReportStart(const fs::path& work, ScreenWatch& screen) {
                 static_cast<double>(own) / 1048576.0);
 }
 
-// Measures 4 and 5 (above), those asked for, on a private X server; false
+// What a person sees of a photo show over a minute: the time between one
+// frame reaching the screen and the next, photo changes included.
+struct Hitches {
+    std::vector<double> intervals; // ms, in the order they came
+    std::vector<double> at;        // when each ended, ms after the first frame
+};
+
+std::optional<Hitches> MeasureHitches(const std::string& saver, ScreenWatch& screen) {
+    const pid_t pid = SpawnQuiet({saver, "/s"});
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    std::optional<Hitches> hitches;
+    if (screen.WaitForPicture(std::chrono::seconds(30))) {
+        const auto frames = screen.FrameTimes(std::chrono::seconds(HITCH_WATCH_SECONDS));
+        Hitches seen;
+        for (std::size_t i = 1; i < frames.size(); ++i) {
+            seen.intervals.push_back(
+                std::chrono::duration<double, std::milli>(frames[i] - frames[i - 1]).count());
+            seen.at.push_back(
+                std::chrono::duration<double, std::milli>(frames[i] - frames[0]).count());
+        }
+        hitches = std::move(seen);
+    }
+    kill(pid, SIGTERM);
+    Wait(pid);
+    return hitches;
+}
+
+struct IntervalFigures {
+    double p99 = 0;
+    double longest = 0;
+    std::ptrdiff_t over25 = 0;
+    std::ptrdiff_t from40 = 0;
+};
+
+IntervalFigures FiguresOf(const Hitches& hitches) {
+    std::vector<double> sorted = hitches.intervals;
+    std::sort(sorted.begin(), sorted.end());
+    const auto over = [&sorted](double ms) {
+        return std::count_if(sorted.begin(), sorted.end(), [ms](double i) { return i > ms; });
+    };
+    constexpr double JUST_UNDER_40 = 39.999;
+    return {sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)], sorted.back(), over(25),
+            over(JUST_UNDER_40)};
+}
+
+// The machine's load beside: on a shared machine the intervals say as much
+// about the other programs as about the saver.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = -1;
+    in >> load;
+    return load;
+}
+
+void ReportHitches(const fs::path& work, ScreenWatch& screen) {
+    const auto hitches = MeasureHitches((work / "changing.saver").string(), screen);
+    if (!hitches || hitches->intervals.empty()) {
+        std::printf("| photo changes at 1920x1080 | the photos never showed | | | |\n");
+        return;
+    }
+    const IntervalFigures figures = FiguresOf(*hitches);
+    std::printf("| %d s of photos changing every %s s, frames (load average %.1f on %u cores) "
+                "| %zu | - | - | - |\n",
+                HITCH_WATCH_SECONDS, HITCH_PHOTO_SECONDS, LoadAverage(),
+                std::thread::hardware_concurrency(), hitches->intervals.size() + 1);
+    std::printf("| frame interval p99, ms | %.1f | - | - | <= 20 |\n", figures.p99);
+    std::printf("| longest frame interval, ms | %.1f | - | - | <= 25 |\n", figures.longest);
+    std::printf("| intervals over 25 ms | %td | - | - | 0 |\n", figures.over25);
+    std::printf("| intervals of 40 ms or more | %td | - | - | 0 |\n", figures.from40);
+    std::printf("| one whole screen of pixels sent to the X server and drawn, ms (the least a "
+                "transition step over the whole screen costs) | %.1f | - | - | - |\n",
+                screen.WholeScreenFrameMs());
+    std::printf("\nlongest intervals (ms, and when they ended in ms after the first frame):");
+    std::vector<std::size_t> order(hitches->intervals.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return hitches->intervals[a] > hitches->intervals[b];
+    });
+    constexpr std::size_t LISTED = 12;
+    for (std::size_t i = 0; i < std::min(LISTED, order.size()); ++i) {
+        std::printf(" %.0f@%.0f", hitches->intervals[order[i]], hitches->at[order[i]]);
+    }
+    std::printf("\n\n");
+}
+
+// Measure 7: a live folder of a whole library, against glslideshow shown
+// the same folder.
+constexpr int LIBRARY_PHOTOS = 20000;
+constexpr const char* GLSLIDESHOW = "/usr/libexec/xscreensaver/glslideshow";
+// How long each start is watched: the first photo and then a while of it.
+constexpr double FIRST_LIGHT_WATCH_MS = 8000;
+// The last part of the watch gives the photo's settled brightness.
+constexpr double SETTLED_MS = 1000;
+constexpr auto BRIGHTNESS_STEP = std::chrono::milliseconds(2);
+constexpr int START_RUNS = 3;
+
+// A bright photo of one colour under a little noise: the middle of the
+// screen reads the same wherever a motion or a fit puts it.
+bool MakeEvenPhoto(const fs::path& path) {
+    constexpr int WIDTH = 1600;
+    constexpr int HEIGHT = 1066;
+    constexpr int NOISE = 16;
+    constexpr int QUALITY = 90;
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < HEIGHT; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < WIDTH; ++x) {
+            const int noise = static_cast<int>(random.bounded(NOISE));
+            row[x] = qRgb(200 + noise, 190 + noise, 170 + noise);
+        }
+    }
+    return image.save(QString::fromStdString(path.string()), "JPEG", QUALITY);
+}
+
+// The library: hard links of the one photo, each a photo of its own name.
+bool MakeLibrary(const fs::path& work) {
+    const fs::path photo = work / "even.jpg";
+    if (!fs::exists(photo) && !MakeEvenPhoto(photo)) {
+        return false;
+    }
+    fs::create_directories(work / "library");
+    std::error_code error;
+    for (int i = 0; i < LIBRARY_PHOTOS; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "photo-%05d.jpg", i);
+        const fs::path link = work / "library" / name;
+        if (!fs::exists(link) && (fs::create_hard_link(photo, link, error), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// From exec until the middle of the screen first shows the photo at half
+// the brightness it settles at or more, so that a fade counts until it is
+// half done; none when nothing showed. The screen is black before.
+std::optional<double> FirstLight(const std::vector<std::string>& command, ScreenWatch& screen,
+                                 std::uint64_t* peak = nullptr) {
+    RunQuiet({"xsetroot", "-solid", "black"});
+    std::vector<std::pair<double, double>> seen; // ms since exec, brightness
+    const auto start = Clock::now();
+    const pid_t pid = SpawnQuiet(command);
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    while (Since(start) < FIRST_LIGHT_WATCH_MS) {
+        seen.emplace_back(Since(start), screen.MiddleBrightness());
+        std::this_thread::sleep_for(BRIGHTNESS_STEP);
+    }
+    if (peak != nullptr) {
+        *peak = PeakMemory(pid);
+    }
+    kill(pid, SIGTERM);
+    Wait(pid);
+    double settled = 0;
+    int count = 0;
+    for (const auto& [at, brightness] : seen) {
+        if (at >= FIRST_LIGHT_WATCH_MS - SETTLED_MS && brightness >= 0) {
+            settled += brightness;
+            ++count;
+        }
+    }
+    constexpr double DARK_SCREEN = 16;
+    if (count == 0 || settled / count < DARK_SCREEN) {
+        return std::nullopt;
+    }
+    settled /= count;
+    for (const auto& [at, brightness] : seen) {
+        if (brightness >= settled / 2) {
+            return at;
+        }
+    }
+    return std::nullopt;
+}
+
+// glslideshow takes its pictures from xscreensaver-getimage, which reads
+// the folder from the user's ~/.xscreensaver (a home of its own says it)
+// and runs its helpers from the hacks' folder, which XScreenSaver puts on
+// the path of the hacks it starts.
+bool PrepareGlslideshowHome(const fs::path& home, const fs::path& library) {
+    fs::create_directories(home);
+    std::ofstream settings(home / ".xscreensaver");
+    settings << "imageDirectory: " << library.string() << "\n"
+             << "grabDesktopImages: False\nchooseRandomImages: True\n";
+    return static_cast<bool>(settings);
+}
+
+std::optional<double> GlslideshowFirstLight(const fs::path& home, ScreenWatch& screen) {
+    const char* ownHome = std::getenv("HOME");
+    const char* ownPath = std::getenv("PATH");
+    const std::string keptHome = ownHome != nullptr ? ownHome : "";
+    const std::string keptPath = ownPath != nullptr ? ownPath : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("PATH", (fs::path(GLSLIDESHOW).parent_path().string() + ":" + keptPath).c_str(), 1);
+    const auto first = FirstLight({GLSLIDESHOW, "-root"}, screen);
+    setenv("HOME", keptHome.c_str(), 1);
+    setenv("PATH", keptPath.c_str(), 1);
+    return first;
+}
+
+void ReportLibrary(const fs::path& here, const fs::path& work, ScreenWatch& screen) {
+    fs::create_directories(work / "one-tiny");
+    if (!MakeLibrary(work) || !Pack(here, work / "library", work / "live.saver", {"--live"}) ||
+        !fs::copy_file(work / "tiny" / "tiny.jpg", work / "one-tiny" / "tiny.jpg",
+                       fs::copy_options::overwrite_existing) ||
+        !Pack(here, work / "one-tiny", work / "tiny-live.saver", {"--live"})) {
+        std::printf("| %d-photo live folder | could not be made | | | |\n", LIBRARY_PHOTOS);
+        return;
+    }
+    const bool peerThere = fs::exists(GLSLIDESHOW) &&
+                           PrepareGlslideshowHome(work / "glslideshow-home", work / "library");
+    std::optional<double> ours;
+    std::optional<double> peer;
+    std::uint64_t peak = 0;
+    std::uint64_t own = 0;
+    for (int run = 0; run < START_RUNS; ++run) {
+        std::uint64_t runPeak = 0;
+        const auto first = FirstLight({(work / "live.saver").string(), "/s"}, screen, &runPeak);
+        if (first && (!ours || *first < *ours)) {
+            ours = first;
+        }
+        peak = std::max(peak, runPeak);
+        std::uint64_t tinyPeak = 0;
+        FirstLight({(work / "tiny-live.saver").string(), "/s"}, screen, &tinyPeak);
+        own = std::max(own, tinyPeak);
+        if (peerThere) {
+            const auto theirs = GlslideshowFirstLight(work / "glslideshow-home", screen);
+            if (theirs && (!peer || *theirs < *peer)) {
+                peer = theirs;
+            }
+        }
+    }
+    char label[128];
+    std::snprintf(label, sizeof label,
+                  "%d-photo live folder, exec to first photo at half brightness (best of %d)",
+                  LIBRARY_PHOTOS, START_RUNS);
+    if (!ours) {
+        std::printf("| %s | the photo never showed | | | |\n", label);
+    } else if (!peerThere) {
+        std::printf("| %s | %.0f | glslideshow missing (xscreensaver-gl not installed) | - | "
+                    "<= 500 |\n",
+                    label, *ours);
+    } else if (!peer) {
+        std::printf("| %s | %.0f | glslideshow showed nothing | - | <= 500 |\n", label, *ours);
+    } else {
+        Row(label, *ours, *peer, "glslideshow", 0.5);
+        std::printf("| %s, against the fixed goal | %.0f | - | - | <= 500 |\n", label, *ours);
+    }
+    constexpr double SCREEN_PICTURE = 1920.0 * 1080.0 * 4.0;
+    if (peak != 0 && own != 0) {
+        const double above = static_cast<double>(peak) - static_cast<double>(own);
+        std::printf("| live folder's peak memory above the same saver's over one tiny photo, in "
+                    "screen pictures | %.2f (%.0f MB, own %.0f MB) | - | - | <= 3 |\n",
+                    above / SCREEN_PICTURE, static_cast<double>(peak) / 1048576.0,
+                    static_cast<double>(own) / 1048576.0);
+    }
+}
+
+// Measures 4 to 7 (above), those asked for, on a private X server; false
 // when it cannot run.
 bool OnScreen(const fs::path& here, const fs::path& work, const std::string& display, bool motion,
-              bool start) {
+              bool start, bool hitches, bool library) {
     IsolateSavers(work);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     StoreCalibration();
-    if (!PackOnScreenSavers(here, work, motion, start)) {
+    if (!PackOnScreenSavers(here, work, motion, start || library) ||
+        (hitches && !PackChangingSaver(here, work))) {
         std::fprintf(stderr, "photos-bench: scenepack photos failed\n");
         return false;
     }
@@ -346,6 +643,12 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
             if (start) {
                 ReportStart(work, screen);
             }
+            if (hitches) {
+                ReportHitches(work, screen);
+            }
+            if (library) {
+                ReportLibrary(here, work, screen);
+            }
         }
     }
     kill(server, SIGTERM);
@@ -353,20 +656,95 @@ bool OnScreen(const fs::path& here, const fs::path& work, const std::string& dis
     return ran;
 }
 
+// The peer of packing: ImageMagick's convert -resize over every photo of
+// the folder one after another, as one would script it; the time in ms.
+double ConvertEach(const fs::path& folder, const fs::path& into) {
+    const auto start = Clock::now();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        RunQuiet({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
+                  (into / entry.path().filename()).string()});
+    }
+    return Since(start);
+}
+
+// Measure 8: packing a library of 1000 photos that need scaling down, its
+// time against convert -resize of the same photos one after another, and
+// scenepack's peak memory.
+constexpr int LIBRARY_PACK_PHOTOS = 1000;
+constexpr int LIBRARY_PACK_SOURCES = 10;
+constexpr int LIBRARY_PACK_WIDTH = 3000;
+constexpr int LIBRARY_PACK_HEIGHT = 2000;
+constexpr std::uint64_t LIBRARY_PACK_PEAK_GOAL_MB = 200;
+
+// Runs the program to its end, reading its peak memory while it runs.
+std::optional<std::uint64_t> RunWatchingPeak(const std::vector<std::string>& arguments) {
+    const pid_t pid = SpawnQuiet(arguments);
+    if (pid < 0) {
+        return std::nullopt;
+    }
+    constexpr auto LOOK_EVERY = std::chrono::milliseconds(50);
+    std::uint64_t peak = 0;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        peak = std::max(peak, PeakMemory(pid));
+        std::this_thread::sleep_for(LOOK_EVERY);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return peak;
+}
+
+void PackLibrary(const fs::path& work, const std::string& scenepack, const std::string& player) {
+    fs::create_directories(work / "pack-sources");
+    fs::create_directories(work / "pack-library");
+    fs::create_directories(work / "pack-converted");
+    for (int i = 0; i < LIBRARY_PACK_PHOTOS; ++i) {
+        char source[32];
+        char name[32];
+        std::snprintf(source, sizeof source, "source-%02d.jpg", i % LIBRARY_PACK_SOURCES);
+        std::snprintf(name, sizeof name, "photo-%04d.jpg", i);
+        const fs::path from = work / "pack-sources" / source;
+        if ((!fs::exists(from) &&
+             !MakePhoto(from, LIBRARY_PACK_WIDTH, LIBRARY_PACK_HEIGHT, i + 3))) {
+            std::printf("| pack %d photos | could not be made | | | |\n", LIBRARY_PACK_PHOTOS);
+            return;
+        }
+        std::error_code error;
+        const fs::path link = work / "pack-library" / name;
+        if (!fs::exists(link)) {
+            fs::create_hard_link(from, link, error);
+        }
+    }
+    fs::remove(work / "library.saver");
+    const auto start = Clock::now();
+    const auto peak = RunWatchingPeak({scenepack, "photos", (work / "pack-library").string(), "-o",
+                                       (work / "library.saver").string(), "--player", player,
+                                       "--max-size", "1920x1080"});
+    const double ours = Since(start);
+    const double peer = ConvertEach(work / "pack-library", work / "pack-converted");
+    char label[128];
+    std::snprintf(label, sizeof label, "pack %d photos of %dx%d, --max-size 1920x1080",
+                  LIBRARY_PACK_PHOTOS, LIBRARY_PACK_WIDTH, LIBRARY_PACK_HEIGHT);
+    if (!peak) {
+        std::printf("| %s | scenepack failed | | | |\n", label);
+        return;
+    }
+    Row(label, ours, peer, "convert -resize", 0.5);
+    std::printf("| %s, scenepack's peak memory, MB | %.0f | - | - | <= %llu |\n", label,
+                static_cast<double>(*peak) / 1048576.0,
+                static_cast<unsigned long long>(LIBRARY_PACK_PEAK_GOAL_MB));
+}
+
 // Measure 2: scenepack scaling large photos down, against convert.
 void PackLarge(const fs::path& work, const std::string& scenepack, const std::string& player,
                int count) {
     fs::remove(work / "large.saver");
-    auto start = Clock::now();
+    const auto start = Clock::now();
     RunQuiet({scenepack, "photos", (work / "large").string(), "-o", (work / "large.saver").string(),
               "--player", player, "--max-size", "1920x1080"});
     const double ours = Since(start);
-    start = Clock::now();
-    for (const auto& entry : fs::directory_iterator(work / "large")) {
-        RunQuiet({"convert", entry.path().string(), "-resize", "1920x1080", "-quality", "90",
-                  (work / "convert" / entry.path().filename()).string()});
-    }
-    const double peer = Since(start);
+    const double peer = ConvertEach(work / "large", work / "convert");
     char label[96];
     std::snprintf(label, sizeof label, "pack %d photos of 12 MP, --max-size 1920x1080", count);
     Row(label, ours, peer, "convert -resize", 0.5);
@@ -407,7 +785,7 @@ int main(int argc, char** argv) {
     int count = 50;
     fs::path keep;
     std::string display = ":147";
-    std::string measures = "1,2,3,4,5";
+    std::string measures = "1,2,3,4,5,6,7,8";
     const std::string usage = "usage: photos-bench [--photos N] [--keep DIR] [--display :N] "
                               "[--measures LIST]\n";
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -447,8 +825,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The motion (4) shows the first large photo, the start (5) the small.
-    const int large = wanted('2') ? count : (wanted('4') ? 1 : 0);
-    const int small = wanted('3') || wanted('5') ? count : 0;
+    const int large =
+        std::max(wanted('2') ? count : (wanted('4') ? 1 : 0), wanted('6') ? HITCH_PHOTOS : 0);
+    const int small = wanted('3') || wanted('5') || wanted('7') ? count : 0;
     for (int i = 0; i < std::max(large, small); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "photo-%03d.jpg", i);
@@ -491,7 +870,11 @@ int main(int argc, char** argv) {
     if (wanted('3')) {
         PackUnchanged(work, scenepack, player, count);
     }
-    if ((wanted('4') || wanted('5')) && !OnScreen(here, work, display, wanted('4'), wanted('5'))) {
+    if (wanted('8')) {
+        PackLibrary(work, scenepack, player);
+    }
+    if ((wanted('4') || wanted('5') || wanted('6') || wanted('7')) &&
+        !OnScreen(here, work, display, wanted('4'), wanted('5'), wanted('6'), wanted('7'))) {
         std::printf("| the saver on screen | could not run: Xvfb or its damage extension "
                     "missing | | | |\n");
     }
