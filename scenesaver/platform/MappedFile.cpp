@@ -17,16 +17,21 @@ std::unique_ptr<CMappedFile> CMappedFile::Map(const std::string& path, std::uint
         why = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    std::unique_ptr<CMappedFile> mapped = Map(fd, offset, length, path, why);
+    close(fd); // the mapping keeps the file
+    return mapped;
+}
+
+std::unique_ptr<CMappedFile> CMappedFile::Map(int fd, std::uint64_t offset, std::uint64_t length,
+                                              const std::string& path, std::string& why) {
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         why = path + " is not a regular file";
-        close(fd);
         return nullptr;
     }
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     if (length == 0 || offset > fileSize || length > fileSize - offset) {
         why = "the range to map is not inside " + path;
-        close(fd);
         return nullptr;
     }
     // The mapping starts at the page that holds the first byte.
@@ -35,16 +40,13 @@ std::unique_ptr<CMappedFile> CMappedFile::Map(const std::string& path, std::uint
     const std::uint64_t lead = offset - start;
     if (length + lead > std::numeric_limits<std::size_t>::max()) {
         why = "the range to map does not fit the address space";
-        close(fd);
         return nullptr;
     }
     const auto mappingLength = static_cast<std::size_t>(length + lead);
     void* mapping = mmap(nullptr, mappingLength, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd,
                          static_cast<off_t>(start));
-    const int mapError = errno;
-    close(fd); // the mapping keeps the file
     if (mapping == MAP_FAILED) {
-        why = "cannot map " + path + ": " + std::strerror(mapError);
+        why = "cannot map " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(mapping) + lead,
@@ -90,10 +92,26 @@ void CMappedFile::Change(std::span<std::uint8_t> part,
 }
 
 void CMappedFile::DropUnchangedPages() {
+    // The mapping's last page may be partly past its length; it is whole.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(mapping);
+    DropUnchanged(from, (from + mappingLength + page - 1) / page * page);
+}
+
+void CMappedFile::DropUnchangedPages(std::span<const std::uint8_t> part) {
+    const auto from = reinterpret_cast<std::uintptr_t>(mapping);
+    const auto begin = reinterpret_cast<std::uintptr_t>(part.data());
+    if (part.empty() || begin < from || part.size() > from + mappingLength - begin) {
+        return;
+    }
+    // Only pages the part holds whole: a neighbour may still be read.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    DropUnchanged((begin + page - 1) / page * page, (begin + part.size()) / page * page);
+}
+
+void CMappedFile::DropUnchanged(std::uintptr_t from, std::uintptr_t end) {
     const std::lock_guard<std::mutex> lock(changing);
     std::sort(changedPages.begin(), changedPages.end());
-    auto from = reinterpret_cast<std::uintptr_t>(mapping);
-    const std::uintptr_t end = from + mappingLength;
     const auto drop = [](std::uintptr_t first, std::uintptr_t last) {
         if (first < last) {
             // A failure leaves the pages mapped, as they were.
@@ -104,7 +122,5 @@ void CMappedFile::DropUnchangedPages() {
         drop(from, std::min(first, end));
         from = std::max(from, last);
     }
-    // The mapping's last page may be partly past its length; it is whole.
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    drop(from, (end + page - 1) / page * page);
+    drop(from, end);
 }

@@ -19,6 +19,9 @@ public:
     // why, when the file cannot be opened or the range is not in it.
     static std::unique_ptr<CMappedFile> Map(const std::string& path, std::uint64_t offset,
                                             std::uint64_t length, std::string& why);
+    // The same over a file already open, which the caller keeps and closes.
+    static std::unique_ptr<CMappedFile> Map(int fd, std::uint64_t offset, std::uint64_t length,
+                                            const std::string& name, std::string& why);
     CMappedFile(const CMappedFile&) = delete;
     CMappedFile& operator=(const CMappedFile&) = delete;
     ~CMappedFile();
@@ -41,10 +44,15 @@ public:
     // keep the whole block resident. Pages a change wrote to are this
     // process's own copies and stay.
     void DropUnchangedPages();
+    // The same for the whole pages inside part, once it has been read for
+    // good (a part outside the mapping is left alone).
+    void DropUnchangedPages(std::span<const std::uint8_t> part);
 
 private:
     CMappedFile(void* mapping, std::size_t mappingLength, std::span<std::uint8_t> bytes)
         : mapping(mapping), mappingLength(mappingLength), bytes(bytes) {}
+    // Drops the unchanged pages from first to last, whole page addresses.
+    void DropUnchanged(std::uintptr_t first, std::uintptr_t last);
 
     void* mapping;
     std::size_t mappingLength;

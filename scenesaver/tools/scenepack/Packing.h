@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,12 @@ std::string DefaultPlayer();
 // block of the items appended, and the player's permissions; with raw, the
 // bare block with mode 0644. The block streams to the file, so the photos
 // of a saver are never all in memory at once. The saver's size goes to
-// written.
+// written. Each large embedded file, once in the saver, goes to readDone,
+// which may let the memory it was read from go.
+using ReadDone = std::function<void(std::span<const std::uint8_t>)>;
 bool WriteSaver(const std::string& path, const CScene::ItemList& items, std::uint32_t reserved,
                 std::string playerPath, bool raw, std::string& error,
-                std::uint64_t* written = nullptr);
+                std::uint64_t* written = nullptr, const ReadDone& readDone = {});
 // The same for the scene of a manifest.
 bool WriteManifestSaver(const std::string& manifestPath, const std::string& path,
                         std::string playerPath, bool raw, std::string& error);

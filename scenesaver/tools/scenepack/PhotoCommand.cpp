@@ -8,6 +8,7 @@
 #include "photos/PhotoCaption.h"
 #include "photos/PhotoFolder.h"
 #include "photos/PhotoImport.h"
+#include "platform/SpoolFile.h"
 #include "platform/TextCodec.h"
 #include "scene/DrawItems.h"
 #include "scene/FlowItems.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -91,9 +93,21 @@ std::vector<std::string> CollectPhotos(const PhotoOptions& options,
     return files;
 }
 
-// Converts on every core; the photos keep their order.
-std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSize largest) {
+// Where a converted photo lies in the spool.
+struct Spooled {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+};
+
+// Converts on every core; the photos keep their order. Each converted photo
+// goes to the spool as soon as it is made, so that memory holds only the
+// photos being converted, not a library's worth; one the spool cannot take
+// stays in memory.
+std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSize largest,
+                                     CSpoolFile* spool,
+                                     std::vector<std::optional<Spooled>>& spooled) {
     std::vector<ImportedPhoto> photos(files.size());
+    spooled.assign(files.size(), std::nullopt);
     CProgressLine progress(files.size());
     std::atomic<std::size_t> next{0};
     const unsigned workers = std::max(1U, std::min<unsigned>(std::thread::hardware_concurrency(),
@@ -102,7 +116,14 @@ std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSiz
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
             for (std::size_t i = next++; i < files.size(); i = next++) {
-                photos[i] = ImportPhoto(files[i], largest);
+                ImportedPhoto photo = ImportPhoto(files[i], largest);
+                if (spool != nullptr && photo.converted && photo.error.empty()) {
+                    if (const auto offset = spool->Append(photo.bytes)) {
+                        spooled[i] = Spooled{*offset, photo.bytes.size()};
+                        photo.bytes = CEmbeddedBytes();
+                    }
+                }
+                photos[i] = std::move(photo);
                 progress.Done();
             }
         });
@@ -111,6 +132,29 @@ std::vector<ImportedPhoto> ImportAll(const std::vector<std::string>& files, QSiz
         thread.join();
     }
     return photos;
+}
+
+// The spooled photos' bytes, read back from the spool as they are written
+// into the saver; false, with why, when the spool cannot be read.
+bool TakeBackSpooled(std::vector<ImportedPhoto>& photos,
+                     const std::vector<std::optional<Spooled>>& spooled, CSpoolFile& spool,
+                     std::shared_ptr<CMappedFile>& mapped, std::string& why) {
+    if (std::none_of(spooled.begin(), spooled.end(), [](const auto& s) { return s.has_value(); })) {
+        return true;
+    }
+    mapped = spool.Map(why);
+    if (!mapped) {
+        return false;
+    }
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        if (spooled[i]) {
+            photos[i].bytes = CEmbeddedBytes::Kept(
+                mapped->Bytes().subspan(static_cast<std::size_t>(spooled[i]->offset),
+                                        spooled[i]->size),
+                mapped);
+        }
+    }
+    return true;
 }
 
 // What the libraries said while the photos were read, now that the
@@ -415,7 +459,16 @@ int PackPhotos(const PhotoOptions& options) {
     if (!ReadMusic(options, music)) {
         return 1;
     }
-    std::vector<ImportedPhoto> photos = ImportAll(files, options.largest);
+    // Beside the saver, where its bytes go anyway; without it, in memory.
+    std::string spoolWhy;
+    const std::unique_ptr<CSpoolFile> spool = CSpoolFile::Create(options.output, spoolWhy);
+    std::vector<std::optional<Spooled>> spooled;
+    std::vector<ImportedPhoto> photos = ImportAll(files, options.largest, spool.get(), spooled);
+    std::shared_ptr<CMappedFile> spoolPages;
+    if (spool && !TakeBackSpooled(photos, spooled, *spool, spoolPages, spoolWhy)) {
+        std::cerr << "scenepack: " << spoolWhy << "\n";
+        return 1;
+    }
     SayLibraryMessages(photos);
     std::vector<ImportedPhoto> usable;
     std::vector<std::string> skipped;
@@ -464,7 +517,14 @@ int PackPhotos(const PhotoOptions& options) {
 
     std::string error;
     std::uint64_t saverSize = 0;
-    if (!WriteSaver(options.output, items, 0, options.player, false, error, &saverSize)) {
+    // A photo once in the saver is read no more: its pages of the spool go.
+    const ReadDone letSpoolGo = [&spoolPages](std::span<const std::uint8_t> part) {
+        if (spoolPages) {
+            spoolPages->DropUnchangedPages(part);
+        }
+    };
+    if (!WriteSaver(options.output, items, 0, options.player, false, error, &saverSize,
+                    letSpoolGo)) {
         std::cerr << "scenepack: " << error << "\n";
         return 1;
     }
