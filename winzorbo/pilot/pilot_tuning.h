@@ -22,6 +22,8 @@ struct PilotTraits {
 // hit before the pilot gives the line up, and how long it stays given up.
 constexpr int line_tries = 24;
 constexpr int line_given_up_frames = 100;
+// The other rocket is a threat for this long after its last shot.
+constexpr int threat_memory_frames = 100;
 const PilotTraits& pilot_traits(PilotLevel level);
 
 // The cost of a plan, lower is better. Penalties are paid once per frame of
