@@ -71,7 +71,8 @@ void look(Brain& brain, int p) {
     brain.error_x = brain.random.spread(traits.aim_error_pixels);
     brain.error_y = brain.random.spread(traits.aim_error_pixels);
 
-    Goal goal = choose_goal(p, brain.frame - brain.other_fired_frame <= threat_memory_frames);
+    Goal goal = choose_goal(p, brain.frame - brain.other_fired_frame <= threat_memory_frames,
+                            traits.fights_for_flags);
     if (holding_back(brain, me)) {
         goal = Goal{centre_x(me) / cell_pixels, centre_y(me) / cell_pixels, false};
     }

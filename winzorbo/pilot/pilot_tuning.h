@@ -16,6 +16,11 @@ struct PilotTraits {
     // On flag playfields, the least time between two of its points: a flag
     // in hand is held away from its base until then.
     int point_pace_frames;
+    // With a flag on each side, whether a rocket that shoots and comes near
+    // is fought before the flag is taken. A fight costs the time of the
+    // race for the flags, which on the larger playfields decides the match;
+    // shots in passing cost nothing.
+    bool fights_for_flags;
 };
 
 // Shots fired along one line (the two rockets in the same cells) without a

@@ -185,7 +185,7 @@ int shots_meeting(const Brain& brain, const Rocket& copy, int k) {
     return met;
 }
 
-Goal choose_goal(int p, bool other_threatens) {
+Goal choose_goal(int p, bool other_threatens, bool fights_for_flags) {
     const Rocket& me = rockets[p];
     const Rocket& other = rockets[1 - p];
     Goal chase{centre_x(other) / cell_pixels, centre_y(other) / cell_pixels, true};
@@ -194,11 +194,12 @@ Goal choose_goal(int p, bool other_threatens) {
     // the one middle flag the fight comes anyway.) A rocket that does not
     // shoot is no danger on the way: fought first, it would only be shot
     // down and put back beside its base, again and again, while the flag
-    // stays there.
+    // stays there. A level that does not fight for flags races for them,
+    // and shoots only in passing.
     // A carrier of ours is worth a fight whether it shoots or not: one hit
     // and the flag is back on its base.
     bool close =
-        (other_threatens || other.carrying) && other.health > 0 &&
+        ((other_threatens && fights_for_flags) || other.carrying) && other.health > 0 &&
         distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) < engage_range &&
         line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
     if (close && !me.carrying && game_kind_for(base_count) == game_two_base) {
