@@ -196,13 +196,14 @@ Goal choose_goal(int p, bool other_threatens, bool fights_for_flags) {
     // down and put back beside its base, again and again, while the flag
     // stays there. A level that does not fight for flags races for them,
     // and shoots only in passing.
-    // A carrier of ours is worth a fight whether it shoots or not: one hit
-    // and the flag is back on its base.
+    // A carrier of ours is worth a fight whether it shoots or not, and even
+    // with its flag in hand: one hit and ours is back on its base, where a
+    // race home would only have traded a point for a point.
     bool close =
         ((other_threatens && fights_for_flags) || other.carrying) && other.health > 0 &&
         distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) < engage_range &&
         line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
-    if (close && !me.carrying && game_kind_for(base_count) == game_two_base) {
+    if (close && (!me.carrying || other.carrying) && game_kind_for(base_count) == game_two_base) {
         return chase;
     }
     switch (game_kind_for(base_count)) {
