@@ -195,10 +195,10 @@ Goal choose_goal(int p, bool other_threatens, bool fights_for_flags) {
     // shoot is no danger on the way: fought first, it would only be shot
     // down and put back beside its base, again and again, while the flag
     // stays there. A level that does not fight for flags races for them,
-    // and shoots only in passing.
-    // A carrier of ours is worth a fight whether it shoots or not, and even
-    // with its flag in hand: one hit and ours is back on its base, where a
-    // race home would only have traded a point for a point.
+    // and shoots only in passing. A carrier of ours is worth a fight
+    // whether it shoots or not, and even with its flag in hand: one hit and
+    // ours is back on its base, where a race home would only have traded a
+    // point for a point.
     bool close =
         ((other_threatens && fights_for_flags) || other.carrying) && other.health > 0 &&
         distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) < engage_range &&

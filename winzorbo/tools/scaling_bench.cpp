@@ -78,7 +78,7 @@ double write_once_ms(int width, int height) {
                 .count();
         best = std::min(best, took);
     }
-    // Read back, so that the writes are not left out.
+    // A few pixels read back, so that the compiler cannot drop the writes.
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < pixels.size(); i += 4096) {
         sum += pixels[i];
@@ -240,8 +240,8 @@ int run_scaling_child() {
     // 640x480 picture as in the small window. On a desktop whose server
     // renders on the graphics card (glamor, in Xorg and Xwayland alike) that
     // is all the processor spends; on Xvfb (pixman, in software) the server
-    // spends what the last lines show, which no scaler in software can get
-    // far below: it must write every scaled pixel once.
+    // spends what the next line shows. Beside them, the least any scaler in
+    // software spends on this machine: writing every scaled pixel once.
     auto verdict = [](double extra) { return extra <= scaling_budget_ms ? "met" : "missed"; };
     double sharp_game = sharp.game_ms - peer.game_ms;
     double smooth_game = smooth.game_ms - peer.game_ms;
