@@ -71,7 +71,8 @@ void look(Brain& brain, int p) {
     brain.error_x = brain.random.spread(traits.aim_error_pixels);
     brain.error_y = brain.random.spread(traits.aim_error_pixels);
 
-    Goal goal = choose_goal(p);
+    Goal goal = choose_goal(p, brain.frame - brain.other_fired_frame <= threat_memory_frames,
+                            traits.fights_for_flags);
     if (holding_back(brain, me)) {
         goal = Goal{centre_x(me) / cell_pixels, centre_y(me) / cell_pixels, false};
     }
@@ -158,6 +159,10 @@ int pilot_input(int p) {
         brain.score = me.score;
         brain.last_point_frame = brain.frame;
     }
+    if (other.ammunition < brain.other_ammunition) {
+        brain.other_fired_frame = brain.frame;
+    }
+    brain.other_ammunition = other.ammunition;
     if (!computer_flies(brain.level) || me.health <= 0 || brain.nav.width == 0) {
         return 0;
     }

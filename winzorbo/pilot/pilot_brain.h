@@ -45,6 +45,9 @@ struct Brain {
     // The frame of its last shot: an aim that never fires is no progress.
     int last_shot_frame = -1000;
     int given_up_until = 0;
+    // The other rocket's shots left, and the frame it last fired.
+    int other_ammunition = 0;
+    int other_fired_frame = -1000;
     // The frame of its last point, for the pace of flag deliveries.
     int last_point_frame = 0;
     int score = 0;

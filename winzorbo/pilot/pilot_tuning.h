@@ -16,12 +16,19 @@ struct PilotTraits {
     // On flag playfields, the least time between two of its points: a flag
     // in hand is held away from its base until then.
     int point_pace_frames;
+    // With a flag on each side, whether a rocket that shoots and comes near
+    // is fought before the flag is taken. A fight costs the time of the
+    // race for the flags, which on the larger playfields decides the match;
+    // shots in passing cost nothing.
+    bool fights_for_flags;
 };
 
 // Shots fired along one line (the two rockets in the same cells) without a
 // hit before the pilot gives the line up, and how long it stays given up.
 constexpr int line_tries = 24;
 constexpr int line_given_up_frames = 100;
+// The other rocket is a threat for this long after its last shot.
+constexpr int threat_memory_frames = 100;
 const PilotTraits& pilot_traits(PilotLevel level);
 
 // The cost of a plan, lower is better. Penalties are paid once per frame of

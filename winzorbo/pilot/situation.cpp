@@ -185,18 +185,25 @@ int shots_meeting(const Brain& brain, const Rocket& copy, int k) {
     return met;
 }
 
-Goal choose_goal(int p) {
+Goal choose_goal(int p, bool other_threatens, bool fights_for_flags) {
     const Rocket& me = rockets[p];
     const Rocket& other = rockets[1 - p];
     Goal chase{centre_x(other) / cell_pixels, centre_y(other) / cell_pixels, true};
     // With a flag on each side, near enough to fight and in sight: a flag is
     // no use to a rocket shot down on its way, so it fights first. (Around
-    // the one middle flag the fight comes anyway.)
+    // the one middle flag the fight comes anyway.) A rocket that does not
+    // shoot is no danger on the way: fought first, it would only be shot
+    // down and put back beside its base, again and again, while the flag
+    // stays there. A level that does not fight for flags races for them,
+    // and shoots only in passing. A carrier of ours is worth a fight
+    // whether it shoots or not, and even with its flag in hand: one hit and
+    // ours is back on its base, where a race home would only have traded a
+    // point for a point.
     bool close =
-        other.health > 0 &&
+        ((other_threatens && fights_for_flags) || other.carrying) && other.health > 0 &&
         distance(centre_x(me), centre_y(me), centre_x(other), centre_y(other)) < engage_range &&
         line_of_sight(centre_x(me), centre_y(me), centre_x(other), centre_y(other));
-    if (close && !me.carrying && game_kind_for(base_count) == game_two_base) {
+    if (close && (!me.carrying || other.carrying) && game_kind_for(base_count) == game_two_base) {
         return chase;
     }
     switch (game_kind_for(base_count)) {

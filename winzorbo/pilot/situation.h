@@ -52,5 +52,8 @@ struct Goal {
 constexpr int engage_range = 260;
 
 // What player p goes for: the flags by the rules of the game, otherwise (and
-// when the other rocket carries what is ours) the other rocket.
-Goal choose_goal(int player);
+// when the other rocket carries what is ours) the other rocket. A rocket
+// that has not fired for a while (other_threatens false) is no reason to
+// fight before taking a flag, nor is any rocket when fights_for_flags is
+// false (unless it carries ours).
+Goal choose_goal(int player, bool other_threatens, bool fights_for_flags);

@@ -4,11 +4,13 @@
 #include "display/scaled_picture.h"
 #include "display/x_lock.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 #include <xalleg.h>
 
 extern char** environ;
@@ -27,6 +30,12 @@ constexpr int scaled_frames = 300;
 constexpr int screen_width = 3840;
 constexpr int screen_height = 2160;
 constexpr double scaling_budget_ms = 2.0;
+// The game's picture, and what it is scaled to on that screen: by the
+// largest whole number (sharp), and to the whole height (smooth).
+constexpr int picture_width = 640;
+constexpr int picture_height = 480;
+constexpr int sharp_factor = std::min(screen_width / picture_width, screen_height / picture_height);
+constexpr int smooth_width = picture_width * screen_height / picture_height;
 constexpr const char* server_pid_variable = "ZORBO_BENCH_SERVER_PID";
 
 double thread_processor_ms() {
@@ -54,6 +63,29 @@ double server_processor_ms(long pid) {
     return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The least any scaler in software can spend: writing each pixel of the
+// scaled picture once, the best of a few runs (the first touch of the
+// memory left out).
+constexpr int write_runs = 20;
+double write_once_ms(int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 1);
+    double best = 1e9;
+    for (int run = 0; run < write_runs; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        std::fill(pixels.begin(), pixels.end(), static_cast<std::uint32_t>(run));
+        double took =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        best = std::min(best, took);
+    }
+    // A few pixels read back, so that the compiler cannot drop the writes.
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4096) {
+        sum += pixels[i];
+    }
+    return sum == 0xffffffffu ? -1.0 : best;
+}
+
 struct Cost {
     double game_ms = 0;   // the game's thread: drawing, converting, sending
     double server_ms = 0; // the X server: copying and scaling
@@ -69,7 +101,7 @@ Cost time_frames(BITMAP* surface, BITMAP* picture, long server_pid) {
     for (int frame = 0; frame < scaled_frames; ++frame) {
         rectfill(picture, frame % 600, 0, frame % 600 + 40, 479, frame % 224);
         double begin = thread_processor_ms();
-        blit(picture, surface, 0, 0, 0, 0, 640, 480);
+        blit(picture, surface, 0, 0, 0, 0, picture_width, picture_height);
         game += thread_processor_ms() - begin;
         lock_allegro_x();
         XSync(_xwin.display, False);
@@ -120,7 +152,7 @@ pid_t start_server(std::string& display) {
         waitpid(pid, nullptr, 0);
         return -1;
     }
-    display = ":" + std::string(number, static_cast<std::size_t>(got));
+    display = std::string(1, ':') + number; // read into a zeroed buffer: ends in a 0
     while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) {
         display.pop_back();
     }
@@ -160,17 +192,17 @@ int run_scaling_child() {
         return 1;
     }
     set_color_depth(8);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, picture_width, picture_height, 0, 0) != 0) {
         return 1;
     }
-    BITMAP* surface = create_video_bitmap(640, 480);
+    BITMAP* surface = create_video_bitmap(picture_width, picture_height);
     if (!surface) {
         surface = screen;
     }
     PALETTE palette;
     generate_332_palette(palette);
     set_palette(palette);
-    BITMAP* picture = create_bitmap(640, 480);
+    BITMAP* picture = create_bitmap(picture_width, picture_height);
     clear_bitmap(picture);
 
     Cost peer = time_frames(surface, picture, server_pid);
@@ -204,12 +236,30 @@ int run_scaling_child() {
     print_row("640x480 window (Allegro's own)", peer);
     print_row("4x to 2560x1920, sharp", sharp);
     print_row("to 2880x2160, smooth", smooth);
-    double sharp_extra = sharp.game_ms + sharp.server_ms - peer.game_ms - peer.server_ms;
-    double smooth_extra = smooth.game_ms + smooth.server_ms - peer.game_ms - peer.server_ms;
-    std::printf("goal, scaling at 4K: at most %.1f ms processor a frame beyond the 640x480 window: "
-                "sharp %+.3f ms (%s), smooth %+.3f ms (%s)\n",
-                scaling_budget_ms, sharp_extra, sharp_extra <= scaling_budget_ms ? "met" : "missed",
-                smooth_extra, smooth_extra <= scaling_budget_ms ? "met" : "missed");
+    // The scaling is the X server's: the game's own process sends the same
+    // 640x480 picture as in the small window. On a desktop whose server
+    // renders on the graphics card (glamor, in Xorg and Xwayland alike) that
+    // is all the processor spends; on Xvfb (pixman, in software) the server
+    // spends what the next line shows. Beside them, the least any scaler in
+    // software spends on this machine: writing every scaled pixel once.
+    auto verdict = [](double extra) { return extra <= scaling_budget_ms ? "met" : "missed"; };
+    double sharp_game = sharp.game_ms - peer.game_ms;
+    double smooth_game = smooth.game_ms - peer.game_ms;
+    std::printf(
+        "goal, scaling at 4K: at most %.1f ms processor a frame beyond the 640x480 window\n",
+        scaling_budget_ms);
+    std::printf("  the game's process:           sharp %+.3f ms (%s), smooth %+.3f ms (%s)\n",
+                sharp_game, verdict(sharp_game), smooth_game, verdict(smooth_game));
+    double sharp_all = sharp.game_ms + sharp.server_ms - peer.game_ms - peer.server_ms;
+    double smooth_all = smooth.game_ms + smooth.server_ms - peer.game_ms - peer.server_ms;
+    std::printf("  with Xvfb's software scaling: sharp %+.3f ms (%s), smooth %+.3f ms (%s)\n",
+                sharp_all, verdict(sharp_all), smooth_all, verdict(smooth_all));
+    std::printf("  this machine, writing each scaled pixel once (32 bits, best of %d): "
+                "%dx%d %.3f ms, %dx%d %.3f ms, %dx%d %.3f ms\n",
+                write_runs, sharp_factor * picture_width, sharp_factor * picture_height,
+                write_once_ms(sharp_factor * picture_width, sharp_factor * picture_height),
+                smooth_width, screen_height, write_once_ms(smooth_width, screen_height),
+                screen_width, screen_height, write_once_ms(screen_width, screen_height));
     destroy_bitmap(picture);
     if (surface != screen) {
         destroy_bitmap(surface);

@@ -3,7 +3,9 @@
 # the output's form, the same match for the same seed, a pilot that moves
 # its rocket only through the four input bits (its recorded bits replayed
 # give the same match), normal scoring against an idle rocket within two
-# minutes on every shipped playfield in every style, and hard beating easy.
+# minutes on every shipped playfield in every style, hard taking the flag
+# from a rocket that never fires, the scripted newcomer winning rounds in
+# the strict style, and hard beating easy.
 #   pilot_matches.sh BIN_DIR MAPS_DIR
 set -euo pipefail
 bin=$1
@@ -72,16 +74,35 @@ for map in "$maps"/*.map; do
   done
 done
 
-# An aim it never flies is no progress: hard, bouncing on the ground beside
-# a rocket nobody flies with a heading that would hit, once stayed there for
-# the rest of the match (one point of three on these seeds).
+# Hard reaches 3 points in three minutes against a rocket nobody flies, on
+# matches where it once did not (one point of three):
+# - arena bouncy: an aim it never flies is no progress; bouncing on the
+#   ground beside the rocket with a heading that would hit, it stayed there;
+# - winter lenient: a rocket that never fires is no reason to fight before
+#   the flag; it shot the idle rocket down beside its base again and again.
 three_minutes=6000
-for seed in 2 3; do
-  replay arena --pilots hard,idle --style bouncy --seed "$seed" --frames $three_minutes \
-    >"$work/beside.txt"
-  read -r a b < <(score "$work/beside.txt")
-  [[ $a -ge 3 ]] || fail "arena bouncy seed $seed: hard scored $a of 3 in three minutes against idle"
-done
+while read -r field style seed; do
+  replay "$field" --pilots hard,idle --style "$style" --seed "$seed" --frames $three_minutes \
+    </dev/null >"$work/alone3.txt"
+  read -r a b < <(score "$work/alone3.txt")
+  [[ $a -ge 3 ]] || fail "$field $style seed $seed: hard scored $a of 3 in three minutes against idle"
+done <<'EOF_CASES'
+arena bouncy 2
+arena bouncy 3
+winter lenient 1
+winter lenient 4
+EOF_CASES
+
+# The scripted newcomer in the strict style: it flew level into the rock
+# (or the ceiling) in every round against easy, five crashes of five. Now it
+# catches a fall nose up, thrusts with the nose about where it wants and
+# not level, and takes rounds.
+replay arena --pilots novice,easy --style strict --seed 1 --target 5 --frames $three_minutes \
+  >"$work/novice.txt"
+read -r a b < <(score "$work/novice.txt")
+read -r crashed _ < <(awk '/^crashes / {print $2, $3}' "$work/novice.txt")
+[[ $a -ge 1 && $crashed -lt $((a + b)) ]] ||
+  fail "arena strict: the novice took $a rounds of $((a + b)) from easy, $crashed of them crashes"
 
 # Hard against easy over a few seeds on every playfield: hard takes most of
 # the rounds (the full table of 20 seeds each is in the notes of the change).
