@@ -59,6 +59,6 @@ public:
     virtual void SaveState(const std::string& key, const std::string& text) = 0;
 
     // What other screens show of the set of photos the key names, so that a
-    // photo is never on two at once; none where the scene plays alone.
+    // photo is never on two at once; none: the scene plays as if alone.
     virtual std::unique_ptr<CShowingNow> ShowingNow(const std::string& /*key*/) { return nullptr; }
 };

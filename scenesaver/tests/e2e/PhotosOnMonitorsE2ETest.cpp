@@ -1,8 +1,8 @@
-// A photo saver on a display of two monitors of different shapes (Xinerama
-// heads, one screen split by RandR monitors) shows a photo on each, fitted
-// to that monitor's own shape, and never the same photo on both at once;
-// played in a window of its own (as XScreenSaver gives each monitor one),
-// it fits its photos to the window.
+// A photo saver on a display of two monitors of different shapes (two X
+// screens; one screen split by RandR monitors, with Xinerama and without)
+// shows a photo on each, fitted to that monitor's own shape, and never the
+// same photo on both at once; played in a window of its own (as XScreenSaver
+// gives each monitor one), it fits its photos to the window.
 
 #include "SaverFixture.h"
 #include "TestPhotos.h"
