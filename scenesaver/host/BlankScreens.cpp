@@ -2,8 +2,7 @@
 
 #include "host/SaverWnd.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -20,18 +19,10 @@ CBlankScreenWnd::CBlankScreenWnd(QScreen& screen, const QRect& area, CSaverWnd& 
 }
 
 bool CBlankScreenWnd::event(QEvent* event) {
+    if (saver.TakeInputFrom(event)) {
+        return true;
+    }
     switch (event->type()) {
-    case QEvent::MouseMove:
-        // The saver compares positions in its own coordinates.
-        saver.OnMouseMove(
-            saver.mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
-        return true;
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        QCoreApplication::sendEvent(&saver, event);
-        return true;
     case QEvent::Close:
         event->ignore(); // like the saver window, never closed from outside
         return true;

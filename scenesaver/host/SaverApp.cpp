@@ -2,6 +2,7 @@
 
 #include "host/BlankScreens.h"
 #include "host/DesktopFiles.h"
+#include "host/MonitorShow.h"
 #include "host/NewPasswordDlg.h"
 #include "host/Password.h"
 #include "host/PasswordDlg.h"
@@ -56,18 +57,20 @@ void InstallPlayers(CSceneThread& thread, QWidget& window, bool silent = false) 
         std::make_shared<CVideoHost>(&window)));
 }
 
-// Whether the saver's scene is a show of photos, read without preparing it.
-bool ShowsPhotos(const std::string& executablePath) {
-    std::string why;
-    std::unique_ptr<CMappedFile> block = MapAppendedBlock(executablePath, why);
-    CScene scene;
-    if (!block || !ReadSceneBlock(std::move(block), scene, why)) {
-        return false;
-    }
+// Whether the scene is a show of photos.
+bool ShowsPhotos(const CScene& scene) {
     return std::any_of(scene.Items().begin(), scene.Items().end(), [](const auto& item) {
         const auto* show = dynamic_cast<const CShowPictureItem*>(item.get());
         return show != nullptr && show->m_order != orderOne;
     });
+}
+
+// The same, read without preparing the scene.
+bool ShowsPhotos(const std::string& executablePath) {
+    std::string why;
+    std::unique_ptr<CMappedFile> block = MapAppendedBlock(executablePath, why);
+    CScene scene;
+    return block && ReadSceneBlock(std::move(block), scene, why) && ShowsPhotos(scene);
 }
 } // namespace
 
@@ -142,12 +145,15 @@ void CSaverApp::WriteDesktopFiles() {
 }
 
 int CSaverApp::RunMode() {
-    if (!LoadSceneBlock(QCoreApplication::applicationFilePath().toStdString(), *scene)) {
+    const std::string executable = QCoreApplication::applicationFilePath().toStdString();
+    if (!LoadSceneBlock(executable, *scene)) {
         return kExitFailure;
     }
     WriteDesktopFiles();
-    // The scene plays on the primary monitor, never across a seam; every
-    // other monitor is covered in black.
+    // The scene plays on the primary monitor, never across a seam. A show
+    // of photos plays on every other monitor too, each fitting its photos
+    // to its own shape and passing over those another shows; any other
+    // scene is made for one screen, and the others are covered in black.
     const std::vector<SaverMonitor> monitors = SaverMonitors();
     const auto primary = std::find_if(monitors.begin(), monitors.end(),
                                       [](const SaverMonitor& m) { return m.primary; });
@@ -164,11 +170,19 @@ int CSaverApp::RunMode() {
     InstallPlayers(*sceneThread, *window);
     window->SetSceneThread(sceneThread.get());
     window->show();
-    blankScreens = CoverOtherMonitors(monitors, *window);
+    if (ShowsPhotos(*scene)) {
+        otherMonitors = ShowOnOtherMonitors(monitors, executable, *profile, exitLink,
+                                            calibrationCount, *window);
+    }
+    if (otherMonitors.empty()) {
+        blankScreens = CoverOtherMonitors(monitors, *window);
+    }
     window->GrabInput();
     CSaverWnd* saver = window.get();
     saverWindow = std::move(window);
-    if (!sceneThread->Start()) {
+    const bool started = std::all_of(otherMonitors.begin(), otherMonitors.end(),
+                                     [](const auto& show) { return show->Start(); });
+    if (!started || !sceneThread->Start()) {
         saver->DestroyWindow();
         return kExitFailure;
     }
@@ -181,7 +195,7 @@ int CSaverApp::EmbeddedMode(const SaverCommandLine& commandLine) {
     return PlayInForeignWindow(windowId, false);
 }
 
-int CSaverApp::PlayInForeignWindow(std::uint64_t windowId, bool silent) {
+int CSaverApp::PlayInForeignWindow(std::uint64_t windowId, bool preview) {
     const std::optional<QSize> size = ForeignWindowSize(windowId);
     if (!size) {
         return kExitFailure;
@@ -194,13 +208,17 @@ int CSaverApp::PlayInForeignWindow(std::uint64_t windowId, bool silent) {
                                               CSaverWnd::Kind::Embedded);
     EmbedInForeignWindow(*window, windowId);
     // A preview window smaller than the screen shows the scene as the screen
-    // would, scaled down.
+    // would, scaled down. A daemon that starts one saver for each monitor
+    // gives each a window of that monitor's shape, and photos are fitted to
+    // it; any other scene is placed for the primary screen and shown as it
+    // would look there.
+    const bool scaled = preview || !ShowsPhotos(*scene);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    window->Create(*size, 1.0, screen != nullptr ? screen->size() : QSize());
+    window->Create(*size, 1.0, scaled && screen != nullptr ? screen->size() : QSize());
     sceneThread =
         std::make_unique<CSceneThread>(window.get(), scene.get(), &calibrationCount, false);
     sceneThread->SetDesktopPictures({desktopFile, wallpaperFile});
-    InstallPlayers(*sceneThread, *window, silent);
+    InstallPlayers(*sceneThread, *window, preview);
     window->SetSceneThread(sceneThread.get());
     window->show();
     WatchForeignWindow(window.get(), windowId);
@@ -272,6 +290,7 @@ void CSaverApp::ShutDown() {
     // The window first: destroying it stops the scene thread that uses the
     // scene. The other screens' covers hand their input to it.
     blankScreens.clear();
+    otherMonitors.clear();
     saverWindow.reset();
     sceneThread.reset();
     scene.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CBlankScreenWnd;
+class CMonitorShow;
 class CScene;
 class CSceneThread;
 class QWidget;
@@ -29,6 +30,7 @@ public:
     std::unique_ptr<CScene> scene;
     std::unique_ptr<QWidget> saverWindow;
     std::vector<std::unique_ptr<CBlankScreenWnd>> blankScreens;
+    std::vector<std::unique_ptr<CMonitorShow>> otherMonitors;
     std::unique_ptr<CSceneThread> sceneThread;
     std::uint32_t calibrationCount = 0;
     std::string desktopFile;
@@ -46,8 +48,9 @@ private:
     int Dispatch(const SaverCommandLine& commandLine);
     int RunMode();
     int EmbeddedMode(const SaverCommandLine& commandLine);
-    // Plays the scene inside the window, scaled as the screen would show it.
-    int PlayInForeignWindow(std::uint64_t windowId, bool silent);
+    // Plays the scene inside the window. A preview is silent and shows the
+    // scene as the primary screen would, scaled.
+    int PlayInForeignWindow(std::uint64_t windowId, bool preview);
     int PreviewMode(const SaverCommandLine& commandLine);
     int ConfigureMode(bool ownedByForeground);
     int ChangePasswordMode(const SaverCommandLine& commandLine);

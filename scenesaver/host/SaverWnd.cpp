@@ -271,7 +271,27 @@ void CSaverWnd::KeyPressed(int qtKey, Qt::KeyboardModifiers modifiers) {
     }
 }
 
+bool CSaverWnd::TakeInputFrom(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // The rules compare positions in this window's coordinates.
+        OnMouseMove(mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CSaverWnd::event(QEvent* event) {
+    if (inputOwner != nullptr && inputOwner->TakeInputFrom(event)) {
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Taken before focus navigation can eat Tab and Backtab.

@@ -37,6 +37,12 @@ public:
     void SetSceneThread(CSceneThread* thread) { sceneThread = thread; }
     // After show(): takes the keyboard and the pointer, as a screen saver must.
     void GrabInput();
+    // A window of the saver on another monitor hands its input to this one,
+    // which keeps the exit rules for all: input anywhere ends the saver as
+    // it would here. True when the event was input.
+    bool TakeInputFrom(QEvent* event);
+    // This window's input goes to the owner's rules (see TakeInputFrom).
+    void HandInputTo(CSaverWnd* owner) { inputOwner = owner; }
 
     // Input handlers; positions in window coordinates, keys as virtual keys.
     void OnMouseMove(QPoint position);
@@ -90,6 +96,7 @@ private:
     std::uint32_t& calibrationCount;
     Kind kind;
     CSceneThread* sceneThread = nullptr;
+    CSaverWnd* inputOwner = nullptr;
     CScreenBuffer screen;
     qreal pixelRatio = 1.0;
     bool scaled = false; // the back buffer is larger than the window

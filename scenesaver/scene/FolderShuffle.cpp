@@ -1,5 +1,6 @@
 #include "scene/FolderShuffle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <string_view>
@@ -29,7 +30,8 @@ std::uint64_t PhotoPathHash(const std::string& path) {
 }
 
 std::optional<std::string> CFolderShuffle::Draw(const std::vector<std::string>& paths,
-                                                bool walkComplete, const Random& random) {
+                                                bool walkComplete, const Random& random,
+                                                const Busy& busy) {
     const auto open = [&]() {
         std::vector<const std::string*> unshown;
         for (const std::string& path : paths) {
@@ -52,6 +54,10 @@ std::optional<std::string> CFolderShuffle::Draw(const std::vector<std::string>& 
         }
         shown.clear();
         candidates = open();
+    }
+    if (busy && !std::all_of(candidates.begin(), candidates.end(),
+                             [&busy](const std::string* path) { return busy(*path); })) {
+        std::erase_if(candidates, [&busy](const std::string* path) { return busy(*path); });
     }
     return *candidates[random(static_cast<std::uint32_t>(candidates.size()))];
 }

@@ -21,9 +21,11 @@ public:
 
     // The photo to show next among the paths, or none when every one has
     // been shown in this round. A complete walk then starts a new round;
-    // an unfinished one may still find photos for this round.
+    // an unfinished one may still find photos for this round. A photo busy
+    // says is on another screen comes only when every other that may is too.
+    using Busy = std::function<bool(const std::string& path)>;
     std::optional<std::string> Draw(const std::vector<std::string>& paths, bool walkComplete,
-                                    const Random& random);
+                                    const Random& random, const Busy& busy = {});
     // The photo is on the screen: it counts as shown in this round.
     void Shown(const std::string& path);
 

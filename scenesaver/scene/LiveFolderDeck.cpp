@@ -1,6 +1,7 @@
 #include "scene/LiveFolderDeck.h"
 
 #include "photos/PhotoCaption.h"
+#include "platform/ShowingNow.h"
 #include "platform/TextCodec.h"
 #include "scene/FreshDraw.h"
 #include "scene/PictureAhead.h"
@@ -10,19 +11,28 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 namespace {
+
+std::string Hex(std::uint64_t hash) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string text;
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        text += DIGITS[(hash >> shift) & 0xF];
+    }
+    return text;
+}
 
 // The key a folder's round is kept under: its own path, whichever saver
 // shows it.
 std::string RoundKey(const LiveFolderSource& source) {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    const std::uint64_t hash = PhotoPathHash(source.folder + (source.recursive ? "/**" : ""));
-    std::string key = "folder-";
-    for (int shift = 60; shift >= 0; shift -= 4) {
-        key += DIGITS[(hash >> shift) & 0xF];
-    }
-    return key;
+    return "folder-" + Hex(PhotoPathHash(source.folder + (source.recursive ? "/**" : "")));
+}
+
+// What other screens know a photo by.
+std::string PhotoId(const std::string& path) {
+    return Hex(PhotoPathHash(path));
 }
 
 // Large enough to read from the chair, in pixels (negative: the letters'
@@ -57,10 +67,57 @@ void CLiveFolderDeck::WaitForChange(CPlayback& playback) {
     Wait(playback);
 }
 
-void CLiveFolderDeck::ReadAhead() {
-    m_folder.Visit([this](const CLiveFolder::Known& known) {
-        m_upcoming = m_shuffle.Draw(known.photos, known.walkComplete, FreshDraw);
+// With other screens showing the folder, the round is read and kept under
+// the lock of what they show, so that each goes on from the others' photos,
+// and a photo another shows or readies is passed over.
+std::optional<std::string> CLiveFolderDeck::DrawNext(const CLiveFolder::Known& known,
+                                                     CPlayback& playback) {
+    std::optional<std::string> next;
+    Showing(playback, [&](const std::set<std::string>& elsewhere) {
+        next = m_shuffle.Draw(known.photos, known.walkComplete, FreshDraw,
+                              [&](const std::string& path) {
+                                  return path == m_current || elsewhere.contains(PhotoId(path));
+                              });
+        m_upcoming = next;
     });
+    return next;
+}
+
+void CLiveFolderDeck::KeepShown(const std::string& path, CPlayback& playback) {
+    Showing(playback, [&](const std::set<std::string>& /*elsewhere*/) {
+        m_current = path;
+        m_upcoming.reset();
+        m_shuffle.Shown(path);
+        playback.SaveState(m_key, m_shuffle.Save());
+    });
+}
+
+void CLiveFolderDeck::Showing(
+    CPlayback& playback, const std::function<void(const std::set<std::string>& elsewhere)>& step) {
+    if (!m_asked) {
+        m_showing = playback.ShowingNow(m_key);
+        m_asked = true;
+    }
+    if (!m_showing) {
+        step({});
+        return;
+    }
+    m_showing->Update([&](const std::set<std::string>& elsewhere) {
+        m_shuffle.Restore(playback.ReadSavedState(m_key));
+        step(elsewhere);
+        std::vector<std::string> mine;
+        for (const std::optional<std::string>& path : {m_upcoming, m_current}) {
+            if (path) {
+                mine.push_back(PhotoId(*path));
+            }
+        }
+        return mine;
+    });
+}
+
+void CLiveFolderDeck::ReadAhead(CPlayback& playback) {
+    m_folder.Visit(
+        [&](const CLiveFolder::Known& known) { m_upcoming = DrawNext(known, playback); });
     if (m_upcoming) {
         m_folder.Ask(*m_upcoming);
     }
@@ -112,9 +169,8 @@ std::optional<CLiveFolderDeck::Taken> CLiveFolderDeck::Accept(CPlayback& playbac
         m_folder.PassOver(read.path);
         return std::nullopt;
     }
-    m_shuffle.Shown(read.path);
-    playback.SaveState(m_key, m_shuffle.Save());
-    ReadAhead();
+    KeepShown(read.path, playback);
+    ReadAhead(playback);
     m_messageStands = false;
     return Taken{read.picture, false};
 }
@@ -151,7 +207,7 @@ CLiveFolderDeck::Taken CLiveFolderDeck::Take(CPlayback& playback) {
             bool complete = false;
             bool missing = false;
             m_folder.Visit([&](const CLiveFolder::Known& known) {
-                m_upcoming = m_shuffle.Draw(known.photos, known.walkComplete, FreshDraw);
+                m_upcoming = DrawNext(known, playback);
                 complete = known.walkComplete;
                 missing = known.missing;
             });

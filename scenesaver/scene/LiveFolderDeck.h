@@ -6,16 +6,22 @@
 #include "scene/PictureOnScreen.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 class CPictureItem;
 class CPlayback;
+class CShowingNow;
 
 // The photos of a live folder as a show takes them: shuffled with the
 // folder's round kept between runs, each read ahead while the one before is
-// on the screen, and the pictures they become reused in turn.
+// on the screen, and the pictures they become reused in turn. Decks of the
+// same folder on other screens share the round, and a photo one of them
+// shows is passed over while another can come.
 class CLiveFolderDeck {
 public:
     explicit CLiveFolderDeck(const LiveFolderSource& source);
@@ -58,7 +64,14 @@ private:
     std::optional<Taken> Accept(CPlayback& playback, const ReadPhoto& read);
     CPictureItem* Fill(ImportedPhoto& photo);
     Taken Message(const std::string& text);
-    void ReadAhead();
+    void ReadAhead(CPlayback& playback);
+    std::optional<std::string> DrawNext(const CLiveFolder::Known& known, CPlayback& playback);
+    void KeepShown(const std::string& path, CPlayback& playback);
+    // Runs the step under the lock of what other screens show (the round
+    // read as they left it), and names the photos this screen shows from
+    // then on.
+    void Showing(CPlayback& playback,
+                 const std::function<void(const std::set<std::string>& elsewhere)>& step);
     bool Wait(CPlayback& playback);
 
     LiveFolderSource m_source;
@@ -72,4 +85,7 @@ private:
     std::optional<ReadPhoto> m_readAhead; // by the worker, for m_upcoming
     std::unique_ptr<CPictureItem> m_message;
     bool m_messageStands = false; // the message is on the screen, nothing over it
+    std::unique_ptr<CShowingNow> m_showing;
+    bool m_asked = false; // for m_showing
+    std::optional<std::string> m_current;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/ShowingNow.h"
+
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CPictureAhead;
@@ -58,4 +61,8 @@ public:
     // letters, digits and '-'; empty when there is none.
     virtual std::string ReadSavedState(const std::string& key) = 0;
     virtual void SaveState(const std::string& key, const std::string& text) = 0;
+
+    // What other screens show of the set of photos the key names, so that a
+    // photo is never on two at once; none: the scene plays as if alone.
+    virtual std::unique_ptr<CShowingNow> ShowingNow(const std::string& /*key*/) { return nullptr; }
 };

@@ -3,6 +3,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/MessageBox.h"
 #include "platform/SavedState.h"
+#include "platform/ShowingNow.h"
 #include "scene/Scene.h"
 #include "scene/SceneItem.h"
 #include "scene/Timing.h"
@@ -121,4 +122,8 @@ std::string CSceneThread::ReadSavedState(const std::string& key) {
 
 void CSceneThread::SaveState(const std::string& key, const std::string& text) {
     ::SaveState(key, text);
+}
+
+std::unique_ptr<CShowingNow> CSceneThread::ShowingNow(const std::string& key) {
+    return std::make_unique<CShowingNow>(key);
 }

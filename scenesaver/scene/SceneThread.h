@@ -70,6 +70,7 @@ public:
     }
     std::string ReadSavedState(const std::string& key) override;
     void SaveState(const std::string& key, const std::string& text) override;
+    std::unique_ptr<CShowingNow> ShowingNow(const std::string& key) override;
 
     // The whole work of run mode, on the calling thread; Start() runs it on
     // the worker.

@@ -46,13 +46,38 @@ void CShuffleOrder::Reshuffle(const Random& random) {
 }
 
 std::uint32_t CShuffleOrder::Next(const Random& random) {
+    return Next(random, [](std::uint32_t) { return false; });
+}
+
+std::uint32_t CShuffleOrder::Next(const Random& random,
+                                  const std::function<bool(std::uint32_t)>& busy) {
     if (count == 0) {
         return 0;
     }
     if (order.size() != count || next >= count) {
         Reshuffle(random);
     }
+    const auto isFree = [&busy](std::uint32_t index) { return !busy(index); };
+    auto free = std::find_if(order.begin() + next, order.end(), isFree);
+    if (free == order.end() && next > 0 && std::any_of(order.begin(), order.end(), isFree)) {
+        Reshuffle(random);
+        free = std::find_if(order.begin(), order.end(), isFree);
+    }
+    if (free != order.end()) {
+        std::iter_swap(order.begin() + next, free);
+    }
     return order[next++];
+}
+
+void CShuffleOrder::MarkShown(std::uint32_t index) {
+    if (order.size() != count) {
+        return;
+    }
+    const auto at = std::find(order.begin() + next, order.end(), index);
+    if (at != order.end()) {
+        std::iter_swap(order.begin() + next, at);
+        ++next;
+    }
 }
 
 std::string CShuffleOrder::Save() const {

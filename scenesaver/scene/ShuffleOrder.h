@@ -20,6 +20,15 @@ public:
 
     // The next picture's index, below the count.
     std::uint32_t Next(const Random& random);
+    // The same, passing over the pictures busy says are on another screen:
+    // the first of the order's rest that is not comes next, and the one in
+    // its place moves to where it was. When every one left is busy a new
+    // order starts early (the busy ones count in it once shown); when every
+    // picture is, the next comes as it is.
+    std::uint32_t Next(const Random& random, const std::function<bool(std::uint32_t)>& busy);
+    // The picture, drawn by another order, is shown: it counts as shown in
+    // this order too, and comes no more in it.
+    void MarkShown(std::uint32_t index);
 
     // The state as text ("count next i0 i1 ..."), and the state read back;
     // text for another count, or that is no order of all the pictures, is

@@ -1,8 +1,9 @@
 // The demo as a person watches it, on screens of two sizes: every picture
-// fitted to the whole screen with its caption, each transition caught half
-// way (a screen that is a mix of the picture before and the one after, and
-// neither of them), and the tune heard all along on SDL's disk driver. The
-// screenshots stay in the build tree for a person to look at.
+// (the photographs it renders among them) fitted to the whole screen with
+// its caption, each transition caught half way (a screen that is a mix of
+// the picture before and the one after, and neither of them), and the tune
+// heard all along on SDL's disk driver. The screenshots stay in the build
+// tree for a person to look at.
 
 #include "SaverFixture.h"
 
@@ -67,6 +68,7 @@ struct DemoPicture {
     std::string label;
     QImage image;
     bool captioned = false;
+    bool photograph = false; // a photo the demo renders, packed through the photo import
 };
 
 // The pictures in the order the demo shows them fitted, and which follows
@@ -95,7 +97,8 @@ Demo ReadDemo() {
             byLabel[label] = {
                 label.toStdString(),
                 QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32),
-                !item["caption"].toString().isEmpty()};
+                !item["caption"].toString().isEmpty(),
+                item["file"].toString().startsWith("generated/photo-")};
         } else if (kind == "show" && item["placement"].toObject()["fit"].toString() == "screen") {
             const QString picture = item["picture"].toString();
             if (!byLabel.contains(picture)) {
@@ -110,7 +113,8 @@ Demo ReadDemo() {
             if (previous && *previous != shown && effect != FADE_TO_BLACK) {
                 demo.transitions.emplace_back(*previous, shown);
             }
-            previous = shown;
+            // What comes in after a fade to black comes from black.
+            previous = effect == FADE_TO_BLACK ? std::nullopt : std::optional<std::size_t>(shown);
         }
     }
     return demo;
@@ -244,6 +248,11 @@ TEST_P(DemoEndToEnd, FittedCaptionedPicturesTransitionsSeenHalfWayAndMusicAllAlo
     const Demo demo = ReadDemo();
     ASSERT_GE(demo.pictures.size(), 8U) << "the demo shows too few fitted pictures";
     ASSERT_GE(demo.transitions.size(), 7U);
+    // Every picture below is seen fitted and captioned, these among them.
+    ASSERT_GE(std::count_if(demo.pictures.begin(), demo.pictures.end(),
+                            [](const DemoPicture& picture) { return picture.photograph; }),
+              3)
+        << "the demo shows too few photographs";
     std::vector<Cells> expected;
     for (const DemoPicture& picture : demo.pictures) {
         ASSERT_FALSE(picture.image.isNull()) << picture.label << " cannot be read";

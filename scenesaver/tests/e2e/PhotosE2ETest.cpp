@@ -4,6 +4,7 @@
 // the music playing all along on SDL's disk driver.
 
 #include "SaverFixture.h"
+#include "TestPhotos.h"
 
 #include "../media/MediaTestSupport.h"
 
@@ -34,92 +35,6 @@ constexpr QSize SCREEN(1280, 800);
 constexpr std::size_t BYTES_PER_SECOND = 44100 * 2 * 2;
 constexpr std::uint8_t SILENCE = 0; // both bytes of a quiet 16-bit sample
 
-// A photo with four quadrants of its own colours (top left, top right,
-// bottom left, bottom right as it is meant to be seen).
-struct TestPhoto {
-    std::string file;
-    QSize upright; // the size as seen
-    std::array<QRgb, 4> quadrants;
-    std::vector<std::string> convertArguments; // after the quadrants are drawn
-    bool turned = false;                       // stored turned, with EXIF orientation 6
-};
-
-// An EXIF block that says "turn a quarter clockwise to view" (orientation
-// 6), put right after the start of a JPEG.
-void MarkTurned(const fs::path& jpeg) {
-    std::stringstream read;
-    read << std::ifstream(jpeg, std::ios::binary).rdbuf();
-    std::string bytes = read.str();
-    const std::string exif("\xFF\xE1\x00\x22"
-                           "Exif\0\0"
-                           "MM\x00\x2A\x00\x00\x00\x08"
-                           "\x00\x01"
-                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
-                           "\x00\x00\x00\x00",
-                           36);
-    bytes.insert(2, exif);
-    std::ofstream(jpeg, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Colour(QRgb rgb) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", qRed(rgb), qGreen(rgb), qBlue(rgb));
-    return text;
-}
-
-// The quadrants as stored: a photo stored with orientation 6 is the upright
-// one turned a quarter to the left.
-std::vector<std::string> QuadrantArguments(const TestPhoto& photo) {
-    const QSize stored = photo.turned ? photo.upright.transposed() : photo.upright;
-    const std::string half =
-        std::to_string(stored.width() / 2) + "x" + std::to_string(stored.height() / 2);
-    std::array<QRgb, 4> q = photo.quadrants;
-    if (photo.turned) {
-        // Turned a quarter clockwise to be seen, the stored top left shows
-        // at the top right, the top right at the bottom right, and so on.
-        q = {photo.quadrants[1], photo.quadrants[3], photo.quadrants[0], photo.quadrants[2]};
-    }
-    return {"(",
-            "-size",
-            half,
-            "xc:" + Colour(q[0]),
-            "-size",
-            half,
-            "xc:" + Colour(q[1]),
-            "+append",
-            ")",
-            "(",
-            "-size",
-            half,
-            "xc:" + Colour(q[2]),
-            "-size",
-            half,
-            "xc:" + Colour(q[3]),
-            "+append",
-            ")",
-            "-append"};
-}
-
-// Draws the photo into the folder with ImageMagick; false when it fails.
-bool MakePhoto(const fs::path& folder, const TestPhoto& photo,
-               const std::map<std::string, std::string>& environment) {
-    std::vector<std::string> arguments = {"convert"};
-    for (const std::string& argument : QuadrantArguments(photo)) {
-        arguments.push_back(argument);
-    }
-    arguments.insert(arguments.end(), photo.convertArguments.begin(), photo.convertArguments.end());
-    arguments.push_back((folder / photo.file).string());
-    int status = -1;
-    RunTool(arguments, environment, &status);
-    if (status != 0) {
-        return false;
-    }
-    if (photo.turned) {
-        MarkTurned(folder / photo.file);
-    }
-    return true;
-}
-
 // Ten seconds of music, an MP3 at 44.1 kHz stereo, in the folder.
 fs::path WriteMusic(const fs::path& folder) {
     const fs::path music = folder / "music.mp3";
@@ -130,50 +45,14 @@ fs::path WriteMusic(const fs::path& folder) {
     return music;
 }
 
-int Distance(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-           std::abs(qBlue(a) - qBlue(b));
-}
-
 QRect Fitted(QSize picture) {
-    const QSize size = picture.scaled(SCREEN, Qt::KeepAspectRatio);
-    return QRect(QPoint((SCREEN.width() - size.width()) / 2, (SCREEN.height() - size.height()) / 2),
-                 size);
+    return FittedIn(picture, QRect(QPoint(0, 0), SCREEN));
 }
 
-// Whether the screen shows the photo upright and fitted: its quadrants where
-// they belong (sampled where a pan and zoom cannot move another quadrant),
-// black beside it, and caption ink near its bottom.
+// Whether the screen shows the photo upright and fitted, with its caption.
 bool Shows(const XClient::Screen& screen, const TestPhoto& photo) {
-    if (screen.width != SCREEN.width() || screen.height != SCREEN.height()) {
-        return false;
-    }
-    const auto pixel = [&](int x, int y) {
-        return screen.pixels[static_cast<std::size_t>(y) * screen.width + x] & 0xFFFFFFU;
-    };
-    const QRect area = Fitted(photo.upright);
-    const std::array<QPointF, 4> samples = {QPointF(0.3, 0.3), QPointF(0.7, 0.3), QPointF(0.3, 0.6),
-                                            QPointF(0.7, 0.6)};
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int x = area.left() + static_cast<int>(samples[i].x() * area.width());
-        const int y = area.top() + static_cast<int>(samples[i].y() * area.height());
-        if (Distance(pixel(x, y), photo.quadrants[i] & 0xFFFFFFU) > 40) {
-            return false;
-        }
-    }
-    // Letterbox: black beside a picture narrower than the screen.
-    if (area.left() > 4 && (pixel(area.left() / 2, SCREEN.height() / 2) != 0 ||
-                            pixel(SCREEN.width() - area.left() / 2, SCREEN.height() / 2) != 0)) {
-        return false;
-    }
-    // The caption: white letters in the bottom tenth of the picture.
-    int ink = 0;
-    for (int y = area.bottom() - area.height() / 10; y < area.bottom(); ++y) {
-        for (int x = area.left(); x < area.right(); ++x) {
-            ink += Distance(pixel(x, y), 0xFFFFFF) < 30 ? 1 : 0;
-        }
-    }
-    return ink > 50;
+    return screen.width == SCREEN.width() && screen.height == SCREEN.height() &&
+           ShowsIn(screen, QRect(QPoint(0, 0), SCREEN), photo);
 }
 
 } // namespace

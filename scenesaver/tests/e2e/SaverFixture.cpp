@@ -177,3 +177,18 @@ void SaverEndToEnd::SetPasswordWithChangeMode(const std::string& saver,
     }
     EXPECT_EQ(process.WaitForExit(20s), 0);
 }
+
+bool SaverEndToEnd::SetMonitors(const std::vector<std::string>& monitors) {
+    for (const std::string& monitor : monitors) {
+        std::istringstream words(monitor);
+        std::string name;
+        std::string geometry;
+        words >> name >> geometry;
+        int status = -1;
+        Tool({"xrandr", "--setmonitor", name, geometry, "none"}, &status);
+        if (status != 0) {
+            return false;
+        }
+    }
+    return true;
+}

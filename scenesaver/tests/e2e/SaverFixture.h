@@ -32,6 +32,10 @@ protected:
     static void StoreCalibration();
 
     std::string Tool(const std::vector<std::string>& arguments, int* status = nullptr);
+    // Splits the screen of environment's display into RandR monitors, each
+    // "NAME WIDTH/MMxHEIGHT/MM+X+Y"; they live while some client stays
+    // connected. False when xrandr refuses one.
+    bool SetMonitors(const std::vector<std::string>& monitors);
     // The first visible window of the process, waiting up to 20 s for it.
     std::string WaitForWindow(pid_t pid);
     std::string WindowInfo(const std::string& id);

@@ -4,7 +4,6 @@
 
 #include "SaverFixture.h"
 
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -110,15 +109,7 @@ TEST_F(SaverEndToEnd, AScreenSplitIntoTwoMonitorsPlaysOnOneAndBlacksOutTheOther)
     environment["DISPLAY"] = wide.Display();
     // Monitors set by a client live while some client stays connected.
     XClient desktop(wide.Display());
-    for (const char* monitor : {"left 640/169x480/127+0+0", "right 640/169x480/127+640+0"}) {
-        std::istringstream words(monitor);
-        std::string name;
-        std::string geometry;
-        words >> name >> geometry;
-        int status = -1;
-        Tool({"xrandr", "--setmonitor", name, geometry, "none"}, &status);
-        ASSERT_EQ(status, 0) << monitor;
-    }
+    ASSERT_TRUE(SetMonitors({"left 640/169x480/127+0+0", "right 640/169x480/127+640+0"}));
     ASSERT_NE(Tool({"xrandr", "--listmonitors"}).find("right"), std::string::npos);
     const std::string saver = MakeSaver("Split Saver", Signature::Valid, "two-screens.json");
     Process process({saver, "/s"}, environment, (root / "saver.log").string());

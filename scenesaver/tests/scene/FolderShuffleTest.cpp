@@ -135,3 +135,23 @@ TEST(FolderShuffle, ARoundThatCannotBeReadStartsAfresh) {
         EXPECT_TRUE(*next == photos[1] || *next == photos[3]) << *next;
     }
 }
+
+TEST(FolderShuffle, APhotoOnAnotherScreenComesOnlyWhenNoOtherCan) {
+    const auto photos = Photos("a", 4);
+    const std::set<std::string> elsewhere = {photos[0], photos[2]};
+    const auto busy = [&](const std::string& path) { return elsewhere.contains(path); };
+    CFolderShuffle shuffle;
+    const auto random = Seeded(5);
+    std::set<std::string> drawn;
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<std::string> next = shuffle.Draw(photos, true, random, busy);
+        ASSERT_TRUE(next);
+        drawn.insert(*next);
+        shuffle.Shown(*next);
+    }
+    EXPECT_EQ(drawn, (std::set<std::string>{photos[1], photos[3]}));
+    // Only busy ones are left in the round: one of them comes.
+    const std::optional<std::string> next = shuffle.Draw(photos, true, random, busy);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(elsewhere.contains(*next));
+}

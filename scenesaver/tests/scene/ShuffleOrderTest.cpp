@@ -107,4 +107,44 @@ TEST(ShuffleOrder, SavedTextThatDoesNotFitStartsANewOrder) {
     }
 }
 
+// Order "4 1 2 0 3 1": 2 shown, then 0, 3 and 1 to come.
+TEST(ShuffleOrder, APictureOnAnotherScreenIsPassedOverAndCountedOnceShownThere) {
+    struct Case {
+        const char* name;
+        std::set<std::uint32_t> busy;
+        std::uint32_t next;
+        bool newOrder; // every one left is busy: the next order starts early
+    };
+    const Case cases[] = {
+        {"none busy", {}, 0, false},
+        {"the next busy", {0}, 3, false},
+        {"all but the last", {0, 3}, 1, false},
+        {"every one left", {0, 3, 1}, 2, true},
+        {"every picture", {0, 1, 2, 3}, 0, false},
+    };
+    for (const Case& c : cases) {
+        CShuffleOrder order(4);
+        order.Restore("4 1 2 0 3 1");
+        const std::uint32_t next =
+            order.Next(Seeded(3), [&](std::uint32_t index) { return c.busy.contains(index); });
+        EXPECT_EQ(next, c.next) << c.name;
+        EXPECT_EQ(order.Position(), c.newOrder ? 1U : 2U) << c.name;
+        // Still one order of every picture, the passed over ones to come.
+        std::vector<std::uint32_t> sorted = order.Order();
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::uint32_t>{0, 1, 2, 3})) << c.name;
+    }
+
+    // The busy one, shown on its screen, comes no more in this order.
+    CShuffleOrder order(4);
+    order.Restore("4 1 2 0 3 1");
+    order.MarkShown(3);
+    order.MarkShown(2); // shown already
+    std::set<std::uint32_t> rest;
+    for (int i = 0; i < 2; ++i) {
+        rest.insert(order.Next(Seeded(4)));
+    }
+    EXPECT_EQ(rest, (std::set<std::uint32_t>{0, 1}));
+}
+
 } // namespace
